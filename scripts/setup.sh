@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: install the Debian packages the build needs (only those
+# missing, and only then refresh the package lists), then configure and build.
+# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments...]
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build_dir=$1
+build_type=$2
+shift 2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
+cmake --build "$build_dir" --parallel "$(nproc)"

@@ -1,0 +1,39 @@
+#include "CommandLine.h"
+#include "Fonts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "PortIo.h"
+#include "QtPrompts.h"
+#include "Registry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (!arguments.isEmpty()) {
+        // Command-line verbs need no display.
+        QCoreApplication app(argc, argv);
+        if (const std::optional<int> status = runCommandLine(arguments)) {
+            return *status;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumivor"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
+    registerFontSubstitutions();
+
+    MainModule state;
+    QtPrompts prompts;
+    NoRegistry registry;
+    std::unique_ptr<PortIo> port = makePortIo();
+    MDIForm1 window(state, prompts, *port, registry);
+    window.show();
+    return app.exec();
+}

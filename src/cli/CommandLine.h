@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+// The headless side of the program. Returns the exit status when the arguments name a
+// command-line verb (or are wrong), or nothing when the windows should start.
+std::optional<int> runCommandLine(const QStringList& arguments);

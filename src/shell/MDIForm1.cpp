@@ -1,0 +1,223 @@
+#include "MDIForm1.h"
+
+#include "ChildWindow.h"
+#include "EffEditor.h"
+#include "MainModule.h"
+#include "Manager.h"
+#include "PortIo.h"
+#include "ProjectFile.h"
+#include "Prompts.h"
+#include "Registry.h"
+#include "Track.h"
+#include "Twips.h"
+#include "View.h"
+#include "frmAbout.h"
+#include "frmNewProject.h"
+#include "frmPortSetup.h"
+#include "frmProshivka.h"
+#include "frmTransmission.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace {
+const QString ProjectFilter = QStringLiteral("Проекты *.prj|*.prj");
+} // namespace
+
+MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& registry,
+                   QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_prompts(prompts), m_port(port), m_registry(registry),
+      m_showModal([](QDialog& dialog) {
+          dialog.setWindowModality(Qt::ApplicationModal);
+          dialog.show();
+      }) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Lumivor"));
+    setGeometry(twipsRect(60, 630, 11010, 6900));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+    buildMenus();
+
+    // Start-up, in this order.
+    m_manager = new Manager(m_state, m_prompts);
+    addChild(m_manager, Manager::designGeometry(), true)->show();
+    m_track = new Track(m_state, m_prompts);
+    addChild(m_track, Track::designGeometry(), false)->show();
+    m_state.AppClosing = false;
+    m_state.AppFolder = QCoreApplication::applicationDirPath();
+    m_state.PortDriverReady = m_port.InitializeWinIo();
+    m_state.LptBase = 0x378;
+    m_state.ComPort = 1;
+}
+
+MDIForm1::~MDIForm1() {
+    delete m_view;
+    delete m_effEditor;
+}
+
+QMdiSubWindow* MDIForm1::addChild(QWidget* child, const QRect& place, bool fixedSize) {
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow* frame = m_mdi->addSubWindow(child, flags);
+    frame->setObjectName(child->objectName() + QStringLiteral("Frame"));
+    frame->setWindowTitle(child->windowTitle());
+    // The main window owns the child for the whole run; closing the frame must never free it.
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setGeometry(place);
+    if (fixedSize) {
+        frame->setFixedSize(place.size());
+    }
+    return frame;
+}
+
+QAction* MDIForm1::addItem(QMenu* menu, const char* name, const QString& caption,
+                           const std::function<void()>& action) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    connect(item, &QAction::triggered, this, action);
+    return item;
+}
+
+void MDIForm1::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuNewProject", QStringLiteral("Новый проект"),
+            [this] { showNewProjectDialog(); });
+    addItem(file, "mnuOpen", QStringLiteral("Открыть проект"), [this] { OpenProject(); });
+    addItem(file, "mnuSave", QStringLiteral("Сохранить проект"), [this] { SaveProject(); });
+    QMenu* exportMenu = file->addMenu(QStringLiteral("Экспортировать"));
+    exportMenu->setObjectName(QStringLiteral("mnuExport"));
+    addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"),
+            [this] { showDialog(new frmTransmission(m_state, m_prompts, m_port, this)); });
+    addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
+            [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
+    addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+
+    QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
+    show->setObjectName(QStringLiteral("mnuShow"));
+    addItem(show, "mnuShowManager", QStringLiteral("Мэнеджер Эффектов"),
+            [this] { showChildWindow(*m_manager); });
+    addItem(show, "mnuShowTrack", QStringLiteral("Трек"), [this] { showChildWindow(*m_track); });
+    addItem(show, "mnuShowEffectsEditor", QStringLiteral("Редактор Эффектов"),
+            [this] { showEffectsEditor(); });
+    addItem(show, "mnuShowSceneEditor", QStringLiteral("Редактор Сцен"),
+            [this] { showSceneEditor(); });
+
+    QMenu* setups = menuBar()->addMenu(QStringLiteral("Настройки"));
+    setups->setObjectName(QStringLiteral("mnuSetups"));
+    addItem(setups, "mnuSystemSetup", QStringLiteral("Системные установки"),
+            [this] { showDialog(new frmPortSetup(m_state, m_prompts, m_port, this)); });
+
+    QMenu* info = menuBar()->addMenu(QStringLiteral("Инфо"));
+    info->setObjectName(QStringLiteral("mnuInfo"));
+    addItem(info, "mnuProject", QStringLiteral("Проект"), [this] {
+        showProjectInfo();
+    })->setShortcut(QKeySequence(Qt::Key_F1));
+    addItem(info, "mnuAbout", QStringLiteral("О программе"),
+            [this] { showDialog(new frmAbout(m_prompts, m_registry, this)); });
+}
+
+void MDIForm1::showDialog(QDialog* dialog) {
+    // These dialogs are built afresh at every showing and freed when they are done.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    m_showModal(*dialog);
+}
+
+void MDIForm1::showNewProjectDialog() {
+    if (!m_newProject) {
+        m_newProject = new frmNewProject([this](uint8_t type) { NewProject(type); }, this);
+    }
+    m_showModal(*m_newProject);
+}
+
+View& MDIForm1::view() {
+    if (!m_view) {
+        m_view = new View(m_state, m_prompts);
+    }
+    return *m_view;
+}
+
+void MDIForm1::showEffectsEditor() {
+    if (!m_effEditor) {
+        m_effEditor =
+            new EffEditor(m_state, m_prompts, [this]() -> SceneTarget& { return view(); });
+    }
+    m_effEditor->show();
+    m_effEditor->raise();
+    m_effEditor->activateWindow();
+}
+
+void MDIForm1::showSceneEditor() {
+    View& v = view();
+    v.show();
+    v.raise();
+    v.activateWindow();
+}
+
+void MDIForm1::showProjectInfo() {
+    m_prompts.message(projectInfoText(m_state.ProjectType), QStringLiteral("О проекте"),
+                      Prompts::Icon::Information);
+}
+
+void MDIForm1::NewProject(uint8_t type) {
+    m_state.ProjectType = type;
+    m_state.TrackCount = 0;
+    m_state.ManagerCount = 0;
+    m_state.TrackFrames = 0;
+}
+
+void MDIForm1::OpenProject() {
+    const QString path = m_prompts.openFile(ProjectFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+}
+
+void MDIForm1::SaveProject() {
+    const QString path = m_prompts.saveFile(ProjectFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!saveProjectFile(path, ProjectData::fromState(m_state), &error)) {
+        // The project stays marked as changed: nothing of it reached the disk.
+        m_prompts.error(QStringLiteral("Не удалось сохранить проект в файл ") + path +
+                        QStringLiteral(":\n") + error);
+        return;
+    }
+    m_state.ProjectDirty = false;
+}
+
+void MDIForm1::exitFromMenu() {
+    if (m_prompts.askYesNo(QStringLiteral("Хотите выйти?"), QStringLiteral("Выход"))) {
+        close();
+    }
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    m_state.AppClosing = true;
+    if (m_state.ProjectDirty &&
+        m_prompts.askYesNo(QStringLiteral("Сохранить проект?"), QStringLiteral("Выход"))) {
+        SaveProject();
+    }
+    m_mdi->closeAllSubWindows();
+    if (m_view) {
+        m_view->hide();
+    }
+    if (m_effEditor) {
+        m_effEditor->close();
+    }
+    m_port.ShutdownWinIo();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "EffEditor.h"
+#include "View.h"
+#include "frmNewProject.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+struct MainModule;
+class Prompts;
+class PortIo;
+class Registry;
+class Manager;
+class Track;
+class QAction;
+class QDialog;
+class QMdiArea;
+class QMdiSubWindow;
+
+// The main window: the frame of the program, its menu, the manager and the track inside it, and
+// the start-up and closing of the whole program.
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& registry,
+             QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // How modal dialogs are shown; tests replace it to look at the dialog instead.
+    using ShowModal = std::function<void(QDialog&)>;
+    void setShowModal(ShowModal show) { m_showModal = std::move(show); }
+
+    Manager& manager() const { return *m_manager; }
+    Track& track() const { return *m_track; }
+    // The scene editor, created when first used and kept until the end.
+    View& view();
+    // The effects editor, created when first shown; null while it is closed.
+    EffEditor* effEditor() const { return m_effEditor; }
+
+    void NewProject(uint8_t type);
+    void OpenProject();
+    void SaveProject();
+
+    void showEffectsEditor();
+    void showSceneEditor();
+    void showProjectInfo();
+    // "Выход" in the menu: asks, then leaves through the same closing steps as the close box.
+    void exitFromMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                     const std::function<void()>& action);
+    QMdiSubWindow* addChild(QWidget* child, const QRect& place, bool fixedSize);
+    void showNewProjectDialog();
+    void showDialog(QDialog* dialog);
+
+    MainModule& m_state;
+    Prompts& m_prompts;
+    PortIo& m_port;
+    Registry& m_registry;
+    ShowModal m_showModal;
+    QMdiArea* m_mdi = nullptr;
+    Manager* m_manager = nullptr;
+    Track* m_track = nullptr;
+    QPointer<EffEditor> m_effEditor;
+    QPointer<View> m_view;
+    QPointer<frmNewProject> m_newProject;
+    bool m_closed = false;
+};

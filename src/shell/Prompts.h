@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// Every message box, question, file dialog, colour dialog and beep of the program goes through
+// this interface, so that windows can be driven by tests that answer the prompts themselves.
+class Prompts {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~Prompts() = default;
+
+    virtual Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // A filter is "description|pattern" pairs joined by "|". Cancelling returns an empty path.
+    virtual QString openFile(const QString& filter) = 0;
+    virtual QString saveFile(const QString& filter) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& preset) = 0;
+    virtual void beep() = 0;
+
+    // The common shapes of message the program shows.
+    void error(const QString& text) { message(text, QStringLiteral("Ошибка"), Icon::Critical); }
+    bool askYesNo(const QString& text, const QString& title) {
+        return message(text, title, Icon::None, Buttons::YesNo) == Answer::Yes;
+    }
+};

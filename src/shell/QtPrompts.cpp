@@ -1,0 +1,80 @@
+#include "QtPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    if (buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+QString QtPrompts::qtFilter(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtPrompts::openFile(const QString& filter) {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), {}, m_lastPath,
+                                                      qtFilter(filter));
+    if (!path.isEmpty()) {
+        m_lastPath = path;
+    }
+    return path;
+}
+
+QString QtPrompts::saveFile(const QString& filter) {
+    // No question before an existing file is replaced and no extension added to a typed name:
+    // the file the user names is the file written.
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, m_lastPath, qtFilter(filter),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty()) {
+        m_lastPath = path;
+    }
+    return path;
+}
+
+std::optional<QColor> QtPrompts::chooseColor(const QColor& preset) {
+    const QColor c = QColorDialog::getColor(preset, QApplication::activeWindow());
+    if (!c.isValid()) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}

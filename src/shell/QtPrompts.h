@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Prompts.h"
+
+class QWidget;
+
+// The prompts as real Qt message boxes, file dialogs, colour dialogs and the system beep.
+class QtPrompts : public Prompts {
+public:
+    Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    QString openFile(const QString& filter) override;
+    QString saveFile(const QString& filter) override;
+    std::optional<QColor> chooseColor(const QColor& preset) override;
+    void beep() override;
+
+    // "Эффекты *.eff|*.eff" becomes "Эффекты *.eff (*.eff)" for Qt's file dialogs.
+    static QString qtFilter(const QString& filter);
+
+private:
+    QString m_lastPath; // each dialog starts with the file name last chosen
+};

@@ -1,0 +1,211 @@
+#include "MDIForm1.h"
+#include "EffEditor.h"
+#include "FakePrompts.h"
+#include "MainModule.h"
+#include "Manager.h"
+#include "RecordingPortIo.h"
+#include "Registry.h"
+#include "TempDir.h"
+#include "Track.h"
+#include "View.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        window.setShowModal(
+            [this](QDialog& d) { shownDialogs << d.objectName() + u'|' + d.windowTitle(); });
+        window.show();
+    }
+    void trigger(const char* name) {
+        QAction* a = window.findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    QWidget& frameOf(QWidget& child) { return *child.parentWidget(); }
+
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    NoRegistry registry;
+    MDIForm1 window{state, prompts, port, registry};
+    QStringList shownDialogs;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpShowsBothChildWindowsAndSetsTheShell) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivor"));
+    EXPECT_TRUE(window.manager().isVisible());
+    EXPECT_TRUE(window.track().isVisible());
+    EXPECT_EQ(frameOf(window.manager()).windowTitle(), QStringLiteral("Менеджер Эффектов"));
+    EXPECT_EQ(frameOf(window.track()).windowTitle(), QStringLiteral("Трек"));
+    EXPECT_EQ(state.TrackZoom, 5);
+    EXPECT_EQ(state.AppFolder, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(state.PortDriverReady);
+    EXPECT_EQ(port.count(QStringLiteral("InitializeWinIo")), 1);
+    EXPECT_EQ(window.effEditor(), nullptr);
+}
+
+TEST(MainWindowStart, PortNotReadyIsNoErrorAtStart) {
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    port.initializeResult = false;
+    NoRegistry registry;
+    MDIForm1 window(state, prompts, port, registry);
+    EXPECT_FALSE(state.PortDriverReady);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainWindowTest, ChildWindowsHideInsteadOfClosingAndComeBack) {
+    for (QWidget* child :
+         {static_cast<QWidget*>(&window.manager()), static_cast<QWidget*>(&window.track())}) {
+        child->setProperty("marker", 42);
+        auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        frame->close();
+        EXPECT_FALSE(frame->isVisible());
+    }
+    state.TrackZoom = 9;
+    trigger("mnuShowManager");
+    trigger("mnuShowTrack");
+    EXPECT_TRUE(window.manager().isVisible());
+    EXPECT_TRUE(window.track().isVisible());
+    EXPECT_EQ(window.track().property("marker").toInt(), 42);
+    EXPECT_EQ(state.TrackZoom, 9);
+}
+
+TEST_F(MainWindowTest, F1ShowsTheProjectInfoBox) {
+    state.ProjectType = 2;
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const auto box = prompts.messages()[0];
+    EXPECT_EQ(box.title, QStringLiteral("О проекте"));
+    EXPECT_EQ(box.icon, Prompts::Icon::Information);
+    EXPECT_EQ(box.text, QStringLiteral("Устройство:Контроллер\r\nКаналы:8\r\nГрадаций яркости:16"));
+}
+
+TEST_F(MainWindowTest, EveryMenuItemOpensWhatItNames) {
+    trigger("mnuNewProject");
+    trigger("mnuTransmission");
+    trigger("mnuProgMem");
+    trigger("mnuSystemSetup");
+    trigger("mnuAbout");
+    EXPECT_EQ(shownDialogs, QStringList({QStringLiteral("frmNewProject|Новый проект"),
+                                         QStringLiteral("frmTransmission|Трансляция"),
+                                         QStringLiteral("frmProshivka|Делать прошивку"),
+                                         QStringLiteral("frmPortSetup|Настройки"),
+                                         QStringLiteral("frmAbout|About Lumivor")}));
+    trigger("mnuOpen");
+    trigger("mnuSave");
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(prompts.shown[1].kind, QStringLiteral("save"));
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Проекты *.prj|*.prj"));
+
+    trigger("mnuShowEffectsEditor");
+    ASSERT_NE(window.effEditor(), nullptr);
+    EXPECT_TRUE(window.effEditor()->isVisible());
+    EXPECT_TRUE(window.effEditor()->isWindow());
+    trigger("mnuShowSceneEditor");
+    EXPECT_TRUE(window.view().isVisible());
+    EXPECT_TRUE(window.view().isWindow());
+    EXPECT_EQ(window.view().windowTitle(), QStringLiteral("Редактор Сцен"));
+}
+
+TEST_F(MainWindowTest, EffectsEditorIsBuiltAgainAfterItCloses) {
+    trigger("mnuShowEffectsEditor");
+    window.effEditor()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.effEditor(), nullptr);
+    trigger("mnuShowEffectsEditor");
+    EXPECT_NE(window.effEditor(), nullptr);
+}
+
+TEST_F(MainWindowTest, SceneEditorCloseBoxOnlyHidesIt) {
+    View* first = &window.view();
+    window.showSceneEditor();
+    first->close();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(&window.view(), first);
+}
+
+TEST_F(MainWindowTest, MenuExitNoKeepsEverythingRunning) {
+    prompts.answers = {Prompts::Answer::No};
+    trigger("mnuExit");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Хотите выйти?"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Выход"));
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(state.AppClosing);
+    EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 0);
+}
+
+TEST_F(MainWindowTest, MenuExitOnACleanProjectClosesWithoutAskingToSave) {
+    prompts.answers = {Prompts::Answer::Yes};
+    trigger("mnuExit");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Хотите выйти?")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(state.AppClosing);
+    EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 1);
+}
+
+TEST_F(MainWindowTest, MenuExitOnAChangedProjectOffersToSaveItFirst) {
+    state.ProjectDirty = true;
+    state.ManagerCount = 1;
+    state.ManagerPaths[1] = QStringLiteral("/fx/run.eff");
+    const QString file = dir.path(QStringLiteral("saved.prj"));
+    prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    prompts.files = {file};
+    trigger("mnuExit");
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList({QStringLiteral("Хотите выйти?"), QStringLiteral("Сохранить проект?")}));
+    EXPECT_EQ(TempDir::read(file), QByteArray(" 0 \r\n 1 \r\n/fx/run.eff\r\n 0 \r\n"));
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_EQ(port.calls.back().name, QStringLiteral("ShutdownWinIo"));
+}
+
+TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndGoesOnWhenSaveIsDeclined) {
+    state.ProjectDirty = true;
+    window.showEffectsEditor();
+    window.showSceneEditor();
+    prompts.answers = {Prompts::Answer::No};
+    window.close();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Сохранить проект?")});
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Выход"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.view().isVisible());
+    EXPECT_TRUE(state.ProjectDirty);
+    EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 1);
+    // The children closed for real this time.
+    EXPECT_FALSE(window.manager().isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingACleanProjectAsksNothing) {
+    window.close();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 1);
+}
+
+TEST_F(MainWindowTest, FailedSaveIsReportedAndKeepsTheProjectMarkedChanged) {
+    state.ProjectDirty = true;
+    const QString blocker = dir.write(QStringLiteral("file"), "x");
+    prompts.files = {blocker + QStringLiteral("/under/a/file.prj")};
+    window.SaveProject();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(state.ProjectDirty);
+}

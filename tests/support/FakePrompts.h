@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <deque>
+#include <vector>
+
+// Records every prompt the program shows and answers from queues the test fills beforehand.
+// With a queue empty, questions are answered No, file dialogs cancelled and colour dialogs
+// cancelled.
+class FakePrompts : public Prompts {
+public:
+    struct Shown {
+        QString kind; // "message", "open", "save", "color", "beep"
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+    };
+
+    Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override {
+        shown.push_back({QStringLiteral("message"), text, title, icon, buttons});
+        if (buttons == Buttons::Ok) {
+            return Answer::Ok;
+        }
+        return take(answers, Answer::No);
+    }
+    QString openFile(const QString& filter) override {
+        shown.push_back({QStringLiteral("open"), filter, {}});
+        return take(files, QString());
+    }
+    QString saveFile(const QString& filter) override {
+        shown.push_back({QStringLiteral("save"), filter, {}});
+        return take(files, QString());
+    }
+    std::optional<QColor> chooseColor(const QColor& preset) override {
+        shown.push_back({QStringLiteral("color"), preset.name(), {}});
+        return take(colors, std::optional<QColor>());
+    }
+    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+
+    // The messages only, in the order shown.
+    std::vector<Shown> messages() const {
+        std::vector<Shown> out;
+        for (const Shown& s : shown) {
+            if (s.kind == QLatin1String("message")) {
+                out.push_back(s);
+            }
+        }
+        return out;
+    }
+    QStringList messageTexts() const {
+        QStringList out;
+        for (const Shown& s : messages()) {
+            out << s.text;
+        }
+        return out;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+    std::deque<QString> files;
+    std::deque<std::optional<QColor>> colors;
+
+private:
+    template <typename T> static T take(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) {
+            return fallback;
+        }
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
