@@ -1,3 +1,4 @@
+#include "Artwork.h"
 #include "CommandLine.h"
 #include "Fonts.h"
 #include "MDIForm1.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include <memory>
 
@@ -27,6 +30,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     registerFontSubstitutions();
 
     MainModule state;

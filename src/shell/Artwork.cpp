@@ -92,6 +92,38 @@ QImage draw(RunTimePicture picture) {
     return image;
 }
 
+QImage appIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(35, 38, 46));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    p.setBrush(QColor(58, 63, 75));
+    p.drawRoundedRect(QRectF(8, 44, 48, 12), 2, 2);
+    const QColor lamps[5] = {Gold.lighter(120), QColor(255, 154, 60), Gold.lighter(120),
+                             QColor(107, 111, 122), Gold.lighter(120)};
+    for (int i = 0; i < 5; ++i) {
+        p.setBrush(lamps[i]);
+        p.drawEllipse(QPointF(14 + 10 * i, 50), 3.5, 3.5);
+    }
+    p.setPen(QPen(Gold.lighter(120), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32, 5), QPointF(32, 10));
+    p.drawLine(QPointF(14, 12), QPointF(18, 16));
+    p.drawLine(QPointF(50, 12), QPointF(46, 16));
+    p.drawLine(QPointF(7, 27), QPointF(12, 27));
+    p.drawLine(QPointF(57, 27), QPointF(52, 27));
+    p.setPen(QPen(QColor(201, 154, 28), 1.5));
+    p.setBrush(QColor(255, 226, 122));
+    p.drawEllipse(QPointF(32, 27), 13, 13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(154, 160, 171));
+    p.drawRoundedRect(QRectF(26, 38, 12, 5), 1, 1);
+    return image;
+}
+
 QString picturePath(const QString& appFolder, RunTimePicture picture) {
     return appFolder + u'/' + fileName(picture);
 }

@@ -24,6 +24,9 @@ QString picturePath(const QString& appFolder, RunTimePicture picture);
 // leaves its button as it was.
 std::optional<QIcon> loadPicture(const QString& appFolder, RunTimePicture picture);
 
+// The program's icon: a lit bulb over a string of lamps.
+QImage appIcon(int size);
+
 // A button picture painted by `paint` into a square of `size` pixels.
 QIcon drawnIcon(int size, const std::function<void(QPainter&, const QRectF&)>& paint);
 

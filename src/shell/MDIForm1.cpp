@@ -50,7 +50,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     m_track = new Track(m_state, m_prompts);
     addChild(m_track, Track::designGeometry(), false)->show();
     m_state.AppClosing = false;
-    m_state.AppFolder = QCoreApplication::applicationDirPath();
+    m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());
     m_state.PortDriverReady = m_port.InitializeWinIo();
     m_state.LptBase = 0x378;
     m_state.ComPort = 1;

@@ -1,5 +1,7 @@
 #include "MainModule.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -29,4 +31,16 @@ QString projectInfoText(uint8_t projectType) {
 QString fileNameOf(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
+}
+
+QString findAppFolder(const QString& executableFolder) {
+    if (QFileInfo::exists(executableFolder + QStringLiteral("/play.bmp"))) {
+        return executableFolder;
+    }
+    // Installed, the program lives in <prefix>/bin and its pictures in <prefix>/share/lumivor;
+    // looking relative to the executable keeps an installed tree movable.
+    const QString installed =
+        QFileInfo(executableFolder + QStringLiteral("/../" LUMIVOR_DATADIR)).absoluteFilePath();
+    return QFileInfo::exists(installed + QStringLiteral("/play.bmp")) ? installed
+                                                                      : executableFolder;
 }

@@ -64,6 +64,10 @@ inline uint8_t PackNibbles(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>(a | ((b & 15) * 16));
 }
 
+// The folder the program's pictures are loaded from: the executable's own folder when the
+// pictures lie beside it (a build tree), otherwise the installed data folder.
+QString findAppFolder(const QString& executableFolder);
+
 // The file name part of a stored path: the text after the last "/" or "\" (paths written on
 // Windows use the backslash), or the whole path when it holds neither.
 QString fileNameOf(const QString& path);

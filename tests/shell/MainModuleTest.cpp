@@ -1,5 +1,8 @@
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "TempDir.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +98,17 @@ TEST(ProjectFile, WritesNumberLinesWithBlanksAndCrLf) {
               QByteArray(" 1 \r\n 2 \r\n/a/x.eff\r\n/a/y.eff\r\n 3 \r\n/a/x.eff\r\n/a/y.eff\r\n"
                          "/a/x.eff\r\n"));
     EXPECT_EQ(encodeProject(ProjectData{}), QByteArray(" 0 \r\n 0 \r\n 0 \r\n"));
+}
+
+TEST(AppFolder, PicturesBesideTheProgramWinOverTheInstalledFolder) {
+    TempDir root;
+    QDir().mkpath(root.path(QStringLiteral("bin")));
+    QDir().mkpath(root.path(QStringLiteral("share/lumivor")));
+    const QString bin = root.path(QStringLiteral("bin"));
+    // Nothing anywhere: the program's own folder, where a missing picture is then reported.
+    EXPECT_EQ(findAppFolder(bin), bin);
+    root.write(QStringLiteral("share/lumivor/play.bmp"), "BM");
+    EXPECT_EQ(findAppFolder(bin), root.path(QStringLiteral("share/lumivor")));
+    root.write(QStringLiteral("bin/play.bmp"), "BM");
+    EXPECT_EQ(findAppFolder(bin), bin);
 }
