@@ -1,21 +1,261 @@
 #include "View.h"
 
+#include "Artwork.h"
+#include "Fonts.h"
 #include "MainModule.h"
-#include "Prompts.h"
+#include "SceneWidgets.h"
 #include "Twips.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PreviewPixels = 495 / TwipsPerPixel;
+
+QString indexed(const char* name, int i) {
+    return QLatin1String(name) + u'_' + QString::number(i);
+}
+
+int channelNumberLeft(int i) {
+    if (i < 9) {
+        return 120;
+    }
+    return i < 11 ? 90 : 75;
+}
+
+} // namespace
 
 View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_prompts(prompts) {
+      m_editor(prompts), m_appFolder(state.AppFolder),
+      m_preview(QSize(PreviewPixels, PreviewPixels), palette().color(QPalette::Button).rgb()) {
     setObjectName(QStringLiteral("View"));
-    setWindowTitle(QStringLiteral("Редактор Сцен"));
-    setGeometry(twipsRect(2130, 1860, 8040, 5820));
-    setFixedSize(size());
+    setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(32))));
+
+    auto* content = new QWidget(this);
+    content->setFixedSize(twipsSize(8040, 5820));
+
+    Frame1 = new QGroupBox(QStringLiteral("Рисование"), content);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(0, 120, 1155, 5535));
+    buildChannelColumn();
+
+    Slider1 = new QSlider(Qt::Horizontal, Frame1);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setGeometry(twipsRect(45, 4305, 615, 255));
+    Slider1->setRange(Scene::MinPointSize, Scene::MaxPointSize);
+    Slider1->setSingleStep(1);
+    Slider1->setPageStep(5);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setTickInterval(1);
+    Slider1->setToolTip(QStringLiteral("Регулирует размер точек"));
+    connect(Slider1, &QSlider::valueChanged, this, &View::pointSizeMoved);
+
+    Picture3 = new SurfaceBox(m_preview, Frame1);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setGeometry(twipsRect(600, 4200, 495, 495));
+
+    Command2 = new QPushButton(Frame1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twipsRect(120, 4800, 735, 615));
+    Command2->setIcon(Artwork::lockGlyph(false));
+    Command2->setIconSize(QSize(32, 32));
+    Command2->setToolTip(QStringLiteral("Разрешить/запретить рисование"));
+    connect(Command2, &QPushButton::clicked, this, &View::toggleLock);
+
+    Picture1 = new SurfaceBox(m_editor.surface(), content);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Picture1->setLineWidth(2);
+    Picture1->setGeometry(twipsRect(1170, 0, 6855, 5655));
+    connect(Picture1, &SurfaceBox::pressed, this, &View::placePoint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenus();
+    layout->addWidget(content);
+
+    // The layout is fixed: the window opens at its place and size and is not resized.
+    setFixedSize(layout->sizeHint());
+    move(twips(2130), twips(1860));
+
+    drawPreview();
+    refresh();
 }
 
-void View::Rendering(const Frame&) {}
+void View::buildChannelColumn() {
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < Scene::Channels; ++i) {
+        const int top = 240 + 240 * i;
+        Label1[i] = new QLabel(QString::number(i + 1), Frame1);
+        Label1[i]->setObjectName(indexed("Label1", i));
+        Label1[i]->setGeometry(twipsRect(channelNumberLeft(i), top, 135, 255));
+        Label1[i]->setFont(arialNarrow(8.25));
+
+        Picture2[i] = new Swatch(Frame1);
+        Picture2[i]->setObjectName(indexed("Picture2", i));
+        Picture2[i]->setGeometry(twipsRect(240, top, 255, 255));
+        Picture2[i]->setToolTip(QStringLiteral("Щелкните дважды для выбора цвета"));
+        connect(Picture2[i], &Swatch::clicked, this, [this, i] { selectChannel(i); });
+        connect(Picture2[i], &Swatch::doubleClicked, this, [this, i] { chooseChannelColor(i); });
+
+        Option1[i] = new QRadioButton(Frame1);
+        Option1[i]->setObjectName(indexed("Option1", i));
+        Option1[i]->setGeometry(twipsRect(480, top, 255, 315));
+        Option1[i]->setToolTip(QStringLiteral("Нажмите для выбора канала"));
+        group->addButton(Option1[i], i);
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { selectChannel(i); });
+
+        Label2[i] = new QLabel(Frame1);
+        Label2[i]->setObjectName(indexed("Label2", i));
+        Label2[i]->setGeometry(twipsRect(765, 285 + 240 * i, 255, 255));
+    }
+}
+
+QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
+                       void (View::*slot)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    connect(item, &QAction::triggered, this, slot);
+    return item;
+}
+
+void View::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuNew", QStringLiteral("Новая сцена"), &View::mnuNew);
+    addItem(file, "mnuOpen", QStringLiteral("Открыть"), &View::mnuOpen);
+    addItem(file, "mnuSave", QStringLiteral("Сохранить"), &View::mnuSave);
+    addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), &View::mnuLoadBack);
+    addItem(file, "mnuExit", QStringLiteral("Выход"), &QWidget::hide);
+
+    QMenu* view = bar->addMenu(QStringLiteral("Вид"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    addItem(view, "mnuPictColor", QStringLiteral("Цвет заднего фона"), &View::mnuPictColor);
+    addItem(view, "mnuGridColor", QStringLiteral("Цвет сетки"), &View::mnuGridColor);
+    addItem(view, "mnuShowPicture", QStringLiteral("Скрыть/показать картинку"),
+            &View::mnuShowPicture);
+    m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &View::mnuGrid);
+    m_gridItem->setCheckable(true);
+}
+
+void View::mnuNew() {
+    m_editor.newScene();
+    refresh();
+}
+
+void View::mnuOpen() {
+    if (m_editor.openScene()) {
+        drawPreview();
+    }
+    refresh();
+}
+
+void View::mnuSave() {
+    m_editor.saveScene();
+    refresh();
+}
+
+void View::mnuLoadBack() {
+    m_editor.loadBackground();
+    refresh();
+}
+
+void View::mnuPictColor() {
+    m_editor.chooseBackgroundColor();
+    refresh();
+}
+
+void View::mnuGridColor() {
+    m_editor.chooseGridColor();
+    refresh();
+}
+
+void View::mnuShowPicture() {
+    m_editor.togglePicture();
+    refresh();
+}
+
+void View::mnuGrid() {
+    m_editor.toggleGrid();
+    refresh();
+}
+
+void View::selectChannel(int channel) {
+    m_editor.selectChannel(channel);
+    refresh();
+}
+
+void View::chooseChannelColor(int channel) {
+    m_editor.chooseChannelColor(channel);
+    refresh();
+}
+
+void View::placePoint(QPoint at) {
+    m_editor.placePoint(at);
+    refresh();
+}
+
+void View::toggleLock() {
+    m_editor.toggleLock();
+    const auto picture = m_editor.DrawLocked ? Artwork::RunTimePicture::LockClosed
+                                             : Artwork::RunTimePicture::LockOpen;
+    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_appFolder, picture)) {
+        Command2->setIcon(*icon);
+    }
+    refresh();
+}
+
+void View::pointSizeMoved(int size) {
+    m_editor.setPointSize(size);
+    drawPreview();
+    refresh();
+}
+
+void View::drawPreview() {
+    m_preview.clear();
+    m_preview.dot(QPoint(PreviewPixels / 2, PreviewPixels / 2), m_editor.scene().PointSize,
+                  palette().color(QPalette::WindowText).rgb());
+    Picture3->update();
+}
+
+void View::refresh() {
+    const Scene& scene = m_editor.scene();
+    setWindowTitle(m_editor.title());
+    const bool unlocked = !m_editor.DrawLocked;
+    for (int i = 0; i < Scene::Channels; ++i) {
+        Label2[i]->setText(QString::number(scene.channels[i].PointCount));
+        Picture2[i]->setColor(toRgb(scene.channels[i].BaseColor));
+        Picture2[i]->setEnabled(unlocked);
+        Option1[i]->setEnabled(unlocked);
+    }
+    Option1[m_editor.CurrentChanel]->setChecked(true);
+    {
+        // Only the user's movements of the slider repaint the scene.
+        const QSignalBlocker quiet(Slider1);
+        Slider1->setValue(scene.PointSize);
+    }
+    Slider1->setEnabled(unlocked);
+    m_gridItem->setChecked(m_editor.renderer().GridOn);
+    Picture1->update();
+}
+
+void View::Rendering(const Frame& values) {
+    m_editor.renderer().Rendering(values);
+    Picture1->update();
+}
 
 void View::closeEvent(QCloseEvent* event) {
     // The scene lives until the program ends; its close box only hides it.

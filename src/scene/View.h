@@ -1,11 +1,23 @@
 #pragma once
 
+#include "SceneEditor.h"
+#include "SceneSurface.h"
 #include "SceneTarget.h"
 
 #include <QWidget>
 
+#include <array>
+
 struct MainModule;
 class Prompts;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class Swatch;
+class SurfaceBox;
 
 // The scene editor: a picture of the installation with each channel's lamps marked as points.
 class View : public QWidget, public SceneTarget {
@@ -13,12 +25,49 @@ class View : public QWidget, public SceneTarget {
 public:
     View(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
 
+    // Draws one frame on the scene, shown or hidden.
     void Rendering(const Frame& values) override;
+
+    const SceneEditor& editor() const { return m_editor; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MainModule& m_state;
-    Prompts& m_prompts;
+    void buildChannelColumn();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (View::*slot)());
+
+    void mnuNew();
+    void mnuOpen();
+    void mnuSave();
+    void mnuLoadBack();
+    void mnuPictColor();
+    void mnuGridColor();
+    void mnuShowPicture();
+    void mnuGrid();
+    void selectChannel(int channel);
+    void chooseChannelColor(int channel);
+    void placePoint(QPoint at);
+    void toggleLock();
+    void pointSizeMoved(int size);
+
+    void drawPreview();
+    // Shows what the editor holds: title, counts, colours, selection, slider, lock and surface.
+    void refresh();
+
+    SceneEditor m_editor;
+    QString m_appFolder;
+    SceneSurface m_preview;
+
+    QGroupBox* Frame1;
+    std::array<QLabel*, Scene::Channels> Label1{};
+    std::array<Swatch*, Scene::Channels> Picture2{};
+    std::array<QRadioButton*, Scene::Channels> Option1{};
+    std::array<QLabel*, Scene::Channels> Label2{};
+    QSlider* Slider1;
+    SurfaceBox* Picture3;
+    QPushButton* Command2;
+    SurfaceBox* Picture1;
+    QAction* m_gridItem = nullptr;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+
+class SceneSurface;
+
+// Shows a surface's image one to one inside the frame's border and reports presses on it in the
+// surface's pixels.
+class SurfaceBox : public QFrame {
+    Q_OBJECT
+public:
+    SurfaceBox(const SceneSurface& surface, QWidget* parent);
+
+signals:
+    void pressed(QPoint at);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const SceneSurface& m_surface;
+};
+
+// A colour swatch of one channel: a click selects, a double click chooses the colour.
+class Swatch : public QLabel {
+    Q_OBJECT
+public:
+    explicit Swatch(QWidget* parent);
+
+    void setColor(QRgb color);
+    QRgb color() const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
