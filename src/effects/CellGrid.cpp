@@ -1,0 +1,390 @@
+#include "CellGrid.h"
+
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void CellGrid::setSource(const CellSource* source) {
+    m_source = source;
+    updateAll();
+}
+
+void CellGrid::setColors(const Colors& colors) {
+    m_colors = colors;
+    updateAll();
+}
+
+void CellGrid::setRows(int rows) {
+    m_geometry.rows.setCount(rows);
+    clampCursor();
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setCols(int cols) {
+    m_geometry.cols.setCount(cols);
+    clampCursor();
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setFixedRows(int rows) {
+    m_geometry.rows.setFixedCount(rows);
+    clampCursor();
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setFixedCols(int cols) {
+    m_geometry.cols.setFixedCount(cols);
+    clampCursor();
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setColWidth(int col, int pixels) {
+    if (col < 0 || col >= Cols()) {
+        return;
+    }
+    m_geometry.cols.setSize(col, pixels);
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setRowHeight(int row, int pixels) {
+    if (row < 0 || row >= Rows()) {
+        return;
+    }
+    m_geometry.rows.setSize(row, pixels);
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setColWidthsFrom(int from, int pixels) {
+    m_geometry.cols.setDefaultSize(pixels);
+    m_geometry.cols.setSizesFrom(from, pixels);
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setRowHeightsFrom(int from, int pixels) {
+    m_geometry.rows.setDefaultSize(pixels);
+    m_geometry.rows.setSizesFrom(from, pixels);
+    updateScrollBars();
+    updateAll();
+}
+
+void CellGrid::setRow(int row) {
+    setSelection(row, m_col, row, m_col);
+}
+
+void CellGrid::setCol(int col) {
+    setSelection(m_row, col, m_row, col);
+}
+
+void CellGrid::setSelection(int row, int col, int rowSel, int colSel) {
+    m_row = row;
+    m_col = col;
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    clampCursor();
+    updateAll();
+    emit selectionChanged();
+}
+
+void CellGrid::setCorner(int rowSel, int colSel) {
+    if (rowSel == m_rowSel && colSel == m_colSel) {
+        return;
+    }
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    clampCursor();
+    updateAll();
+    emit selectionChanged();
+}
+
+// The current cell and the corner always name cells of the grid when there are any; a grid
+// without scrollable lines keeps them at the first line after the fixed ones.
+void CellGrid::clampCursor() {
+    const auto clampTo = [](int v, const GridAxis& axis) {
+        return std::clamp(v, axis.fixedCount(), std::max(axis.fixedCount(), axis.count() - 1));
+    };
+    m_row = clampTo(m_row, m_geometry.rows);
+    m_rowSel = clampTo(m_rowSel, m_geometry.rows);
+    m_col = clampTo(m_col, m_geometry.cols);
+    m_colSel = clampTo(m_colSel, m_geometry.cols);
+}
+
+void CellGrid::setLeftCol(int col) {
+    horizontalScrollBar()->setValue(col - FixedCols());
+    // The scroll bar may not reach a column that the remaining room would show anyway.
+    m_geometry.cols.setFirst(col);
+    updateAll();
+}
+
+void CellGrid::setTopRow(int row) {
+    verticalScrollBar()->setValue(row - FixedRows());
+    m_geometry.rows.setFirst(row);
+    updateAll();
+}
+
+void CellGrid::updateScrollBars() {
+    const QSize room = viewport()->size();
+    const GridAxis& cols = m_geometry.cols;
+    const GridAxis& rows = m_geometry.rows;
+    horizontalScrollBar()->setRange(0, cols.maxFirst(room.width()) - cols.fixedCount());
+    horizontalScrollBar()->setPageStep(
+        std::max(1, cols.lastVisible(room.width()) - cols.first() + 1));
+    verticalScrollBar()->setRange(0, rows.maxFirst(room.height()) - rows.fixedCount());
+    verticalScrollBar()->setPageStep(
+        std::max(1, rows.lastVisible(room.height()) - rows.first() + 1));
+    m_geometry.cols.setFirst(cols.fixedCount() + horizontalScrollBar()->value());
+    m_geometry.rows.setFirst(rows.fixedCount() + verticalScrollBar()->value());
+}
+
+void CellGrid::scrollContentsBy(int, int) {
+    m_geometry.cols.setFirst(FixedCols() + horizontalScrollBar()->value());
+    m_geometry.rows.setFirst(FixedRows() + verticalScrollBar()->value());
+    updateAll();
+}
+
+void CellGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void CellGrid::scrollToShow(int row, int col) {
+    const QSize room = viewport()->size();
+    const GridAxis& cols = m_geometry.cols;
+    if (col >= cols.fixedCount() && col < cols.count()) {
+        if (col < cols.first()) {
+            setLeftCol(col);
+        } else if (col > cols.lastVisible(room.width()) ||
+                   cols.position(col) + cols.size(col) > room.width()) {
+            // Scroll until the column's far edge is inside, as far as the grid can scroll.
+            int first = cols.first();
+            while (first < col &&
+                   cols.fixedExtent() + cols.start(col + 1) - cols.start(first) > room.width()) {
+                ++first;
+            }
+            setLeftCol(first);
+        }
+    }
+    const GridAxis& rows = m_geometry.rows;
+    if (row >= rows.fixedCount() && row < rows.count()) {
+        if (row < rows.first()) {
+            setTopRow(row);
+        } else if (rows.position(row) + rows.size(row) > room.height()) {
+            int first = rows.first();
+            while (first < row &&
+                   rows.fixedExtent() + rows.start(row + 1) - rows.start(first) > room.height()) {
+                ++first;
+            }
+            setTopRow(first);
+        }
+    }
+}
+
+void CellGrid::updateCell(int row, int col) {
+    updateCells(row, col, row, col);
+}
+
+void CellGrid::updateCells(int row1, int col1, int row2, int col2) {
+    if (Rows() == 0 || Cols() == 0) {
+        return;
+    }
+    const int r1 = std::clamp(std::min(row1, row2), 0, Rows() - 1);
+    const int r2 = std::clamp(std::max(row1, row2), 0, Rows() - 1);
+    const int c1 = std::clamp(std::min(col1, col2), 0, Cols() - 1);
+    const int c2 = std::clamp(std::max(col1, col2), 0, Cols() - 1);
+    const QRect area = m_geometry.cellRect(r1, c1).united(m_geometry.cellRect(r2, c2));
+    viewport()->update(area.intersected(viewport()->rect()));
+}
+
+void CellGrid::updateAll() {
+    viewport()->update();
+}
+
+QSize CellGrid::sizeHint() const {
+    return QSize(320, 200);
+}
+
+bool CellGrid::isSelected(int row, int col) const {
+    return row >= std::min(m_row, m_rowSel) && row <= std::max(m_row, m_rowSel) &&
+           col >= std::min(m_col, m_colSel) && col <= std::max(m_col, m_colSel);
+}
+
+void CellGrid::paintCell(QPainter& p, int row, int col) const {
+    const QRect r = m_geometry.cellRect(row, col);
+    const bool fixed = row < FixedRows() || col < FixedCols();
+    // The current cell keeps its own colour, so that what is drawn there stays visible.
+    const bool highlighted = !fixed && isSelected(row, col) && !(row == m_row && col == m_col);
+    QColor back;
+    QColor ink;
+    if (highlighted) {
+        back = m_colors.selectionBackground.value_or(palette().color(QPalette::Highlight));
+        ink = m_colors.selectionText.value_or(palette().color(QPalette::HighlightedText));
+    } else {
+        const std::optional<QColor> own =
+            m_source ? m_source->background(row, col) : std::optional<QColor>();
+        if (own) {
+            back = *own;
+        } else if (fixed) {
+            back = m_colors.fixedBackground.value_or(palette().color(QPalette::Button));
+        } else {
+            back = palette().color(QPalette::Base);
+        }
+        ink = fixed ? m_colors.fixedText : m_colors.text;
+    }
+    p.fillRect(r, back);
+    p.setPen(m_colors.lines);
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (m_source) {
+        const QString text = m_source->text(row, col);
+        if (!text.isEmpty()) {
+            p.setPen(ink);
+            p.drawText(r.adjusted(2, 1, -2, -1), int(m_source->alignment(row, col)), text);
+        }
+    }
+    if (!fixed && row == m_row && col == m_col) {
+        p.setPen(QPen(m_colors.lines.darker(200), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CellGrid::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, m_colors.empty.value_or(palette().color(QPalette::Base)));
+    const QSize room = viewport()->size();
+    const GridAxis& rows = m_geometry.rows;
+    const GridAxis& cols = m_geometry.cols;
+    const int lastRow = rows.lastVisible(room.height());
+    const int lastCol = cols.lastVisible(room.width());
+    // Scrolled cells first, then the fixed lines over them.
+    p.save();
+    p.setClipRect(QRect(cols.fixedExtent(), rows.fixedExtent(), room.width(), room.height()));
+    for (int r = rows.first(); r <= lastRow; ++r) {
+        for (int c = cols.first(); c <= lastCol; ++c) {
+            if (m_geometry.cellRect(r, c).intersects(dirty)) {
+                paintCell(p, r, c);
+            }
+        }
+    }
+    p.restore();
+    for (int r = 0; r < rows.fixedCount() && r < Rows(); ++r) {
+        for (int c = cols.first(); c <= lastCol; ++c) {
+            paintCell(p, r, c);
+        }
+    }
+    for (int c = 0; c < cols.fixedCount() && c < Cols(); ++c) {
+        for (int r = rows.first(); r <= lastRow; ++r) {
+            paintCell(p, r, c);
+        }
+        for (int r = 0; r < rows.fixedCount() && r < Rows(); ++r) {
+            paintCell(p, r, c);
+        }
+    }
+}
+
+void CellGrid::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    if (cell.valid() && cell.row >= FixedRows() && cell.col >= FixedCols()) {
+        setSelection(cell.row, cell.col, cell.row, cell.col);
+        m_dragging = event->button() == Qt::LeftButton;
+    }
+    emit mousePressed(event->button(), event->modifiers(), cell.row, cell.col);
+}
+
+void CellGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    GridGeometry::Cell cell = cellAt(pos);
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        // Beyond an edge the corner follows the pointer's line or column and the grid scrolls on.
+        const QSize room = viewport()->size();
+        int row = cell.row;
+        int col = cell.col;
+        if (pos.x() >= room.width()) {
+            col = std::min(Cols() - 1, m_geometry.cols.lastVisible(room.width()) + 1);
+        } else if (pos.x() < m_geometry.cols.fixedExtent()) {
+            col = std::max(FixedCols(), LeftCol() - 1);
+        } else if (col < 0) {
+            col = Cols() - 1;
+        }
+        if (pos.y() >= room.height()) {
+            row = std::min(Rows() - 1, m_geometry.rows.lastVisible(room.height()) + 1);
+        } else if (pos.y() < m_geometry.rows.fixedExtent()) {
+            row = std::max(FixedRows(), TopRow() - 1);
+        } else if (row < 0) {
+            row = Rows() - 1;
+        }
+        setCorner(row, col);
+        scrollToShow(row, col);
+    } else {
+        m_dragging = false;
+    }
+    emit mouseMoved(event->buttons(), event->modifiers(), cell.row, cell.col);
+}
+
+void CellGrid::keyPressEvent(QKeyEvent* event) {
+    int dr = 0;
+    int dc = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        dc = -1;
+        break;
+    case Qt::Key_Right:
+        dc = 1;
+        break;
+    case Qt::Key_Up:
+        dr = -1;
+        break;
+    case Qt::Key_Down:
+        dr = 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        setCorner(m_rowSel + dr, m_colSel + dc);
+        scrollToShow(m_rowSel, m_colSel);
+    } else {
+        setSelection(m_row + dr, m_col + dc, m_row + dr, m_col + dc);
+        scrollToShow(m_row, m_col);
+    }
+}
+
+void CellGrid::dragEnterEvent(QDragEnterEvent* event) {
+    const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    event->ignore();
+    emit dragEntered(event, cell.row, cell.col);
+}
+
+void CellGrid::dragMoveEvent(QDragMoveEvent* event) {
+    const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    event->ignore();
+    emit dragMoved(event, cell.row, cell.col);
+}
+
+void CellGrid::dropEvent(QDropEvent* event) {
+    const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    event->ignore();
+    emit dropped(event, cell.row, cell.col);
+}

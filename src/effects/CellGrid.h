@@ -1,0 +1,158 @@
+#pragma once
+
+#include "GridGeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+
+// A colour written as 0x00BBGGRR, red in the low byte.
+inline QColor bgrColor(uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// What the grid shows in a cell. The grid keeps no cell contents of its own: it asks the source
+// for the cells it is about to paint, so a grid of 16 x 32000 cells costs nothing until seen.
+class CellSource {
+public:
+    virtual ~CellSource() = default;
+    // No colour means the grid's own: button face for fixed cells, the base colour otherwise.
+    virtual std::optional<QColor> background(int row, int col) const {
+        (void)row;
+        (void)col;
+        return std::nullopt;
+    }
+    virtual QString text(int row, int col) const {
+        (void)row;
+        (void)col;
+        return {};
+    }
+    virtual Qt::Alignment alignment(int row, int col) const {
+        (void)row;
+        (void)col;
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+};
+
+// A grid of cells in rows and columns with fixed leading rows and columns, a current cell
+// (`Row`, `Col`) and a selection spanning from it to (`RowSel`, `ColSel`), in either order.
+// Sizes are pixels. It paints only the visible cells, straight from its `CellSource`.
+//
+// Mouse: a press of any button on a scrollable cell makes that cell current (collapsing the
+// selection) before `mousePressed` is emitted; moving with the left button held drags the
+// selection corner. `mouseMoved` is emitted on every movement over the grid, dragging or not.
+//
+// Drag and drop: the viewport always takes drag events, and the grid hands each one on as
+// `dragEntered`, `dragMoved` or `dropped` with the event and the cell under it (-1 beyond the
+// cells). The events arrive ignored, so nothing can be dropped unless a receiver accepts them
+// (acceptProposedAction) in a directly connected slot. Tests send synthetic events to
+// `viewport()`.
+class CellGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    struct Colors {
+        QColor text = Qt::black;
+        QColor fixedText = Qt::black;
+        std::optional<QColor> fixedBackground;     // none: the palette's button face
+        std::optional<QColor> selectionBackground; // none: the palette's highlight
+        std::optional<QColor> selectionText;       // none: the palette's highlighted text
+        QColor lines = QColor(192, 192, 192);
+        std::optional<QColor> empty; // beyond the last cell; none: the palette's base
+    };
+
+    explicit CellGrid(QWidget* parent = nullptr);
+
+    void setSource(const CellSource* source);
+    void setColors(const Colors& colors);
+    const Colors& colors() const { return m_colors; }
+
+    int Rows() const { return m_geometry.rows.count(); }
+    int Cols() const { return m_geometry.cols.count(); }
+    // Growing or shrinking adds or drops lines at the end; the current cell and the selection
+    // are pulled inside what remains.
+    void setRows(int rows);
+    void setCols(int cols);
+    int FixedRows() const { return m_geometry.rows.fixedCount(); }
+    int FixedCols() const { return m_geometry.cols.fixedCount(); }
+    void setFixedRows(int rows);
+    void setFixedCols(int cols);
+
+    int colWidth(int col) const { return m_geometry.cols.size(col); }
+    int rowHeight(int row) const { return m_geometry.rows.size(row); }
+    void setColWidth(int col, int pixels);
+    void setRowHeight(int row, int pixels);
+    // Width of every column from `from` on, and of columns added later.
+    void setColWidthsFrom(int from, int pixels);
+    // Height of every row from `from` on, and of rows added later.
+    void setRowHeightsFrom(int from, int pixels);
+
+    // The current cell. Setting either makes that cell current and collapses the selection.
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    void setRow(int row);
+    void setCol(int col);
+    // The opposite corner of the selection.
+    int RowSel() const { return m_rowSel; }
+    int ColSel() const { return m_colSel; }
+    // Makes (row, col) current and spans the selection to (rowSel, colSel).
+    void setSelection(int row, int col, int rowSel, int colSel);
+
+    int LeftCol() const { return m_geometry.cols.first(); }
+    void setLeftCol(int col);
+    int TopRow() const { return m_geometry.rows.first(); }
+    void setTopRow(int row);
+
+    const GridGeometry& geometryOfCells() const { return m_geometry; }
+    // The cell under a viewport point (row or column -1 beyond the cells).
+    GridGeometry::Cell cellAt(QPoint viewportPos) const { return m_geometry.cellAt(viewportPos); }
+
+    // Repaints one cell or a block of cells, where visible, after their contents changed.
+    void updateCell(int row, int col);
+    void updateCells(int row1, int col1, int row2, int col2);
+    void updateAll();
+
+    QSize sizeHint() const override;
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int row, int col);
+    void selectionChanged();
+    void dragEntered(QDragEnterEvent* event, int row, int col);
+    void dragMoved(QDragMoveEvent* event, int row, int col);
+    void dropped(QDropEvent* event, int row, int col);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void clampCursor();
+    void updateScrollBars();
+    void scrollToShow(int row, int col);
+    void setCorner(int rowSel, int colSel);
+    void paintCell(class QPainter& p, int row, int col) const;
+    bool isSelected(int row, int col) const;
+
+    GridGeometry m_geometry;
+    const CellSource* m_source = nullptr;
+    Colors m_colors;
+    int m_row = 0;
+    int m_col = 0;
+    int m_rowSel = 0;
+    int m_colSel = 0;
+    bool m_dragging = false;
+};

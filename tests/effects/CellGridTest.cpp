@@ -1,0 +1,218 @@
+#include "CellGrid.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers a colour made from the cell's place and counts how many cells were asked for.
+class CountingSource : public CellSource {
+public:
+    std::optional<QColor> background(int row, int col) const override {
+        ++asked;
+        if (row == 0 || col == 0) {
+            return std::nullopt;
+        }
+        return QColor(row * 10, col % 256, 100);
+    }
+    QString text(int row, int col) const override {
+        return row == 0 && col > 0 ? QString::number(col) : QString();
+    }
+    mutable int asked = 0;
+};
+
+// The editor's shape: 16 channel rows under a fixed header row, a fixed channel column and
+// frames of 26 px.
+class EditorShapedGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setRows(17);
+        grid.setFixedRows(1);
+        grid.setCols(32001);
+        grid.setFixedCols(1);
+        grid.setRowHeightsFrom(0, 16);
+        grid.setRowHeight(0, 13);
+        grid.setColWidthsFrom(0, 26);
+        grid.setColWidth(0, 16);
+        grid.setSource(&source);
+        grid.resize(560, 300);
+        grid.show();
+    }
+    QPoint centre(int row, int col) const {
+        return grid.geometryOfCells().cellRect(row, col).center();
+    }
+    QImage shot() { return grid.viewport()->grab().toImage(); }
+
+    CountingSource source;
+    CellGrid grid;
+};
+
+TEST_F(EditorShapedGrid, PaintsOnlyTheVisibleCellsOfAHugeGrid) {
+    source.asked = 0;
+    shot();
+    const int visibleCols = grid.viewport()->width() / 26 + 2;
+    EXPECT_GT(source.asked, 0);
+    EXPECT_LE(source.asked, 17 * visibleCols);
+}
+
+TEST_F(EditorShapedGrid, CellsShowTheSourceColoursAndScrollWithLeftCol) {
+    EXPECT_EQ(shot().pixelColor(centre(3, 2)), QColor(30, 2, 100));
+    grid.setLeftCol(1000);
+    EXPECT_EQ(grid.LeftCol(), 1000);
+    EXPECT_EQ(grid.cellAt(QPoint(16 + 5, 20)).col, 1000);
+    EXPECT_EQ(shot().pixelColor(centre(3, 1000)), QColor(30, 1000 % 256, 100));
+    // The fixed channel column stays at the left edge.
+    EXPECT_EQ(grid.cellAt(QPoint(3, 20)).col, 0);
+}
+
+TEST_F(EditorShapedGrid, DraggingBackwardsSpansTheSelectionFromThePressedCell) {
+    QSignalSpy pressed(&grid, &CellGrid::mousePressed);
+    QSignalSpy moved(&grid, &CellGrid::mouseMoved);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, centre(2, 7));
+    QMouseEvent move(QEvent::MouseMove, centre(5, 3), grid.viewport()->mapToGlobal(centre(5, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 7);
+    EXPECT_EQ(grid.RowSel(), 5);
+    EXPECT_EQ(grid.ColSel(), 3);
+    ASSERT_EQ(pressed.size(), 1);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(pressed[0][2].toInt(), 2);
+    EXPECT_EQ(pressed[0][3].toInt(), 7);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0][3].toInt(), 3);
+
+    // Selected cells other than the current one are highlighted; the current one keeps its colour.
+    CellGrid::Colors colors;
+    colors.selectionBackground = QColor(0, 0, 128);
+    grid.setColors(colors);
+    const QImage image = shot();
+    EXPECT_EQ(image.pixelColor(centre(4, 5)), QColor(0, 0, 128));
+    EXPECT_EQ(image.pixelColor(centre(2, 7)), QColor(20, 7, 100));
+    EXPECT_EQ(image.pixelColor(centre(4, 9)), QColor(40, 9, 100));
+}
+
+TEST_F(EditorShapedGrid, RightPressMakesTheCellCurrentButDoesNotDrag) {
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, centre(4, 9));
+    QMouseEvent move(QEvent::MouseMove, centre(6, 12), grid.viewport()->mapToGlobal(centre(6, 12)),
+                     Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 9);
+    EXPECT_EQ(grid.RowSel(), 4);
+    EXPECT_EQ(grid.ColSel(), 9);
+}
+
+TEST_F(EditorShapedGrid, APressOnAFixedCellLeavesTheCurrentCell) {
+    grid.setSelection(3, 4, 5, 6);
+    QSignalSpy pressed(&grid, &CellGrid::mousePressed);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, centre(0, 2));
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(grid.ColSel(), 6);
+    ASSERT_EQ(pressed.size(), 1);
+    EXPECT_EQ(pressed[0][2].toInt(), 0);
+}
+
+TEST_F(EditorShapedGrid, SettingRowOrColCollapsesTheSelectionAndShrinkingClampsIt) {
+    grid.setSelection(2, 10, 8, 20);
+    grid.setCol(15);
+    EXPECT_EQ(grid.ColSel(), 15);
+    EXPECT_EQ(grid.RowSel(), 2);
+    grid.setSelection(2, 10, 8, 20);
+    grid.setRow(5);
+    EXPECT_EQ(grid.RowSel(), 5);
+    EXPECT_EQ(grid.ColSel(), 10);
+
+    grid.setSelection(16, 30, 16, 40);
+    grid.setCols(13);
+    grid.setRows(9);
+    EXPECT_EQ(grid.Col(), 12);
+    EXPECT_EQ(grid.ColSel(), 12);
+    EXPECT_EQ(grid.Row(), 8);
+}
+
+TEST_F(EditorShapedGrid, ArrowKeysMoveAndShiftArrowsExtend) {
+    grid.setSelection(2, 5, 2, 5);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 6);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 6);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.ColSel(), 7);
+    grid.setCol(1);
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), 1); // never onto the fixed column
+}
+
+// The track's shape: a fixed label row over a row of names, columns of their own widths and no
+// fixed column.
+class TrackShapedGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setRows(2);
+        grid.setFixedRows(1);
+        grid.setCols(0);
+        grid.setFixedCols(0);
+        grid.resize(400, 80);
+        grid.show();
+    }
+    CellGrid grid;
+};
+
+TEST_F(TrackShapedGrid, ColumnsOfTheirOwnWidthsWithoutAFixedColumn) {
+    EXPECT_FALSE(grid.cellAt(QPoint(5, 20)).valid());
+    grid.setCols(3);
+    grid.setColWidth(0, 100);
+    grid.setColWidth(1, 20);
+    grid.setColWidth(2, 50);
+    EXPECT_EQ(grid.cellAt(QPoint(5, 20)), (GridGeometry::Cell{1, 0}));
+    EXPECT_EQ(grid.cellAt(QPoint(119, 20)), (GridGeometry::Cell{1, 1}));
+    EXPECT_EQ(grid.cellAt(QPoint(125, 3)), (GridGeometry::Cell{0, 2}));
+    EXPECT_EQ(grid.cellAt(QPoint(171, 20)).col, -1);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(125, 20));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(TrackShapedGrid, DragEventsReachTheOwnerWithTheCellUnderThePointer) {
+    grid.setCols(2);
+    grid.setColWidth(0, 60);
+    QMimeData data;
+    data.setText(QStringLiteral("effect"));
+    bool accept = false;
+    QObject::connect(&grid, &CellGrid::dragEntered, [&](QDragEnterEvent* e, int row, int col) {
+        EXPECT_EQ(row, 1);
+        EXPECT_EQ(col, 1);
+        if (accept) {
+            e->acceptProposedAction();
+        }
+    });
+    std::vector<GridGeometry::Cell> moved;
+    QObject::connect(&grid, &CellGrid::dragMoved, [&](QDragMoveEvent*, int row, int col) {
+        moved.push_back({row, col});
+    });
+
+    QDragEnterEvent refused(QPoint(70, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    accept = true;
+    QDragEnterEvent taken(QPoint(70, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &taken);
+    EXPECT_TRUE(taken.isAccepted());
+
+    QDragMoveEvent over(QPoint(10, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &over);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], (GridGeometry::Cell{0, 0}));
+}
+
+} // namespace
