@@ -31,6 +31,10 @@ struct MainModule {
     QString AppFolder;
     bool DragArmed = false;
 
+    // The new-effect wizard's last choice; the wizard outlives every effects editor window.
+    uint8_t WizardType = 0;
+    int16_t WizardFrames = 100;
+
     int16_t LptBase = 0x378;
     uint8_t ComPort = 1;
     bool PortDriverReady = false;
