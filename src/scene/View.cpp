@@ -32,6 +32,11 @@ int channelNumberLeft(int i) {
     return i < 11 ? 90 : 75;
 }
 
+// Channel 14's number sits a pixel higher than the rest of the column.
+int channelNumberTop(int i) {
+    return i == 13 ? 3345 : 240 + 240 * i;
+}
+
 } // namespace
 
 View::View(MainModule& state, Prompts& prompts, QWidget* parent)
@@ -74,7 +79,8 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
 
     Picture1 = new SurfaceBox(m_editor.surface(), content);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A two-pixel sunken border leaves exactly the 453 x 373 drawing area the grid covers.
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     Picture1->setGeometry(twipsRect(1170, 0, 6855, 5655));
     connect(Picture1, &SurfaceBox::pressed, this, &View::placePoint);
@@ -99,7 +105,7 @@ void View::buildChannelColumn() {
         const int top = 240 + 240 * i;
         Label1[i] = new QLabel(QString::number(i + 1), Frame1);
         Label1[i]->setObjectName(indexed("Label1", i));
-        Label1[i]->setGeometry(twipsRect(channelNumberLeft(i), top, 135, 255));
+        Label1[i]->setGeometry(twipsRect(channelNumberLeft(i), channelNumberTop(i), 135, 255));
         Label1[i]->setFont(arialNarrow(8.25));
 
         Picture2[i] = new Swatch(Frame1);
@@ -199,6 +205,9 @@ void View::selectChannel(int channel) {
 }
 
 void View::chooseChannelColor(int channel) {
+    // The double click's first press has selected the channel already; a double click that
+    // arrives alone selects it all the same.
+    m_editor.selectChannel(channel);
     m_editor.chooseChannelColor(channel);
     refresh();
 }
