@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include <array>
+#include <vector>
+
+// The demo installation: the front of a house at night with its lamp strings, and where the
+// lamps of each of the sixteen channels hang on that picture.
+QImage drawHouseFront();
+std::array<std::vector<QPoint>, 16> houseLamps();
