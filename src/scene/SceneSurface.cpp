@@ -70,10 +70,23 @@ void SceneSurface::dot(QPoint centre, int diameter, QRgb color) {
     }
     const int left = centre.x() - diameter / 2;
     const int top = centre.y() - diameter / 2;
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(diameter, m_image.height() - top);
+    if (firstRow >= endRow || left >= m_image.width() || left + diameter <= 0) {
+        return;
+    }
+    // A player draws thousands of dots a frame: the rows are filled straight in the image's
+    // memory, which is made private to this surface once per dot rather than once per row.
     const std::vector<Span>& spans = spansFor(diameter);
-    for (int row = 0; row < diameter; ++row) {
-        const Span& s = spans[row];
-        fillSpan(top + row, left + s.start, left + s.start + s.length, color);
+    const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* rowStart = reinterpret_cast<QRgb*>(m_image.bits()) + (top + firstRow) * stride;
+    const QRgb opaque = color | 0xFF000000u;
+    for (int row = firstRow; row < endRow; ++row, rowStart += stride) {
+        const int x0 = std::max(left + spans[row].start, 0);
+        const int x1 = std::min(left + spans[row].start + spans[row].length, m_image.width());
+        if (x0 < x1) {
+            std::fill(rowStart + x0, rowStart + x1, opaque);
+        }
     }
 }
 
