@@ -47,7 +47,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     // Start-up, in this order.
     m_manager = new Manager(m_state, m_prompts);
     addChild(m_manager, Manager::designGeometry(), true)->show();
-    m_track = new Track(m_state, m_prompts);
+    m_track = new Track(m_state, m_prompts, *m_manager);
     addChild(m_track, Track::designGeometry(), false)->show();
     m_state.AppClosing = false;
     m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());
@@ -167,17 +167,31 @@ void MDIForm1::showProjectInfo() {
 }
 
 void MDIForm1::NewProject(uint8_t type) {
-    m_state.ProjectType = type;
-    m_state.TrackCount = 0;
-    m_state.ManagerCount = 0;
-    m_state.TrackFrames = 0;
+    ProjectData{type, {}, {}}.applyTo(m_state);
+    m_track->projectChanged();
+    m_manager->projectChanged(false);
 }
 
 void MDIForm1::OpenProject() {
     const QString path = m_prompts.openFile(ProjectFilter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openProjectFile(path);
     }
+}
+
+bool MDIForm1::openProjectFile(const QString& path) {
+    // The whole file is read and checked before the project in memory is touched, so a damaged
+    // file leaves the open project as it was.
+    QString error;
+    const std::optional<ProjectData> project = readProjectFile(path, &error);
+    if (!project) {
+        m_prompts.error(error);
+        return false;
+    }
+    project->applyTo(m_state);
+    m_track->projectChanged();
+    m_manager->projectChanged(true);
+    return true;
 }
 
 void MDIForm1::SaveProject() {

@@ -44,6 +44,9 @@ public:
     void NewProject(uint8_t type);
     void OpenProject();
     void SaveProject();
+    // Opens the project stored at `path`; a file that cannot be read or is damaged is reported
+    // and leaves the project in memory as it was.
+    bool openProjectFile(const QString& path);
 
     void showEffectsEditor();
     void showSceneEditor();

@@ -18,6 +18,25 @@ ProjectData ProjectData::fromState(const MainModule& state) {
 }
 
 namespace {
+void fillSlots(const QStringList& paths, uint8_t& count, MainModule::PathSlots& pathSlots,
+               MainModule::PathSlots& nameSlots) {
+    count = static_cast<uint8_t>(paths.size());
+    for (int k = 1; k < MainModule::SlotCount; ++k) {
+        const QString path = k <= paths.size() ? paths[k - 1] : QString();
+        pathSlots[k] = path;
+        nameSlots[k] = fileNameOf(path);
+    }
+}
+} // namespace
+
+void ProjectData::applyTo(MainModule& state) const {
+    state.ProjectType = type;
+    fillSlots(managerPaths, state.ManagerCount, state.ManagerPaths, state.ManagerNames);
+    fillSlots(trackPaths, state.TrackCount, state.TrackPaths, state.TrackNames);
+    state.TrackFrames = 0;
+}
+
+namespace {
 QByteArray numberLine(qsizetype value) {
     return ' ' + QByteArray::number(value) + " \r\n";
 }
@@ -26,6 +45,80 @@ void appendPaths(QByteArray& out, const QStringList& paths) {
     for (const QString& path : paths) {
         out += QFile::encodeName(path) + "\r\n";
     }
+}
+
+// Hands out the lines of a project file one by one, counting them for the error texts.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    std::optional<QByteArray> next() {
+        if (m_pos >= m_bytes.size()) {
+            return std::nullopt;
+        }
+        qsizetype end = m_pos;
+        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n') {
+            ++end;
+        }
+        QByteArray line = m_bytes.mid(m_pos, end - m_pos);
+        m_pos = end;
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r') {
+            ++m_pos;
+        }
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
+            ++m_pos;
+        }
+        ++m_number;
+        return line;
+    }
+    int number() const { return m_number; }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+    int m_number = 0;
+};
+
+QString damaged(int line, const QString& what) {
+    return QStringLiteral("Файл проекта повреждён: строка %1 — %2.").arg(line).arg(what);
+}
+
+std::optional<uint8_t> readNumber(LineReader& lines, const QString& what, QString* error) {
+    const std::optional<QByteArray> line = lines.next();
+    if (!line) {
+        *error = damaged(lines.number() + 1, QStringLiteral("файл кончился, а ждали ") + what);
+        return std::nullopt;
+    }
+    const QByteArray digits = line->trimmed();
+    bool ok = !digits.isEmpty();
+    for (char c : digits) {
+        ok = ok && c >= '0' && c <= '9';
+    }
+    const int value = ok ? digits.toInt(&ok) : 0;
+    if (!ok || value > 255) {
+        *error = damaged(lines.number(), what + QStringLiteral(" от 0 до 255, а в ней «") +
+                                             QString::fromLocal8Bit(*line) + QStringLiteral("»"));
+        return std::nullopt;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+std::optional<QStringList> readPaths(LineReader& lines, const QString& count, QString* error) {
+    const std::optional<uint8_t> n = readNumber(lines, count, error);
+    if (!n) {
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (int k = 0; k < *n; ++k) {
+        const std::optional<QByteArray> line = lines.next();
+        if (!line || line->isEmpty()) {
+            *error = damaged(lines.number() + (line ? 0 : 1),
+                             QStringLiteral("нет пути к эффекту %1 из %2").arg(k + 1).arg(*n));
+            return std::nullopt;
+        }
+        paths << QFile::decodeName(*line);
+    }
+    return paths;
 }
 } // namespace
 
@@ -36,6 +129,25 @@ QByteArray encodeProject(const ProjectData& project) {
     return out;
 }
 
+std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error) {
+    LineReader lines(bytes);
+    const std::optional<uint8_t> type = readNumber(lines, QStringLiteral("тип устройства"), error);
+    if (!type) {
+        return std::nullopt;
+    }
+    std::optional<QStringList> manager =
+        readPaths(lines, QStringLiteral("число эффектов менеджера"), error);
+    if (!manager) {
+        return std::nullopt;
+    }
+    std::optional<QStringList> track =
+        readPaths(lines, QStringLiteral("число эффектов трека"), error);
+    if (!track) {
+        return std::nullopt;
+    }
+    return ProjectData{*type, std::move(*manager), std::move(*track)};
+}
+
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error) {
     QSaveFile file(path);
     const QByteArray bytes = encodeProject(project);
@@ -44,4 +156,30 @@ bool saveProjectFile(const QString& path, const ProjectData& project, QString* e
         return false;
     }
     return true;
+}
+
+std::optional<ProjectData> readProjectFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error =
+            QStringLiteral("Не удалось открыть файл проекта %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    // The largest sensible project is two lists of 255 paths; a file far beyond that is not one.
+    constexpr qint64 Limit = 4 * 1024 * 1024;
+    const QByteArray bytes = file.read(Limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Не удалось прочитать файл проекта %1: %2")
+                     .arg(path, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > Limit) {
+        *error = QStringLiteral("Файл %1 слишком велик для файла проекта.").arg(path);
+        return std::nullopt;
+    }
+    std::optional<ProjectData> project = decodeProject(bytes, error);
+    if (!project) {
+        *error = path + QStringLiteral(":\n") + *error;
+    }
+    return project;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 struct MainModule;
 
@@ -15,11 +16,23 @@ struct ProjectData {
     QStringList trackPaths;
 
     static ProjectData fromState(const MainModule& state);
+    // Makes this the project in memory: the type, both lists with the names taken from the
+    // paths, and a track total of 0 that the track's labelling pass then adds up.
+    void applyTo(MainModule& state) const;
+
+    bool operator==(const ProjectData&) const = default;
 };
 
 // The project file is lines ended by CR LF in the local 8-bit encoding: the type, the manager
 // count and paths, the track count and paths. Counts are written with a blank on either side.
 QByteArray encodeProject(const ProjectData& project);
 
+// Reads the whole file before anything is used: a file that ends early, holds text where a
+// number belongs, a count above 255 or an empty path gives nothing and a Russian text saying
+// which line is wrong. Lines may end in CR LF, LF or CR; what follows the last track path is
+// not read.
+std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error);
+
 // Writes the file atomically; on failure `error` says why and any old file stays as it was.
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error);
+std::optional<ProjectData> readProjectFile(const QString& path, QString* error);

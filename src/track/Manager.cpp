@@ -1,20 +1,168 @@
 #include "Manager.h"
 
+#include "Artwork.h"
 #include "ChildWindow.h"
 #include "MainModule.h"
+#include "ManagerListBox.h"
 #include "Prompts.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip, const QIcon& icon,
+                           const QRect& place) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setIcon(icon);
+    button->setIconSize(place.size() * 3 / 4);
+    button->setGeometry(place);
+    return button;
+}
+} // namespace
 
 Manager::Manager(MainModule& state, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_state(state), m_prompts(prompts) {
+    : QWidget(parent), m_state(state), m_prompts(prompts), m_list(state) {
     setObjectName(QStringLiteral("Manager"));
     setWindowTitle(QStringLiteral("Менеджер Эффектов"));
+    resize(twipsSize(3495, 3990));
+
+    List1 = new ManagerListBox(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twipsRect(0, 0, 3255, 2985));
+    connect(List1, &ManagerListBox::armRequested, this, &Manager::arm);
+    connect(List1, &ManagerListBox::disarmRequested, this, &Manager::disarm);
+
+    Command1 = pictureButton(this, "Command1", QStringLiteral("Открыть эффект"),
+                             Artwork::openGlyph(), twipsRect(120, 3000, 615, 615));
+    Command2 = pictureButton(this, "Command2", QStringLiteral("Удалить из списка"),
+                             Artwork::removeGlyph(), twipsRect(840, 3000, 615, 615));
+    Command3 = pictureButton(this, "Command3", QStringLiteral("Воспроизвести"),
+                             Artwork::playGlyph(), twipsRect(1800, 3120, 495, 495));
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    connect(Command1, &QToolButton::clicked, this, &Manager::openEffect);
+    connect(Command2, &QToolButton::clicked, this, &Manager::removeEffect);
+    connect(Command3, &QToolButton::clicked, this, &Manager::togglePreview);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label1->setGeometry(twipsRect(2400, 3240, 855, 255));
+
+    for (int k = 0; k < 16; ++k) {
+        auto* box = new QLabel(this);
+        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+        box->setAutoFillBackground(true);
+        box->setGeometry(twipsRect(3240, 120 * k, 255, 135));
+        Picture1[k] = box;
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Manager::previewTick);
 }
 
 QRect Manager::designGeometry() {
     return twipsRect(555, 1215, 3495, 3990);
+}
+
+void Manager::showList() {
+    List1->clear();
+    List1->addItems(m_list.names());
+}
+
+void Manager::openEffect() {
+    const QString path = m_prompts.openFile(QStringLiteral("Эффекты *.eff|*.eff"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<ManagerList::Refusal> refusal = m_list.add(path)) {
+        m_prompts.message(refusal->text, QStringLiteral("Ошибка"), refusal->icon);
+        return;
+    }
+    List1->addItem(m_state.ManagerNames[m_state.ManagerCount]);
+    Command3->setEnabled(true);
+    Command2->setEnabled(true);
+}
+
+void Manager::removeEffect() {
+    if (m_list.remove(selectedLine())) {
+        showList();
+    }
+}
+
+void Manager::showPlayButton(bool playing) {
+    const auto picture = playing ? Artwork::RunTimePicture::Stop : Artwork::RunTimePicture::Play;
+    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
+        Command3->setIcon(*icon);
+    }
+    Command3->setToolTip(playing ? QStringLiteral("Остановить") : QStringLiteral("Воспроизвести"));
+}
+
+void Manager::togglePreview() {
+    if (m_preview.playing()) {
+        Timer1->stop();
+        m_preview.stop();
+        showPlayButton(false);
+        return;
+    }
+    const int line = selectedLine();
+    if (line < 0) {
+        return;
+    }
+    QString error;
+    if (!m_preview.start(m_state.ManagerPaths[line + 1], &error)) {
+        m_prompts.error(error);
+        return;
+    }
+    showPlayButton(true);
+    Timer1->start();
+}
+
+void Manager::previewTick() {
+    if (!m_preview.playing()) {
+        return;
+    }
+    if (!m_preview.tick()) {
+        Timer1->stop();
+        showPlayButton(false);
+        return;
+    }
+    Label1->setText(m_preview.counterText());
+    const auto colours = m_preview.boxColours();
+    for (int k = 0; k < 16; ++k) {
+        QPalette palette = Picture1[k]->palette();
+        palette.setColor(QPalette::Window, colours[k]);
+        Picture1[k]->setPalette(palette);
+    }
+}
+
+void Manager::arm() {
+    List1->setArmed(true);
+    m_state.DragArmed = true;
+}
+
+void Manager::disarm() {
+    List1->setArmed(false);
+    m_state.DragArmed = false;
+}
+
+int Manager::selectedLine() const {
+    return List1->selectedLine();
+}
+
+void Manager::projectChanged(bool enableButtons) {
+    showList();
+    if (enableButtons) {
+        Command2->setEnabled(true);
+        Command3->setEnabled(true);
+    }
 }
 
 void Manager::closeEvent(QCloseEvent* event) {

@@ -1,21 +1,216 @@
 #include "Track.h"
 
+#include "Artwork.h"
+#include "CellGrid.h"
 #include "ChildWindow.h"
+#include "Fonts.h"
 #include "MainModule.h"
+#include "Manager.h"
+#include "ManagerListBox.h"
 #include "Prompts.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QToolButton>
 
-Track::Track(MainModule& state, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_state(state), m_prompts(prompts) {
+namespace {
+
+// The inner size of the window: its height is fixed, its width has a minimum.
+constexpr int InnerHeight = 2385;
+constexpr int MinInnerWidth = 7770;
+constexpr int RightMargin = 135;
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip,
+                           const QIcon& icon, const QRect& place) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(icon);
+    button->setGeometry(place);
+    return button;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QRect& place, bool border) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(place);
+    if (border) {
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    return l;
+}
+
+bool fromManager(const QDropEvent* event) {
+    return event->mimeData()->hasFormat(QLatin1String(ManagerEntryMime));
+}
+
+} // namespace
+
+Track::Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* parent)
+    : QWidget(parent), m_state(state), m_prompts(prompts), m_manager(manager), m_model(state),
+      m_cells(m_model) {
     setObjectName(QStringLiteral("Track"));
     setWindowTitle(QStringLiteral("Трек"));
+
+    MSFlexGrid1 = new CellGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setGeometry(twipsRect(0, 0, 7695, 1335));
+    MSFlexGrid1->setRows(2);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(0);
+    MSFlexGrid1->setCols(0);
+    MSFlexGrid1->setSource(&m_cells);
+    connect(MSFlexGrid1, &CellGrid::dragEntered, this,
+            [this](QDragEnterEvent* event, int, int) { dragEnteredGrid(event); });
+    // Once the entry is taken, the rest of the drag over the grid may end there, doing nothing.
+    connect(MSFlexGrid1, &CellGrid::dragMoved, this, [](QDragMoveEvent* event, int, int) {
+        if (fromManager(event)) {
+            event->acceptProposedAction();
+        }
+    });
+    connect(MSFlexGrid1, &CellGrid::dropped, this, [](QDropEvent* event, int, int) {
+        if (fromManager(event)) {
+            event->acceptProposedAction();
+        }
+    });
+    connect(MSFlexGrid1, &CellGrid::mousePressed, this, [this] { clickGrid(); });
+    connect(MSFlexGrid1, &CellGrid::selectionChanged, this,
+            [this] { m_model.setCurrent(MSFlexGrid1->Col()); });
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setGeometry(twipsRect(0, 1320, 4455, 735));
+    cmdDelete =
+        pictureButton(Frame1, QStringLiteral("cmdDelete"), QStringLiteral("Удалить эффект с трека"),
+                      Artwork::removeGlyph(), twipsRect(120, 240, 375, 375));
+    cmdLeft = pictureButton(Frame1, QStringLiteral("cmdLeft"), QStringLiteral("Переместить влево"),
+                            Artwork::arrowGlyph(true), twipsRect(720, 240, 495, 375));
+    cmdRight =
+        pictureButton(Frame1, QStringLiteral("cmdRight"), QStringLiteral("Переместить вправо"),
+                      Artwork::arrowGlyph(false), twipsRect(1320, 240, 495, 375));
+    connect(cmdDelete, &QToolButton::clicked, this, &Track::deleteEffect);
+    connect(cmdLeft, &QToolButton::clicked, this, &Track::moveLeft);
+    connect(cmdRight, &QToolButton::clicked, this, &Track::moveRight);
+    Label3 = label(Frame1, "Label3", twipsRect(1920, 120, 2415, 255), false);
+    Label3->setFont(arialNarrow(8.25));
+    Label4 = label(Frame1, "Label4", twipsRect(2760, 360, 735, 255), false);
+
+    Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
+    Command1[0] = pictureButton(this, QStringLiteral("Command1_0"), QStringLiteral("Увеличить"),
+                                Artwork::zoomGlyph(true), twipsRect(6600, 1440, 300, 270));
+    Command1[1] = pictureButton(this, QStringLiteral("Command1_1"), QStringLiteral("Уменьшить"),
+                                Artwork::zoomGlyph(false), twipsRect(7320, 1440, 285, 270));
+    for (int i = 0; i < 2; ++i) {
+        connect(Command1[i], &QToolButton::clicked, this, [this, i] { zoom(i); });
+    }
+    Label1 = label(this, "Label1", twipsRect(6840, 1440, 495, 255), true);
+
+    for (int k = 0; k < 16; ++k) {
+        auto* box = new QLabel(this);
+        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+        box->setAutoFillBackground(true);
+        box->setGeometry(twipsRect(7680, 120 * k, 135, 135));
+        Picture1[k] = box;
+    }
+
+    // Window creation.
+    MSFlexGrid1->setRowHeight(1, twips(750));
     m_state.TrackZoom = 5;
+    setFixedHeight(twips(InnerHeight));
+    setMinimumWidth(twips(MinInnerWidth));
+    resize(twips(MinInnerWidth), twips(InnerHeight));
+    showModel();
 }
 
 QRect Track::designGeometry() {
-    return twipsRect(4965, 1365, 7770, 2385);
+    // The frame around the inner size adds its border and title bar.
+    return twipsRect(4965, 1365, 7890, 2750);
+}
+
+void Track::showModel(bool setCurrent) {
+    {
+        const QSignalBlocker block(MSFlexGrid1);
+        const std::vector<TrackColumn>& columns = m_model.columns();
+        MSFlexGrid1->setCols(static_cast<int>(columns.size()));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            MSFlexGrid1->setColWidth(static_cast<int>(c), twips(columns[c].width));
+        }
+        if (setCurrent && m_model.current() >= 0) {
+            MSFlexGrid1->setCol(m_model.current());
+        }
+    }
+    MSFlexGrid1->updateAll();
+    Label1->setText(m_model.Label1);
+    Label2->setText(m_model.Label2);
+    Label3->setText(m_model.Label3);
+    Label4->setText(m_model.Label4);
+}
+
+void Track::dragEnteredGrid(QDragEnterEvent* event) {
+    if (!fromManager(event) || !m_state.DragArmed) {
+        return;
+    }
+    event->acceptProposedAction();
+    const TrackModel::DropResult result = m_model.drop(m_manager.selectedLine());
+    m_manager.disarm();
+    if (result == TrackModel::DropResult::Full) {
+        m_prompts.error(QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
+                            .arg(MainModule::MaxListEntries));
+        return;
+    }
+    if (result == TrackModel::DropResult::Added) {
+        showModel();
+        MSFlexGrid1->setLeftCol(m_model.current());
+    }
+}
+
+void Track::clickGrid() {
+    m_model.click(MSFlexGrid1->Col());
+    showModel(false);
+}
+
+void Track::deleteEffect() {
+    if (m_model.deleteCurrent()) {
+        showModel();
+    }
+}
+
+void Track::moveLeft() {
+    if (m_model.moveLeft()) {
+        showModel();
+    }
+}
+
+void Track::moveRight() {
+    if (m_model.moveRight()) {
+        showModel();
+    }
+}
+
+void Track::zoom(int i) {
+    m_model.zoom(i);
+    showModel();
+}
+
+void Track::projectChanged() {
+    m_model.projectChanged();
+    showModel();
+}
+
+void Track::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int left = width() - twips(RightMargin);
+    for (QLabel* box : Picture1) {
+        box->move(left, box->y());
+    }
+    MSFlexGrid1->resize(left, MSFlexGrid1->height());
 }
 
 void Track::closeEvent(QCloseEvent* event) {

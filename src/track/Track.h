@@ -1,23 +1,68 @@
 #pragma once
 
+#include "TrackCells.h"
+#include "TrackModel.h"
+
 #include <QWidget>
+
+#include <array>
 
 struct MainModule;
 class Prompts;
+class Manager;
+class CellGrid;
+class QDragEnterEvent;
+class QFrame;
+class QLabel;
+class QToolButton;
 
-// The track: the project's effects laid end to end in playing order.
+// The track: the project's effects laid end to end in playing order, one grid column each.
 class Track : public QWidget {
     Q_OBJECT
 public:
-    Track(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
+    // The manager is the one source of drops: the track takes its selected entry and disarms it.
+    Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* parent = nullptr);
 
     // Where the main window places the window's frame at first showing, in twips.
     static QRect designGeometry();
 
+    // A drag entering the grid; only the manager's armed list adds its selected entry.
+    void dragEnteredGrid(QDragEnterEvent* event);
+    void clickGrid();
+    void deleteEffect();
+    void moveLeft();
+    void moveRight();
+    // i = 0 zooms in, i = 1 out.
+    void zoom(int i);
+    // Shows the whole track afresh after the project was replaced (new or opened).
+    void projectChanged();
+
+    const TrackModel& model() const { return m_model; }
+
+    CellGrid* MSFlexGrid1 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QToolButton* cmdDelete = nullptr;
+    QToolButton* cmdLeft = nullptr;
+    QToolButton* cmdRight = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    std::array<QToolButton*, 2> Command1{};
+    std::array<QLabel*, 16> Picture1{};
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings the grid and the labels in line with the model; the current column is set from
+    // the model unless the grid itself just chose it.
+    void showModel(bool setCurrent = true);
+
     MainModule& m_state;
     Prompts& m_prompts;
+    Manager& m_manager;
+    TrackModel m_model;
+    TrackCells m_cells;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct MainModule;
+
+// The effects manager's list over the shared arrays: adding with the limit and the type check,
+// removing with the later slots moved down.
+class ManagerList {
+public:
+    explicit ManagerList(MainModule& state) : m_state(state) {}
+
+    // Why an effect file was not added, as the message the manager shows.
+    struct Refusal {
+        QString text;
+        Prompts::Icon icon;
+    };
+
+    // Adds the effect at `path` as the new last entry, or says why not. The limit is checked
+    // first, then the file is read and its type checked against the project.
+    std::optional<Refusal> add(const QString& path);
+    // Removes the entry shown on list line `line` (from 0); a line outside the list does nothing.
+    bool remove(int line);
+
+    // The names the list shows, in list order.
+    QStringList names() const;
+
+private:
+    MainModule& m_state;
+};

@@ -1,0 +1,44 @@
+#include "ManagerPreview.h"
+
+bool ManagerPreview::start(const QString& path, QString* error) {
+    std::optional<Effect> effect = readEffectFile(path, error);
+    if (!effect) {
+        return false;
+    }
+    LoadedEffect = std::move(*effect);
+    EffectFrames = LoadedEffect.FrameCount;
+    FramePos = 0;
+    Playing = true;
+    return true;
+}
+
+void ManagerPreview::stop() {
+    FramePos = 0;
+    Playing = false;
+}
+
+bool ManagerPreview::tick() {
+    ++FramePos;
+    if (FramePos > EffectFrames) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+QString ManagerPreview::counterText() const {
+    return u' ' + QString::number(FramePos) + QStringLiteral("/ ") + QString::number(EffectFrames);
+}
+
+std::array<QColor, Effect::Channels> ManagerPreview::boxColours() const {
+    std::array<QColor, Effect::Channels> out;
+    out.fill(Qt::black);
+    if (FramePos < 1 || FramePos > EffectFrames) {
+        return out;
+    }
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const int grey = 16 * LoadedEffect.value(c, FramePos);
+        out[c - 1] = QColor(grey, grey, grey);
+    }
+    return out;
+}

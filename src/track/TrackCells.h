@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CellGrid.h"
+
+class TrackModel;
+
+// What the track grid shows: the column labels in the fixed row 0, the effect names in row 1,
+// and a warning colour on both cells of an effect whose file could not be read.
+class TrackCells : public CellSource {
+public:
+    explicit TrackCells(const TrackModel& model) : m_model(model) {}
+
+    std::optional<QColor> background(int row, int col) const override;
+    QString text(int row, int col) const override;
+    Qt::Alignment alignment(int row, int col) const override;
+
+private:
+    const TrackModel& m_model;
+};

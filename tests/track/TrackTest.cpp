@@ -1,0 +1,289 @@
+#include "Track.h"
+#include "CellGrid.h"
+#include "Effect.h"
+#include "FakePrompts.h"
+#include "MainModule.h"
+#include "Manager.h"
+#include "ManagerListBox.h"
+#include "TempDir.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrackTest : public ::testing::Test {
+protected:
+    TrackTest() { state.ProjectType = 3; }
+
+    // Adds an effect of `frames` frames to the manager and returns its list line.
+    int addEffect(const QString& name, int16_t frames) {
+        QString error;
+        const QString path = dir.path(name);
+        EXPECT_TRUE(writeEffectFile(path, Effect(0, frames), &error));
+        prompts.files.push_back(path);
+        manager.openEffect();
+        return state.ManagerCount - 1;
+    }
+    // The manager's list armed on `line`, then the drag entering the grid.
+    void drag(int line) {
+        manager.List1->setCurrentRow(line);
+        manager.arm();
+        enterGrid();
+    }
+    void enterGrid() {
+        QMimeData mime;
+        mime.setData(QLatin1String(ManagerEntryMime), QByteArray());
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(track.MSFlexGrid1->viewport(), &enter);
+    }
+    void dropThree() {
+        drag(addEffect(QStringLiteral("fifty.eff"), 50));
+        drag(addEffect(QStringLiteral("thirty.eff"), 30));
+        drag(addEffect(QStringLiteral("twenty.eff"), 20));
+    }
+    QStringList labels() const {
+        QStringList out;
+        for (int c = 0; c < track.MSFlexGrid1->Cols(); ++c) {
+            out << cells().text(0, c);
+        }
+        return out;
+    }
+    QStringList names() const {
+        QStringList out;
+        for (int c = 0; c < track.MSFlexGrid1->Cols(); ++c) {
+            out << cells().text(1, c);
+        }
+        return out;
+    }
+    std::vector<int> widthsInTwips() const {
+        std::vector<int> out;
+        for (const TrackColumn& c : track.model().columns()) {
+            out.push_back(c.width);
+        }
+        return out;
+    }
+    const TrackCells& cells() const { return m_cells; }
+
+    MainModule state;
+    FakePrompts prompts;
+    TempDir dir;
+    Manager manager{state, prompts};
+    Track track{state, prompts, manager};
+
+private:
+    TrackCells m_cells{track.model()};
+};
+
+} // namespace
+
+TEST_F(TrackTest, DroppedEffectsJoinTheEndWithTheirRanges) {
+    dropThree();
+    EXPECT_EQ(labels(), QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("30  (50-80)"),
+                                     QStringLiteral("20  (80-100)")}));
+    EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("thirty.eff"),
+                                    QStringLiteral("twenty.eff")}));
+    EXPECT_EQ(widthsInTwips(), (std::vector<int>{250, 150, 100}));
+    EXPECT_EQ(track.MSFlexGrid1->colWidth(0), 250 / 15);
+    EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("twenty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
+    EXPECT_EQ(state.TrackFrames, 100);
+    EXPECT_EQ(state.TrackCount, 3);
+    EXPECT_TRUE(state.ProjectDirty);
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 2);
+    EXPECT_EQ(cells().alignment(0, 0), Qt::AlignLeft | Qt::AlignBottom);
+    EXPECT_EQ(cells().alignment(1, 0), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(track.MSFlexGrid1->rowHeight(1), 750 / 15);
+}
+
+TEST_F(TrackTest, ADragCountsOnceAndOnlyFromTheArmedList) {
+    const int line = addEffect(QStringLiteral("a.eff"), 10);
+    manager.List1->setCurrentRow(line);
+    enterGrid();
+    EXPECT_EQ(state.TrackCount, 0);
+    manager.arm();
+    enterGrid();
+    enterGrid();
+    EXPECT_EQ(state.TrackCount, 1);
+    EXPECT_FALSE(state.DragArmed);
+    EXPECT_FALSE(manager.List1->armed());
+
+    // A drag from elsewhere, such as a file manager, is not the manager's entry.
+    manager.arm();
+    QMimeData files;
+    files.setText(QStringLiteral("/tmp/x.eff"));
+    QDragEnterEvent foreign(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(track.MSFlexGrid1->viewport(), &foreign);
+    EXPECT_EQ(state.TrackCount, 1);
+    EXPECT_TRUE(state.DragArmed);
+}
+
+TEST_F(TrackTest, ArmedWithoutASelectedLineAddsNothing) {
+    addEffect(QStringLiteral("a.eff"), 10);
+    manager.List1->clearSelection();
+    manager.arm();
+    enterGrid();
+    EXPECT_EQ(state.TrackCount, 0);
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_FALSE(state.DragArmed);
+}
+
+TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefused) {
+    const int line = addEffect(QStringLiteral("a.eff"), 1);
+    for (int k = 1; k <= 255; ++k) {
+        state.TrackPaths[k] = state.ManagerPaths[1];
+        state.TrackNames[k] = state.ManagerNames[1];
+    }
+    state.TrackCount = 255;
+    track.projectChanged();
+    drag(line);
+    EXPECT_EQ(state.TrackCount, 255);
+    EXPECT_EQ(track.MSFlexGrid1->Cols(), 255);
+    EXPECT_FALSE(state.DragArmed);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+}
+
+TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
+    dropThree();
+    track.MSFlexGrid1->setCol(1);
+    QTest::mouseClick(track.cmdRight, Qt::LeftButton);
+    EXPECT_EQ(labels(), QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("20  (50-70)"),
+                                     QStringLiteral("30  (70-100)")}));
+    EXPECT_EQ(state.TrackNames[3], QStringLiteral("thirty.eff"));
+    EXPECT_EQ(widthsInTwips(), (std::vector<int>{250, 100, 150}));
+    EXPECT_EQ(state.TrackFrames, 100);
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 2);
+    QTest::mouseClick(track.cmdLeft, Qt::LeftButton);
+    EXPECT_EQ(state.TrackNames[2], QStringLiteral("thirty.eff"));
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
+    EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
+}
+
+TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
+    dropThree();
+    state.TrackFrames = 12345;
+    track.MSFlexGrid1->setCol(0);
+    track.moveLeft();
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 0);
+    track.MSFlexGrid1->setCol(2);
+    track.moveRight();
+    EXPECT_EQ(state.TrackFrames, 12345);
+    EXPECT_EQ(state.TrackNames[1], QStringLiteral("fifty.eff"));
+    EXPECT_EQ(state.TrackNames[3], QStringLiteral("twenty.eff"));
+
+    MainModule empty;
+    Manager m(empty, prompts);
+    Track t(empty, prompts, m);
+    t.moveLeft();
+    t.moveRight();
+    t.deleteEffect();
+    EXPECT_EQ(empty.TrackCount, 0);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(TrackTest, DeleteAfterADropOrAZoomRemovesTheLastEffect) {
+    dropThree();
+    QTest::mouseClick(track.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("thirty.eff")}));
+    EXPECT_EQ(track.Label2->text(), QStringLiteral("80"));
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("twenty.eff"));
+
+    track.MSFlexGrid1->setCol(0);
+    track.zoom(0);
+    track.deleteEffect();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("fifty.eff")});
+    EXPECT_EQ(state.TrackPaths[2], QString());
+}
+
+TEST_F(TrackTest, DeleteOfTheCurrentColumnMovesTheRestLeft) {
+    dropThree();
+    track.MSFlexGrid1->setCol(0);
+    track.deleteEffect();
+    EXPECT_EQ(labels(), QStringList({QStringLiteral("30  (1-30)"), QStringLiteral("20  (30-50)")}));
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
+    EXPECT_FALSE(track.model().columns().empty());
+}
+
+TEST_F(TrackTest, ZoomIsHeldBetweenOneAndTwenty) {
+    EXPECT_EQ(track.Label1->text(), QStringLiteral("5X"));
+    QTest::mouseClick(track.Command1[0], Qt::LeftButton);
+    EXPECT_EQ(track.Label1->text(), QStringLiteral(" 6X"));
+    state.TrackZoom = 20;
+    track.zoom(0);
+    EXPECT_EQ(state.TrackZoom, 20);
+    EXPECT_EQ(track.Label1->text(), QStringLiteral(" 20X"));
+    state.TrackZoom = 1;
+    track.Label1->clear();
+    track.zoom(1);
+    EXPECT_EQ(state.TrackZoom, 1);
+    EXPECT_EQ(track.Label1->text(), QStringLiteral(" 1X"));
+}
+
+TEST_F(TrackTest, ColumnsAreNeverWiderThan32000Twips) {
+    drag(addEffect(QStringLiteral("long.eff"), 32000));
+    drag(addEffect(QStringLiteral("mid.eff"), 6400));
+    EXPECT_EQ(widthsInTwips(), (std::vector<int>{32000, 32000}));
+    for (int i = 0; i < 4; ++i) {
+        track.zoom(1);
+    }
+    EXPECT_EQ(state.TrackZoom, 1);
+    EXPECT_EQ(widthsInTwips(), (std::vector<int>{32000, 6400}));
+    EXPECT_EQ(track.MSFlexGrid1->colWidth(1), 6400 / 15);
+    EXPECT_EQ(labels()[1], QStringLiteral("6400  (32000-38400)"));
+}
+
+TEST_F(TrackTest, ClickShowsTheNameAndFrameCount) {
+    dropThree();
+    track.show();
+    const QRect first = track.MSFlexGrid1->geometryOfCells().cellRect(1, 0);
+    QTest::mousePress(track.MSFlexGrid1->viewport(), Qt::RightButton, {}, first.center());
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("50"));
+    EXPECT_EQ(track.MSFlexGrid1->Col(), 0);
+}
+
+TEST_F(TrackTest, MissingEffectFileShowsAsMissingAndCountsNoFrames) {
+    dropThree();
+    QFile::remove(dir.path(QStringLiteral("thirty.eff")));
+    track.zoom(0);
+    EXPECT_EQ(labels(),
+              QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("0  (50-50) нет файла"),
+                           QStringLiteral("20  (50-70)")}));
+    EXPECT_TRUE(track.model().columns()[1].missing);
+    EXPECT_EQ(track.model().columns()[1].width, TrackModel::MissingColumnWidth);
+    EXPECT_TRUE(cells().background(1, 1).has_value());
+    EXPECT_FALSE(cells().background(1, 0).has_value());
+    EXPECT_EQ(state.TrackFrames, 70);
+    track.MSFlexGrid1->setCol(1);
+    track.clickGrid();
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+}
+
+TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
+    QMdiArea area;
+    area.resize(1200, 800);
+    MainModule s;
+    Manager m(s, prompts);
+    auto* t = new Track(s, prompts, m);
+    QMdiSubWindow* frame = area.addSubWindow(t);
+    area.show();
+    frame->show();
+    const int height = t->height();
+    EXPECT_EQ(height, 2385 / 15);
+    frame->resize(frame->width() + 200, frame->height() + 100);
+    EXPECT_EQ(t->height(), height);
+    EXPECT_EQ(t->Picture1[5]->x(), t->width() - 135 / 15);
+    EXPECT_EQ(t->MSFlexGrid1->width(), t->width() - 135 / 15);
+    frame->resize(100, 50);
+    EXPECT_EQ(t->height(), height);
+    EXPECT_GE(t->width(), 7770 / 15);
+}
