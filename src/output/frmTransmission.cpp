@@ -1,13 +1,384 @@
 #include "frmTransmission.h"
 
+#include "Artwork.h"
+#include "Fonts.h"
 #include "MainModule.h"
+#include "OutputThread.h"
+#include "Placed.h"
 #include "PortIo.h"
 #include "Prompts.h"
-#include "Twips.h"
+#include "frmPortSetup.h"
 
-frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompts(prompts), m_port(port) {
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+constexpr int SliderStep = 50;
+
+QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::Shape shape) {
+    auto* l = placed(new QFrame(parent), name, twipsBox.x(), twipsBox.y(), twipsBox.width(),
+                     twipsBox.height());
+    l->setFrameShape(shape);
+    l->setFrameShadow(QFrame::Plain);
+    return l;
+}
+
+// A combo box that shows a design text with no entry chosen, and on which a user may type.
+QComboBox* designCombo(QWidget* parent, const char* name, int x, int y, const QStringList& items) {
+    auto* combo = placed(new QComboBox(parent), name, x, y, 1695, 315);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(items.first());
+    return combo;
+}
+
+QIcon stopwatchGlyph() {
+    return Artwork::drawnIcon(32, [](QPainter& p, const QRectF& r) {
+        const QRectF face = r.adjusted(4, 7, -4, -1);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(face);
+        p.drawLine(QPointF(r.center().x(), r.top() + 2), QPointF(r.center().x(), face.top()));
+        p.drawLine(face.center(), QPointF(face.center().x(), face.top() + 4));
+        p.drawLine(face.center(), QPointF(face.right() - 6, face.center().y()));
+    });
+}
+
+QIcon settingsGlyph() {
+    return Artwork::drawnIcon(32, [](QPainter& p, const QRectF& r) {
+        const QRectF window = r.adjusted(1, 3, -5, -5);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(window);
+        p.fillRect(QRectF(window.left(), window.top(), window.width(), 5), Qt::darkBlue);
+        const QPointF hub(r.right() - 9, r.bottom() - 9);
+        p.setPen(QPen(Qt::darkGray, 3));
+        for (int i = 0; i < 4; ++i) {
+            p.save();
+            p.translate(hub);
+            p.rotate(45.0 * i);
+            p.drawLine(QPointF(-7, 0), QPointF(7, 0));
+            p.restore();
+        }
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::lightGray);
+        p.drawEllipse(hub, 5, 5);
+    });
+}
+} // namespace
+
+frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent,
+                                 Clock clock)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_port(port),
+      m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }),
+      m_showModal([](QDialog& dialog) {
+          dialog.setAttribute(Qt::WA_DeleteOnClose);
+          dialog.setWindowModality(Qt::ApplicationModal);
+          dialog.show();
+      }) {
     setObjectName(QStringLiteral("frmTransmission"));
     setWindowTitle(QStringLiteral("Трансляция"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(5910, 3525));
+    buildControls();
+
+    // Load steps.
+    setTimeFields(m_clock().time());
+    RepeatCount = 1;
+    StartNow = true;
+    DeviceKind = 0;
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            DeviceKind = static_cast<uint8_t>(index);
+        }
+    });
+    // Choosing an entry and typing into the box both count; typed text chooses no entry.
+    connect(Combo2, &QComboBox::currentIndexChanged, this, &frmTransmission::chooseRepeatMode);
+    connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseRepeatMode(-1); });
+    connect(Combo3, &QComboBox::currentIndexChanged, this, &frmTransmission::chooseStartMode);
+    connect(Combo3->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseStartMode(-1); });
+    connect(Text1, &QLineEdit::textChanged, this, &frmTransmission::repeatFieldChanged);
+    connect(Text2, &QLineEdit::textChanged, this,
+            [this] { timeFieldChanged(Text2, 23, StartHour); });
+    connect(Text3, &QLineEdit::textChanged, this,
+            [this] { timeFieldChanged(Text3, 59, StartMinute); });
+    connect(Text4, &QLineEdit::textChanged, this,
+            [this] { timeFieldChanged(Text4, 59, StartSecond); });
+    connect(Slider1, &QSlider::valueChanged, this, &frmTransmission::sliderChanged);
+    connect(cmd_Setup, &QToolButton::clicked, this, &frmTransmission::openPortSetup);
+    connect(Command1, &QPushButton::clicked, this, &frmTransmission::startOrStop);
+    connect(Command2, &QPushButton::clicked, this, &frmTransmission::reject);
+    connect(Timer1, &QTimer::timeout, this, &frmTransmission::clockTick);
+}
+
+frmTransmission::~frmTransmission() {
+    // The thread signals this window; it must be gone before the window is.
+    if (m_thread) {
+        m_thread->stopOutput();
+    }
+}
+
+void frmTransmission::buildControls() {
+    Label1 = placed(new QLabel(QStringLiteral("Устройство:"), this), "Label1", 120, 240, 1215, 255);
+    Combo1 = designCombo(this, "Combo1", 1320, 240,
+                         {QStringLiteral("LPT 8 каналов"), QStringLiteral("LPT 16 каналов"),
+                          QStringLiteral("COM контроллер")});
+    Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
+    Combo2 = designCombo(this, "Combo2", 1320, 720,
+                         {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
+    Text1 = placed(new QLineEdit(QStringLiteral("1"), this), "Text1", 3120, 720, 495, 285);
+    Text1->setAlignment(Qt::AlignCenter);
+    Label4 = placed(new QLabel(QStringLiteral("раз"), this), "Label4", 3720, 720, 495, 255);
+    Label3 = placed(new QLabel(QStringLiteral("Пуск:"), this), "Label3", 360, 1200, 615, 375);
+    Combo3 = designCombo(this, "Combo3", 1320, 1200,
+                         {QStringLiteral("Немедленно"), QStringLiteral("По таймеру")});
+    Picture1 = placed(new QLabel(this), "Picture1", 720, 1800, 495, 495);
+    Picture1->setPixmap(stopwatchGlyph().pixmap(32, 32));
+    Text2 = placed(new QLineEdit(this), "Text2", 1560, 1800, 375, 375);
+    Text3 = placed(new QLineEdit(this), "Text3", 2040, 1800, 375, 375);
+    Text4 = placed(new QLineEdit(this), "Text4", 2520, 1800, 375, 375);
+    Label6[0] = placed(new QLabel(QStringLiteral(":"), this), "Label6_0", 1950, 1845, 105, 255);
+    Label6[1] = placed(new QLabel(QStringLiteral(":"), this), "Label6_1", 2430, 1845, 105, 255);
+    Label5 = placed(new QLabel(QStringLiteral("  ЧЧ     ММ    СС"), this), "Label5", 1560, 2190,
+                    1335, 255);
+    Label7 = placed(new QLabel(QStringLiteral("Скорость:"), this), "Label7", 3240, 1200, 975, 255);
+    Slider1 = placed(new QSlider(Qt::Horizontal, this), "Slider1", 4200, 1200, 855, 255);
+    Slider1->setToolTip(QStringLiteral("Скорость вывода"));
+    Slider1->setRange(50, 1000);
+    Slider1->setSingleStep(SliderStep);
+    Slider1->setPageStep(SliderStep);
+    Slider1->setTickInterval(SliderStep);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setValue(FrameInterval);
+    Label8 = placed(new QLabel(intervalLabel(FrameInterval), this), "Label8", 5040, 1200, 735, 255);
+    Lines[0] = line(this, "Line1", {3120, 1080, 2640, 15}, QFrame::HLine);
+    Lines[1] = line(this, "Line2", {3120, 2520, 2640, 15}, QFrame::HLine);
+    Lines[2] = line(this, "Line3", {3120, 1080, 15, 1440}, QFrame::VLine);
+    Lines[3] = line(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine);
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray name = "Picture2_" + QByteArray::number(i);
+        Picture2[i] = placed(new QLabel(this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
+        Picture2[i]->setAutoFillBackground(true);
+    }
+    Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
+    Label9->setFrameShape(QFrame::Box);
+    Label9->setAlignment(Qt::AlignCenter);
+    cmd_Setup = placed(new QToolButton(this), "cmd_Setup", 4560, 120, 1095, 765);
+    cmd_Setup->setText(QStringLiteral("Настройки"));
+    cmd_Setup->setIcon(settingsGlyph());
+    cmd_Setup->setIconSize(QSize(35, 29));
+    cmd_Setup->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Command1 =
+        placed(new QPushButton(QStringLiteral("Пуск"), this), "Command1", 3840, 2760, 1215, 375);
+    Command2 =
+        placed(new QPushButton(QStringLiteral("Закрыть"), this), "Command2", 2520, 2760, 1215, 375);
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(1000);
+
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setFont(msSansSerif(9.75, label == Label6[0] || label == Label6[1]));
+    }
+    for (QLineEdit* field : {Text2, Text3, Text4}) {
+        field->setFont(msSansSerif(9.75));
+    }
+    for (QWidget* timed : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Text2),
+                           static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
+                           static_cast<QWidget*>(Label6[0]), static_cast<QWidget*>(Label6[1]),
+                           static_cast<QWidget*>(Label5)}) {
+        timed->hide();
+    }
+}
+
+void frmTransmission::chooseRepeatMode(int index) {
+    LoopForever = index != 0;
+    Text1->setEnabled(!LoopForever);
+}
+
+void frmTransmission::chooseStartMode(int index) {
+    const bool timed = index == 1;
+    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Text2),
+                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
+                       static_cast<QWidget*>(Label6[0]), static_cast<QWidget*>(Label6[1]),
+                       static_cast<QWidget*>(Label5)}) {
+        w->setVisible(timed);
+    }
+    StartNow = !timed;
+    if (timed) {
+        setTimeFields(m_clock().time());
+    }
+}
+
+void frmTransmission::setTimeFields(const QTime& time) {
+    Text2->setText(QString::number(time.hour()));
+    Text3->setText(QString::number(time.minute()));
+    Text4->setText(QString::number(time.second()));
+    StartHour = time.hour();
+    StartMinute = time.minute();
+    StartSecond = time.second();
+}
+
+void frmTransmission::timeFieldChanged(QLineEdit* field, int limit, int& target) {
+    const FieldValue v = timeField(field->text(), limit);
+    if (v.correctedText) {
+        field->setText(*v.correctedText);
+    }
+    target = v.value;
+}
+
+void frmTransmission::repeatFieldChanged() {
+    const FieldValue v = repeatCountField(Text1->text());
+    if (v.correctedText && *v.correctedText != Text1->text()) {
+        Text1->setText(*v.correctedText);
+    }
+    RepeatCount = v.value;
+}
+
+void frmTransmission::sliderChanged(int value) {
+    // Dragging may land between the marks; the interval keeps to whole steps.
+    const int snapped = (value + SliderStep / 2) / SliderStep * SliderStep;
+    if (snapped != value) {
+        Slider1->setValue(snapped);
+        return;
+    }
+    FrameInterval = value;
+    Label8->setText(intervalLabel(value));
+    if (m_thread) {
+        m_thread->setInterval(value);
+    }
+}
+
+void frmTransmission::startOrStop() {
+    if (!deviceAccepts(static_cast<OutputDevice>(DeviceKind), m_state.ProjectType)) {
+        m_prompts.error(QString::fromUtf8(DeviceMismatchText));
+        return;
+    }
+    if (m_state.TrackCount == 0) {
+        m_prompts.message(QStringLiteral("Трек пуст и выводить нечего!"), QStringLiteral("Ошибка"),
+                          Prompts::Icon::Information);
+        return;
+    }
+    if (Running) {
+        stop();
+    } else {
+        start();
+    }
+}
+
+void frmTransmission::start() {
+    TransmissionSettings settings;
+    settings.device = static_cast<OutputDevice>(DeviceKind);
+    settings.RepeatCount = RepeatCount;
+    settings.LoopForever = LoopForever;
+    settings.LptBase = static_cast<uint16_t>(m_state.LptBase);
+    settings.ComPort = m_state.ComPort;
+    auto thread = std::make_unique<OutputThread>(
+        std::make_unique<TransmissionEngine>(m_state, m_port, settings), FrameInterval);
+    if (!thread->startOutput()) {
+        m_prompts.error(thread->errorText());
+        return;
+    }
+    const unsigned run = ++m_run;
+    connect(thread.get(), &OutputThread::frameShown, this,
+            [this, run](const FrameValues& values, int shown) {
+                if (run == m_run) {
+                    showFrame(values, shown);
+                }
+            });
+    connect(thread.get(), &OutputThread::outputEnded, this,
+            [this, run](const QString& error) { outputEnded(run, error); });
+    m_thread = std::move(thread);
+    Command1->setText(QStringLiteral("Стоп"));
+    Running = true;
+    setControlsRunning(true);
+    FramesShown = 0;
+    if (StartNow) {
+        m_thread->go();
+    } else {
+        m_timedStart.arm(m_clock(), QTime(StartHour, StartMinute, StartSecond));
+        Timer1->start();
+    }
+}
+
+void frmTransmission::stop() {
+    Command1->setText(QStringLiteral("Старт"));
+    Running = false;
+    setControlsRunning(false);
+    Timer1->stop();
+    ++m_run;
+    if (m_thread) {
+        m_thread->stopOutput();
+        m_thread.reset();
+    }
+}
+
+void frmTransmission::setControlsRunning(bool running) {
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
+                       static_cast<QWidget*>(Combo3), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
+                       static_cast<QWidget*>(Text4)}) {
+        w->setEnabled(!running);
+    }
+    Text1->setEnabled(!running && !LoopForever);
+}
+
+void frmTransmission::clockTick() {
+    if (Running && m_thread && m_timedStart.reached(m_clock())) {
+        Timer1->stop();
+        m_thread->go();
+    }
+}
+
+void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
+    FramesShown = framesShown;
+    for (size_t k = 0; k < values.size(); ++k) {
+        const int grey = 16 * values[k];
+        QPalette palette = Picture2[k]->palette();
+        palette.setColor(QPalette::Window, QColor(grey, grey, grey));
+        Picture2[k]->setPalette(palette);
+    }
+    Label9->setText(frameCounterText(framesShown, m_state.TrackFrames));
+}
+
+void frmTransmission::outputEnded(unsigned run, const QString& error) {
+    if (run != m_run || !Running) {
+        return;
+    }
+    stop();
+    if (!error.isEmpty()) {
+        m_prompts.error(error);
+    }
+}
+
+void frmTransmission::openPortSetup() {
+    m_showModal(*new frmPortSetup(m_state, m_prompts, m_port, this));
+}
+
+void frmTransmission::closeEvent(QCloseEvent* event) {
+    // Closing by the close box while output runs still darkens the lamps and frees the port.
+    if (Running) {
+        stop();
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmTransmission::reject() {
+    // "Закрыть" and Esc do nothing while output runs.
+    if (!Running) {
+        QDialog::reject();
+    }
 }

@@ -1,19 +1,113 @@
 #pragma once
 
+#include "FrameEncoding.h"
+#include "TransmissionRules.h"
+
+#include <QDateTime>
 #include <QDialog>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QToolButton;
 struct MainModule;
+class OutputThread;
 class Prompts;
 class PortIo;
 
-// Live transmission of the track to a lamp board or a light controller.
+// Live transmission of the track to a lamp board or a light controller. The frames go out from
+// an output thread; this window only starts and stops it and shows what it sent.
 class frmTransmission : public QDialog {
     Q_OBJECT
 public:
-    frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+    using ShowModal = std::function<void(QDialog&)>;
+
+    // `clock` tells the time of day of a timed start; the system clock when empty.
+    frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr,
+                    Clock clock = {});
+    ~frmTransmission() override;
+
+    // How the port settings dialog is shown.
+    void setShowModal(ShowModal show) { m_showModal = std::move(show); }
+
+    uint8_t DeviceKind = 0;
+    int RepeatCount = 1;
+    bool LoopForever = false;
+    bool StartNow = true;
+    int StartHour = 0;
+    int StartMinute = 0;
+    int StartSecond = 0;
+    bool Running = false;
+    int FrameInterval = 100;
+    int FramesShown = 0;
+
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QLabel* Label2;
+    QComboBox* Combo2;
+    QLineEdit* Text1;
+    QLabel* Label4;
+    QLabel* Label3;
+    QComboBox* Combo3;
+    QLabel* Picture1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QLineEdit* Text4;
+    std::array<QLabel*, 2> Label6;
+    QLabel* Label5;
+    QLabel* Label7;
+    QSlider* Slider1;
+    QLabel* Label8;
+    std::array<QFrame*, 4> Lines;
+    std::array<QLabel*, 16> Picture2;
+    QLabel* Label9;
+    QToolButton* cmd_Setup;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QTimer* Timer1;
+
+public slots:
+    // Start or stop, as "Пуск" does.
+    void startOrStop();
+    // Once a second while a timed start waits.
+    void clockTick();
+    // What the output thread sent: the indicator boxes and the counter.
+    void showFrame(const FrameValues& values, int framesShown);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
+    void buildControls();
+    void chooseRepeatMode(int index);
+    void chooseStartMode(int index);
+    void setTimeFields(const QTime& time);
+    void timeFieldChanged(QLineEdit* field, int limit, int& target);
+    void repeatFieldChanged();
+    void sliderChanged(int value);
+    void start();
+    void stop();
+    void setControlsRunning(bool running);
+    void outputEnded(unsigned run, const QString& error);
+    void openPortSetup();
+
     MainModule& m_state;
     Prompts& m_prompts;
     PortIo& m_port;
+    Clock m_clock;
+    ShowModal m_showModal;
+    std::unique_ptr<OutputThread> m_thread;
+    unsigned m_run = 0; // tells the signals of an earlier run from those of the current one
+    TimedStart m_timedStart;
 };

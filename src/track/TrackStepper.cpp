@@ -1,0 +1,65 @@
+#include "TrackStepper.h"
+
+#include "MainModule.h"
+
+namespace {
+QStringList trackPathsOf(const MainModule& state) {
+    QStringList paths;
+    for (int i = 1; i <= state.TrackCount; ++i) {
+        paths << state.TrackPaths[static_cast<size_t>(i)];
+    }
+    return paths;
+}
+} // namespace
+
+TrackStepper::TrackStepper(const MainModule& state) : TrackStepper(trackPathsOf(state)) {}
+
+TrackStepper::TrackStepper(QStringList paths) : m_paths(std::move(paths)) {}
+
+void TrackStepper::reset() {
+    m_effectIndex = 1;
+    m_framePos = 0;
+    m_isLoaded = false;
+    m_error.clear();
+}
+
+bool TrackStepper::LoadNextFile(int n) {
+    QString error;
+    std::optional<Effect> effect = readEffectFile(m_paths[n - 1], &error);
+    if (!effect) {
+        m_error = error;
+        return false;
+    }
+    m_loaded = std::move(*effect);
+    m_isLoaded = true;
+    return true;
+}
+
+bool TrackStepper::prepare() {
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    while (m_effectIndex <= trackCount()) {
+        if (!m_isLoaded && !LoadNextFile(m_effectIndex)) {
+            return false;
+        }
+        if (m_framePos < m_loaded.FrameCount) {
+            return true;
+        }
+        ++m_effectIndex;
+        m_framePos = 0;
+        m_isLoaded = false;
+    }
+    return true;
+}
+
+TrackStepper::Step TrackStepper::next() {
+    if (!prepare()) {
+        return {Status::Error, {}};
+    }
+    if (m_effectIndex > trackCount()) {
+        return {Status::End, {}};
+    }
+    ++m_framePos;
+    return {Status::Frame, m_loaded.frame(m_framePos)};
+}

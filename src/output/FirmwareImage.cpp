@@ -1,0 +1,116 @@
+#include "FirmwareImage.h"
+
+#include "MainModule.h"
+#include "TrackStepper.h"
+
+#include <QSaveFile>
+
+const char* const EmptyTrackText = "Трек пуст и выводить нечего!";
+
+FirmwareKind defaultFirmwareKind(uint8_t projectType) {
+    return projectType == 0 ? FirmwareKind::Simple : FirmwareKind::Controller;
+}
+
+bool firmwareKindOffered(FirmwareKind kind, uint8_t projectType) {
+    return kind == FirmwareKind::Controller || projectType == 0;
+}
+
+int recordSize(FirmwareKind kind, uint8_t projectType) {
+    if (kind == FirmwareKind::Simple) {
+        return 1;
+    }
+    switch (projectType) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+qint64 firmwareSize(FirmwareKind kind, uint8_t projectType, qint64 frames) {
+    const qint64 header = kind == FirmwareKind::Controller ? ControllerHeaderSize : 0;
+    return frames * recordSize(kind, projectType) + header;
+}
+
+uint8_t configurationByte(uint8_t projectType, uint8_t speedCode) {
+    const uint8_t typeBits = projectType > 3 ? 3 : projectType;
+    return static_cast<uint8_t>((typeBits << 6) | (speedCode & 0x30));
+}
+
+void appendRecord(QByteArray& out, FirmwareKind kind, uint8_t projectType, const FrameValues& v) {
+    const int size = recordSize(kind, projectType);
+    if (size <= 2) {
+        out.append(static_cast<char>(channelBits(v, 1)));
+        if (size == 2) {
+            out.append(static_cast<char>(channelBits(v, 9)));
+        }
+        return;
+    }
+    for (size_t k = 0; k < static_cast<size_t>(size) * 2; k += 2) {
+        out.append(static_cast<char>(PackNibbles(v[k], v[k + 1])));
+    }
+}
+
+std::optional<QByteArray> buildFirmware(const MainModule& state, const FirmwareRequest& request,
+                                        QString* error) {
+    if (state.TrackCount == 0) {
+        *error = QString::fromUtf8(EmptyTrackText);
+        return std::nullopt;
+    }
+    const bool controller = request.kind == FirmwareKind::Controller;
+    if (controller && state.TrackFrames > MaxControllerFrames) {
+        *error = QStringLiteral("Трек слишком длинный для прошивки контроллера: %1 кадров, а в "
+                                "заголовке помещается не более %2.")
+                     .arg(state.TrackFrames)
+                     .arg(MaxControllerFrames);
+        return std::nullopt;
+    }
+    const int frames = std::max(0, state.TrackFrames);
+    QByteArray image;
+    image.reserve(firmwareSize(request.kind, state.ProjectType, frames));
+    if (controller) {
+        image.append("\x00\x40\x80\xFF", 4);
+        image.append(static_cast<char>(configurationByte(state.ProjectType, request.speedCode)));
+        image.append(2, '\0'); // the frame count, set below to the records actually written
+    }
+    TrackStepper stepper(state);
+    int written = 0;
+    while (written < frames) {
+        const TrackStepper::Step step = stepper.next();
+        if (step.status == TrackStepper::Status::Error) {
+            *error = stepper.errorText();
+            return std::nullopt;
+        }
+        if (step.status == TrackStepper::Status::End) {
+            break;
+        }
+        appendRecord(image, request.kind, state.ProjectType, step.values);
+        ++written;
+    }
+    if (controller) {
+        // A count larger than the records would make the automaton play past the end of the
+        // image, so the header states what the image really holds.
+        image[5] = static_cast<char>(written >> 8);
+        image[6] = static_cast<char>(written & 0xFF);
+    }
+    return image;
+}
+
+bool writeFirmwareFile(const QString& path, const MainModule& state, const FirmwareRequest& request,
+                       QString* error) {
+    const std::optional<QByteArray> image = buildFirmware(state, request, error);
+    if (!image) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() || !file.commit()) {
+        *error = QStringLiteral("Не удалось записать прошивку в файл %1: %2")
+                     .arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "OutputThread.h"
+
+OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
+                           QObject* parent)
+    : QThread(parent), m_engine(std::move(engine)), m_interval(intervalMs) {
+    qRegisterMetaType<FrameValues>("FrameValues");
+}
+
+OutputThread::~OutputThread() {
+    stopOutput();
+}
+
+bool OutputThread::startOutput() {
+    start();
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_openDone; });
+    if (!m_opened) {
+        lock.unlock();
+        wait();
+        return false;
+    }
+    return true;
+}
+
+void OutputThread::go() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_go = true;
+    }
+    m_wake.notify_all();
+}
+
+void OutputThread::setInterval(int ms) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_interval = std::chrono::milliseconds(ms);
+        m_intervalChanged = true;
+    }
+    m_wake.notify_all();
+}
+
+void OutputThread::stopOutput() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    wait();
+}
+
+void OutputThread::waitForGo() {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_go || m_stop; });
+}
+
+OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
+    std::unique_lock lock(m_mutex);
+    // An absolute deadline on the monotonic clock: a wake-up that comes early or late never
+    // shifts the frames after it.
+    m_wake.wait_until(lock, deadline, [this] { return m_stop || m_intervalChanged; });
+    if (m_stop) {
+        return Wake::Stop;
+    }
+    if (m_intervalChanged) {
+        m_intervalChanged = false;
+        return Wake::Interval;
+    }
+    return Wake::Deadline;
+}
+
+void OutputThread::run() {
+    const bool opened = m_engine->open();
+    {
+        std::lock_guard lock(m_mutex);
+        m_opened = opened;
+        m_openDone = true;
+        if (!opened) {
+            m_openError = m_engine->errorText();
+        }
+    }
+    m_wake.notify_all();
+    if (!opened) {
+        return;
+    }
+    waitForGo();
+
+    QString ended;
+    bool endedByItself = false;
+    Clock::time_point anchor = Clock::now();
+    Clock::duration interval = [this] {
+        std::lock_guard lock(m_mutex);
+        return Clock::duration(m_interval);
+    }();
+    long long k = 0;
+    while (true) {
+        const Clock::time_point deadline = anchor + (k + 1) * interval;
+        const Wake wake = waitUntil(deadline);
+        if (wake == Wake::Stop) {
+            break;
+        }
+        if (wake == Wake::Interval) {
+            anchor += k * interval;
+            k = 0;
+            std::lock_guard lock(m_mutex);
+            interval = m_interval;
+            continue;
+        }
+        ++k;
+        if (Clock::now() - deadline > interval) {
+            anchor = Clock::now();
+            k = 0;
+        }
+        const TransmissionEngine::Tick tick = m_engine->tick();
+        if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
+            endedByItself = true;
+            if (tick.kind == TransmissionEngine::Tick::Kind::Failed) {
+                ended = m_engine->errorText();
+            }
+            break;
+        }
+        emit frameShown(tick.values, tick.FramesShown);
+    }
+    m_engine->close();
+    if (endedByItself) {
+        emit outputEnded(ended);
+    }
+}

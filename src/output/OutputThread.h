@@ -1,0 +1,69 @@
+#pragma once
+
+#include "FrameEncoding.h"
+#include "TransmissionEngine.h"
+
+#include <QMetaType>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+Q_DECLARE_METATYPE(FrameValues)
+
+// Sends the frames of a run from a thread of its own, which owns the device and the walk over
+// the track. Frame k of a run leaves at start + k * interval on the monotonic clock, however
+// long the show runs and whatever the window's thread is busy with; the window follows by the
+// queued signals.
+//
+// A frame whose deadline has already passed goes out at once and the schedule stays: every frame
+// is part of the show and the counter must not jump, and the following frames are back on their
+// own deadlines. Only a frame later than a whole interval (the machine was suspended, say)
+// re-anchors the schedule at that moment, so that the missed time does not come out as a burst.
+class OutputThread : public QThread {
+    Q_OBJECT
+public:
+    OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
+                 QObject* parent = nullptr);
+    ~OutputThread() override;
+
+    // Runs the start steps on the output thread and waits for them. False, with errorText(),
+    // when they fail; the thread has ended then.
+    bool startOutput();
+    // Starts the frame schedule: the first frame one interval from now.
+    void go();
+    // A new interval; the schedule is re-anchored at the last frame sent.
+    void setInterval(int ms);
+    // Ends the run with the stop steps and waits until they are done.
+    void stopOutput();
+
+    const QString& errorText() const { return m_openError; }
+
+signals:
+    void frameShown(FrameValues values, int framesShown);
+    // The run ended by itself: the last pass is over (no text) or something failed (the text).
+    // The stop steps are done when this arrives.
+    void outputEnded(QString error);
+
+protected:
+    void run() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Wake { Deadline, Stop, Interval };
+    Wake waitUntil(Clock::time_point deadline);
+    void waitForGo();
+
+    std::unique_ptr<TransmissionEngine> m_engine;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_opened = false;
+    bool m_openDone = false;
+    bool m_go = false;
+    bool m_stop = false;
+    bool m_intervalChanged = false;
+    std::chrono::milliseconds m_interval;
+    QString m_openError;
+};

@@ -1,0 +1,87 @@
+#include "TransmissionRules.h"
+
+#include "MainModule.h"
+
+#include <cmath>
+
+const char* const DeviceMismatchText =
+    "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству";
+
+bool deviceAccepts(OutputDevice device, uint8_t projectType) {
+    const DeviceType& type = deviceType(projectType);
+    switch (device) {
+    case OutputDevice::Lpt8:
+        return type.lpt8Output;
+    case OutputDevice::Lpt16:
+        return type.lpt16Output;
+    case OutputDevice::Com:
+        return type.comOutput;
+    }
+    return false;
+}
+
+double leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) {
+        ++end;
+    }
+    const qsizetype digitsFrom = end;
+    while (end < t.size() && t[end].isDigit()) {
+        ++end;
+    }
+    if (end < t.size() && t[end] == u'.') {
+        ++end;
+        while (end < t.size() && t[end].isDigit()) {
+            ++end;
+        }
+    }
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok && end > digitsFrom ? v : 0.0;
+}
+
+namespace {
+// Halves go to the even neighbour, as the user's earlier tools did.
+int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+} // namespace
+
+FieldValue repeatCountField(const QString& text) {
+    const double v = leadingNumber(text);
+    if (v > 255) {
+        return {255, QStringLiteral("255")};
+    }
+    const int rounded = roundHalfEven(v);
+    if (rounded <= 0) {
+        return {1, QStringLiteral("1")};
+    }
+    return {rounded, std::nullopt};
+}
+
+FieldValue timeField(const QString& text, int limit) {
+    const double v = leadingNumber(text);
+    if (v < 0) {
+        return {0, QStringLiteral("0")};
+    }
+    if (v > limit) {
+        return {limit, QString::number(limit)};
+    }
+    return {std::min(roundHalfEven(v), limit), std::nullopt};
+}
+
+QString intervalLabel(int ms) {
+    return QString::number(ms) + QStringLiteral("ms");
+}
+
+QString frameCounterText(int shown, int total) {
+    return QStringLiteral(" %1/ %2").arg(shown).arg(total);
+}
+
+void TimedStart::arm(const QDateTime& now, const QTime& at) {
+    m_target = QDateTime(now.date(), at);
+    if (m_target <= now) {
+        m_target = m_target.addDays(1);
+    }
+}

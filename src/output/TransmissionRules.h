@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <optional>
+
+// The output devices, in the order of the transmission dialog's device box.
+enum class OutputDevice : uint8_t { Lpt8 = 0, Lpt16 = 1, Com = 2 };
+
+bool deviceAccepts(OutputDevice device, uint8_t projectType);
+extern const char* const DeviceMismatchText;
+
+// The number a text starts with, as a user types it ("12 раз" is 12, "-4" is -4, "1.5" is 1.5),
+// or 0 when it starts with none.
+double leadingNumber(const QString& text);
+
+// What a typed field turns into: the value taken, and the text the field must show instead of
+// what was typed, when it differs.
+struct FieldValue {
+    int value;
+    std::optional<QString> correctedText;
+};
+// Passes over the track, 1..255. A count that rounds to no pass at all counts as one.
+FieldValue repeatCountField(const QString& text);
+// An hour (limit 23) or a minute or second (limit 59) of a timed start.
+FieldValue timeField(const QString& text, int limit);
+
+// The label of the speed slider and the frame counter.
+QString intervalLabel(int ms);
+QString frameCounterText(int shown, int total);
+
+// A start at a time of day. The start fires at the first look at the clock on or after that
+// time, even if no look falls on that very second; a time already past when the start is armed
+// is the same time tomorrow.
+class TimedStart {
+public:
+    void arm(const QDateTime& now, const QTime& at);
+    bool reached(const QDateTime& now) const { return now >= m_target; }
+    const QDateTime& target() const { return m_target; }
+
+private:
+    QDateTime m_target;
+};

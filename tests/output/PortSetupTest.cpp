@@ -1,0 +1,112 @@
+#include "FakePrompts.h"
+#include "MainModule.h"
+#include "RecordingPortIo.h"
+#include "frmPortSetup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class PortSetup : public ::testing::Test {
+protected:
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+};
+
+TEST_F(PortSetup, OpensWithTheBaseAddressAndDesignPortAndDriverState) {
+    state.LptBase = 0x278;
+    state.ComPort = 5;
+    state.PortDriverReady = true;
+    frmPortSetup dialog(state, prompts, port);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Настройки"));
+    EXPECT_TRUE(dialog.Option1[1]->isChecked());
+    EXPECT_EQ(dialog.ChosenLptBase, 0x278);
+    EXPECT_EQ(dialog.Combo1->count(), 10);
+    EXPECT_EQ(dialog.Combo1->itemText(9), QStringLiteral("COM 10"));
+    EXPECT_EQ(dialog.Combo1->currentText(), QStringLiteral("COM 1"));
+    EXPECT_EQ(dialog.ChosenComPort, 1);
+    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("загружен"));
+
+    state.PortDriverReady = false;
+    state.LptBase = 0x3BC;
+    frmPortSetup other(state, prompts, port);
+    EXPECT_EQ(other.Label2->text(), QStringLiteral("не загружен"));
+    EXPECT_TRUE(other.Option1[1]->isChecked());
+    EXPECT_EQ(other.ChosenLptBase, 0x278);
+}
+
+TEST_F(PortSetup, OkAppliesTheChoicesAndCancelKeepsTheSettings) {
+    struct Case {
+        bool ok;
+        int comboIndex; // -1: untouched
+        int option;     // -1: untouched
+        int16_t lpt;
+        uint8_t com;
+    };
+    for (const Case& c : {Case{true, -1, -1, 0x378, 1}, Case{true, 9, 1, 0x278, 10},
+                          Case{false, 9, 1, 0x378, 5}, Case{true, 3, 0, 0x378, 4}}) {
+        state.LptBase = 0x378;
+        state.ComPort = 5;
+        frmPortSetup dialog(state, prompts, port);
+        if (c.comboIndex >= 0) {
+            dialog.Combo1->setCurrentIndex(c.comboIndex);
+        }
+        if (c.option >= 0) {
+            QTest::mouseClick(dialog.Option1[c.option], Qt::LeftButton);
+        }
+        // Typing a port name chooses nothing.
+        QTest::keyClicks(dialog.Combo1->lineEdit(), QStringLiteral("7"));
+        (c.ok ? dialog.OKButton : dialog.CancelButton)->click();
+        EXPECT_EQ(state.LptBase, c.lpt) << c.comboIndex;
+        EXPECT_EQ(state.ComPort, c.com) << c.comboIndex;
+        EXPECT_EQ(dialog.result(), c.ok ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+TEST_F(PortSetup, InstallReportsTheDriverResult) {
+    state.AppFolder = QStringLiteral("/opt/lumivor");
+    frmPortSetup dialog(state, prompts, port);
+    dialog.Command1->click();
+    port.installResult = false;
+    dialog.Command1->click();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Драйвер порта успешно установлен"));
+    EXPECT_EQ(prompts.messages()[0].title, QString());
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Information);
+    EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("Ошибка установки драйвера!"));
+    EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Внимание!"));
+    EXPECT_EQ(prompts.messages()[1].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(port.count(QStringLiteral("InstallWinIoDriver")), 2);
+    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("не загружен"));
+}
+
+TEST_F(PortSetup, RemovalAsksFirstAndReportsTheResult) {
+    frmPortSetup dialog(state, prompts, port);
+    prompts.answers = {Prompts::Answer::No, Prompts::Answer::Yes, Prompts::Answer::Yes};
+    dialog.Command2->click();
+    EXPECT_EQ(port.count(QStringLiteral("RemoveWinIoDriver")), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Вы действительно хотите удалить драйвер?"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Удаление драйвера"));
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::None);
+
+    dialog.Command2->click();
+    port.removeResult = false;
+    dialog.Command2->click();
+    EXPECT_EQ(port.count(QStringLiteral("RemoveWinIoDriver")), 2);
+    const auto shown = prompts.messages();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[2].text, QStringLiteral("Драйвер успешно удален"));
+    EXPECT_EQ(shown[2].title, QStringLiteral("!"));
+    EXPECT_EQ(shown[2].icon, Prompts::Icon::Information);
+    EXPECT_EQ(shown[4].text, QStringLiteral("Невозможно удалить драйвер!"));
+    EXPECT_EQ(shown[4].title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(shown[4].icon, Prompts::Icon::Critical);
+}

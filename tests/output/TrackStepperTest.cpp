@@ -1,0 +1,68 @@
+#include "TrackStepper.h"
+#include "TrackFixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+// The channel-1 marks of every frame up to the end of the track.
+std::vector<int> walk(TrackStepper& stepper) {
+    std::vector<int> marks;
+    for (TrackStepper::Step s = stepper.next(); s.status == TrackStepper::Status::Frame;
+         s = stepper.next()) {
+        marks.push_back(s.values[0]);
+    }
+    return marks;
+}
+} // namespace
+
+TEST(TrackStepper, WalksEffectsEndToEndAndStartsOverAfterReset) {
+    TrackFixture t;
+    t.markedEffect(QStringLiteral("a.eff"), 3, 0);
+    t.markedEffect(QStringLiteral("b.eff"), 2, 10);
+    TrackStepper stepper(t.state);
+    EXPECT_EQ(walk(stepper), (std::vector<int>{1, 2, 3, 11, 12}));
+    EXPECT_EQ(stepper.next().status, TrackStepper::Status::End);
+    stepper.reset();
+    EXPECT_EQ(walk(stepper), (std::vector<int>{1, 2, 3, 11, 12}));
+}
+
+TEST(TrackStepper, EffectWithoutFramesTakesNoTurn) {
+    TrackFixture t;
+    t.markedEffect(QStringLiteral("a.eff"), 2, 0);
+    t.addToTrack(t.effect(QStringLiteral("empty.eff"), 0), 0);
+    t.markedEffect(QStringLiteral("b.eff"), 1, 10);
+    t.addToTrack(t.effect(QStringLiteral("empty2.eff"), 0), 0);
+    TrackStepper stepper(t.state);
+    EXPECT_EQ(walk(stepper), (std::vector<int>{1, 2, 11}));
+}
+
+TEST(TrackStepper, ReadsEachEffectOnlyWhenItIsReached) {
+    TrackFixture t;
+    t.markedEffect(QStringLiteral("a.eff"), 2, 0);
+    t.markedEffect(QStringLiteral("b.eff"), 1, 10);
+    TrackStepper stepper(t.state);
+    EXPECT_EQ(stepper.next().values[0], 1);
+    // Changed on disk before the walk gets there: the new content is what plays.
+    t.effect(QStringLiteral("b.eff"), 1, [](int c, int) { return c == 1 ? 7 : 0; });
+    EXPECT_EQ(stepper.next().values[0], 2);
+    EXPECT_EQ(stepper.next().values[0], 7);
+}
+
+TEST(TrackStepper, UnreadableEffectStopsTheWalkNamingTheFile) {
+    TrackFixture t;
+    t.markedEffect(QStringLiteral("a.eff"), 1, 0);
+    const QString missing = t.dir.path(QStringLiteral("missing.eff"));
+    t.addToTrack(missing, 4);
+    const QString damaged =
+        t.dir.write(QStringLiteral("damaged.eff"), QByteArray("\x00\x05\x00", 3));
+    TrackStepper stepper(t.state);
+    EXPECT_EQ(stepper.next().status, TrackStepper::Status::Frame);
+    EXPECT_EQ(stepper.next().status, TrackStepper::Status::Error);
+    EXPECT_TRUE(stepper.errorText().contains(missing)) << stepper.errorText().toStdString();
+    EXPECT_EQ(stepper.next().status, TrackStepper::Status::Error);
+
+    TrackStepper onlyDamaged(QStringList{damaged});
+    EXPECT_FALSE(onlyDamaged.prepare());
+    EXPECT_TRUE(onlyDamaged.errorText().contains(damaged));
+}

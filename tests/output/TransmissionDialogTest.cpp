@@ -1,0 +1,295 @@
+#include "FakePrompts.h"
+#include "Pty.h"
+#include "RecordingPortIo.h"
+#include "TrackFixture.h"
+#include "TransmissionRules.h"
+#include "frmPortSetup.h"
+#include "frmTransmission.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+const Writes Reset378 = {{0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A, 3}};
+} // namespace
+
+TEST(TransmissionRules, DevicesAcceptTheirProjectTypes) {
+    const bool table[4][3] = {
+        {true, true, true}, {false, true, true}, {false, false, true}, {false, false, true}};
+    for (uint8_t type = 0; type < 4; ++type) {
+        for (int device = 0; device < 3; ++device) {
+            EXPECT_EQ(deviceAccepts(static_cast<OutputDevice>(device), type), table[type][device])
+                << int(type) << " " << device;
+        }
+    }
+}
+
+TEST(TransmissionRules, TypedFieldsAreKeptInRange) {
+    struct Case {
+        const char* text;
+        int value;
+        const char* corrected; // nullptr: the text stays
+    };
+    for (const Case& c :
+         {Case{"300", 255, "255"}, Case{"0", 1, "1"}, Case{"-4", 1, "1"}, Case{"раз", 1, "1"},
+          Case{"", 1, "1"}, Case{"0.3", 1, "1"}, Case{"2.5", 2, nullptr}, Case{"3.5", 4, nullptr},
+          Case{"12 раз", 12, nullptr}, Case{"255", 255, nullptr}}) {
+        const FieldValue v = repeatCountField(QString::fromUtf8(c.text));
+        EXPECT_EQ(v.value, c.value) << c.text;
+        EXPECT_EQ(v.correctedText.has_value(), c.corrected != nullptr) << c.text;
+        if (c.corrected && v.correctedText) {
+            EXPECT_EQ(*v.correctedText, QLatin1String(c.corrected));
+        }
+    }
+    EXPECT_EQ(timeField(QStringLiteral("24"), 23).value, 23);
+    EXPECT_EQ(timeField(QStringLiteral("24"), 23).correctedText, QStringLiteral("23"));
+    EXPECT_EQ(timeField(QStringLiteral("-1"), 59).correctedText, QStringLiteral("0"));
+    EXPECT_EQ(timeField(QStringLiteral("59"), 59).value, 59);
+    EXPECT_FALSE(timeField(QStringLiteral("7"), 59).correctedText);
+}
+
+TEST(TransmissionRules, TimedStartFiresOnceTheTimeIsReachedEvenBetweenSeconds) {
+    const QDate day(2026, 3, 14);
+    TimedStart start;
+    start.arm(QDateTime(day, QTime(10, 0, 0)), QTime(10, 0, 5));
+    EXPECT_FALSE(start.reached(QDateTime(day, QTime(10, 0, 4, 990))));
+    // The look at the clock came late and skipped 10:00:05 itself.
+    EXPECT_TRUE(start.reached(QDateTime(day, QTime(10, 0, 6, 10))));
+
+    start.arm(QDateTime(day, QTime(10, 0, 0)), QTime(9, 59, 59));
+    EXPECT_FALSE(start.reached(QDateTime(day, QTime(23, 59, 59))));
+    EXPECT_FALSE(start.reached(QDateTime(day.addDays(1), QTime(9, 59, 58))));
+    EXPECT_TRUE(start.reached(QDateTime(day.addDays(1), QTime(9, 59, 59))));
+}
+
+class TransmissionDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.addToTrack(
+            t.effect(QStringLiteral("a.eff"), 3, [](int c, int f) { return c == f ? 15 : 0; }), 3);
+    }
+    std::unique_ptr<frmTransmission> open() {
+        return std::make_unique<frmTransmission>(t.state, prompts, port, nullptr,
+                                                 [this] { return now; });
+    }
+    TrackFixture t;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    QDateTime now{QDate(2026, 3, 14), QTime(21, 5, 9)};
+};
+
+TEST_F(TransmissionDialog, OpensWithDesignTextsAndDefaults) {
+    auto d = open();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Трансляция"));
+    EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("LPT 8 каналов"));
+    EXPECT_EQ(d->Combo1->currentIndex(), -1);
+    EXPECT_EQ(d->Combo1->count(), 3);
+    EXPECT_EQ(d->Combo2->currentText(), QStringLiteral("Несколько раз"));
+    EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Немедленно"));
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->Text2->text(), QStringLiteral("21"));
+    EXPECT_EQ(d->Text3->text(), QStringLiteral("5"));
+    EXPECT_EQ(d->Text4->text(), QStringLiteral("9"));
+    EXPECT_TRUE(d->Text2->isHidden());
+    EXPECT_EQ(d->Slider1->value(), 100);
+    EXPECT_EQ(d->Label8->text(), QStringLiteral("100ms"));
+    EXPECT_EQ(d->Label9->text(), QString());
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
+    EXPECT_EQ(d->Picture2[15]->objectName(), QStringLiteral("Picture2_15"));
+    EXPECT_EQ(d->Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(d->Timer1->isActive());
+}
+
+TEST_F(TransmissionDialog, ControlsSetTheirChoices) {
+    auto d = open();
+    d->Combo1->setCurrentIndex(2);
+    EXPECT_EQ(d->DeviceKind, 2);
+    d->Combo2->setCurrentIndex(1);
+    EXPECT_TRUE(d->LoopForever);
+    EXPECT_FALSE(d->Text1->isEnabled());
+    d->Combo2->setCurrentIndex(0);
+    EXPECT_TRUE(d->Text1->isEnabled());
+    QTest::keyClicks(d->Combo2->lineEdit(), QStringLiteral("x"));
+    EXPECT_TRUE(d->LoopForever);
+
+    d->Text1->setText(QStringLiteral("300"));
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("255"));
+    EXPECT_EQ(d->RepeatCount, 255);
+    d->Text1->setText(QStringLiteral("-4"));
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->RepeatCount, 1);
+
+    now = QDateTime(now.date(), QTime(7, 30, 0));
+    d->Combo3->setCurrentIndex(1);
+    EXPECT_FALSE(d->StartNow);
+    EXPECT_FALSE(d->Text2->isHidden());
+    EXPECT_FALSE(d->Label5->isHidden());
+    EXPECT_EQ(d->Text2->text(), QStringLiteral("7"));
+    EXPECT_EQ(d->StartMinute, 30);
+    d->Text2->setText(QStringLiteral("25"));
+    EXPECT_EQ(d->Text2->text(), QStringLiteral("23"));
+    EXPECT_EQ(d->StartHour, 23);
+    d->Combo3->setCurrentIndex(0);
+    EXPECT_TRUE(d->StartNow);
+    EXPECT_TRUE(d->Text2->isHidden());
+
+    for (const auto& [value, label] : {std::pair{50, "50ms"}, std::pair{1000, "1000ms"}}) {
+        d->Slider1->setValue(value);
+        EXPECT_EQ(d->FrameInterval, value);
+        EXPECT_EQ(d->Label8->text(), QLatin1String(label));
+    }
+    d->Slider1->setValue(170);
+    EXPECT_EQ(d->FrameInterval, 150);
+}
+
+TEST_F(TransmissionDialog, RefusalsWriteNothing) {
+    t.state.ProjectType = 1;
+    auto d = open();
+    d->Command1->click();
+    t.state.TrackCount = 0;
+    d->Combo1->setCurrentIndex(1);
+    d->Command1->click();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral(
+                  "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству"));
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("Трек пуст и выводить нечего!"));
+    EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(prompts.messages()[1].icon, Prompts::Icon::Information);
+    EXPECT_TRUE(port.calls.empty());
+    EXPECT_FALSE(d->Running);
+}
+
+TEST_F(TransmissionDialog, StartAndStopSetCaptionsControlsAndTheResets) {
+    auto d = open();
+    d->Command1->click();
+    EXPECT_TRUE(d->Running);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
+    for (QWidget* w : {static_cast<QWidget*>(d->Combo1), static_cast<QWidget*>(d->Combo2),
+                       static_cast<QWidget*>(d->Combo3), static_cast<QWidget*>(d->Command2),
+                       static_cast<QWidget*>(d->Text1), static_cast<QWidget*>(d->Text4)}) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(port.writes(), Reset378);
+    d->Command1->click();
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Старт"));
+    EXPECT_TRUE(d->Command2->isEnabled());
+    EXPECT_TRUE(d->Text1->isEnabled());
+    Writes both = Reset378;
+    both.insert(both.end(), Reset378.begin(), Reset378.end());
+    EXPECT_EQ(port.writes(), both);
+}
+
+TEST_F(TransmissionDialog, FramesPaintTheBoxesAndTheCounter) {
+    t.state.TrackFrames = 300;
+    auto d = open();
+    FrameValues v{};
+    v[0] = 15;
+    v[1] = 3;
+    d->showFrame(v, 12);
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 12/ 300"));
+    EXPECT_EQ(d->Picture2[0]->palette().color(QPalette::Window), QColor(240, 240, 240));
+    EXPECT_EQ(d->Picture2[1]->palette().color(QPalette::Window), QColor(48, 48, 48));
+    EXPECT_EQ(d->Picture2[2]->palette().color(QPalette::Window), QColor(0, 0, 0));
+}
+
+TEST_F(TransmissionDialog, RunToTheEndReturnsToStopped) {
+    auto d = open();
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Старт"));
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
+    EXPECT_EQ(port.writes().size(), 5u + 3u + 5u);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(TransmissionDialog, TimedStartWaitsForTheInjectedClock) {
+    auto d = open();
+    d->Combo3->setCurrentIndex(1);
+    d->Text4->setText(QStringLiteral("20")); // 21:05:20
+    d->Command1->click();
+    EXPECT_TRUE(d->Timer1->isActive());
+    now = now.addSecs(10); // 21:05:19
+    d->clockTick();
+    EXPECT_TRUE(d->Timer1->isActive());
+    now = now.addMSecs(1500); // 21:05:20.5: no tick fell on the second itself
+    d->clockTick();
+    EXPECT_FALSE(d->Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+
+    // Stopping while waiting returns to Stopped.
+    d->Command1->click();
+    EXPECT_TRUE(d->Timer1->isActive());
+    d->Command1->click();
+    EXPECT_FALSE(d->Timer1->isActive());
+    EXPECT_FALSE(d->Running);
+}
+
+TEST_F(TransmissionDialog, CloseBoxWhileRunningDarkensTheLamps) {
+    auto d = open();
+    d->show();
+    d->Command1->click();
+    d->close();
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(port.writes().size(), 10u);
+    const Writes w = port.writes();
+    EXPECT_EQ(Writes(w.begin() + 5, w.end()), Reset378);
+}
+
+TEST_F(TransmissionDialog, CloseButtonAndEscDoNothingWhileRunning) {
+    auto d = open();
+    d->show();
+    d->Command1->click();
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+    d->Command1->click();
+    d->Command2->click();
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(TransmissionDialog, SerialOpenFailureLeavesTheDialogStopped) {
+    qputenv("LUMIVOR_COM4", t.dir.path(QStringLiteral("absent")).toLocal8Bit());
+    t.state.ComPort = 4;
+    auto d = open();
+    d->Combo1->setCurrentIndex(2);
+    d->Command1->click();
+    qunsetenv("LUMIVOR_COM4");
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Ошибка  ")));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+}
+
+TEST_F(TransmissionDialog, UnreadableEffectIsShownAndTheOutputStopped) {
+    t.addToTrack(t.dir.path(QStringLiteral("gone.eff")), 2);
+    auto d = open();
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("gone.eff")));
+    const Writes w = port.writes();
+    EXPECT_EQ(Writes(w.end() - 5, w.end()), Reset378);
+}
+
+TEST_F(TransmissionDialog, SettingsButtonOpensThePortSettings) {
+    auto d = open();
+    QDialog* shown = nullptr;
+    d->setShowModal([&](QDialog& dialog) { shown = &dialog; });
+    d->cmd_Setup->click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(qobject_cast<frmPortSetup*>(shown), nullptr);
+    delete shown;
+}

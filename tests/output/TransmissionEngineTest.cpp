@@ -1,0 +1,219 @@
+#include "TransmissionEngine.h"
+#include "OutputThread.h"
+#include "Pty.h"
+#include "RecordingPortIo.h"
+#include "TrackFixture.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+using Kind = TransmissionEngine::Tick::Kind;
+
+Writes resetAt(uint16_t b) {
+    return {{b, 0}, {b + 2, 2}, {b, 0}, {b + 2, 1}, {b + 2, 3}};
+}
+Writes operator+(Writes a, const Writes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Sets the variable for the life of a test and takes it away after.
+struct EnvVar {
+    EnvVar(const char* name, const QString& value) : m_name(name) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvVar() { qunsetenv(m_name); }
+    const char* m_name;
+};
+} // namespace
+
+TEST(FrameEncoding, LptAndSerialBytesOfAFrame) {
+    FrameValues v{};
+    v[0] = 3;
+    v[1] = 12;
+    v[8] = 15;
+    v[15] = 14;
+    EXPECT_EQ(serialFrame(v).toHex(), QByteArray("0000c30000000f0000e0"));
+    EXPECT_EQ(lpt16Sequence(v), (RegisterWrites{{0, 0}, {2, 2}, {0, 0x01}, {2, 1}, {2, 3}}));
+    FrameValues all{};
+    all.fill(15);
+    EXPECT_EQ(lpt8Sequence(all), (RegisterWrites{{0, 0xFF}}));
+    EXPECT_EQ(serialFrame(all).toHex(), QByteArray("0000ffffffffffffffff"));
+}
+
+class Transmission : public ::testing::Test {
+protected:
+    // Two effects of 3 and 2 frames; channel 1 of each frame is 15 on every odd track frame, so
+    // the LPT low byte tells the frames apart; channel 9 is on in the second effect only.
+    void SetUp() override {
+        t.addToTrack(t.effect(QStringLiteral("a.eff"), 3,
+                              [](int c, int f) { return c == 1 && f % 2 ? 15
+                                                        : c == 2        ? f
+                                                                        : 0; }),
+                     3);
+        t.addToTrack(t.effect(QStringLiteral("b.eff"), 2,
+                              [](int c, int f) { return c == 9 || (c == 1 && f == 2) ? 15 : 0; }),
+                     2);
+    }
+    TrackFixture t;
+    RecordingPortIo port;
+};
+
+TEST_F(Transmission, TwoPassesOfThreeAndTwoFramesThenTheEleventhTickStops) {
+    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 2, false, 0x378, 1});
+    ASSERT_TRUE(engine.open());
+    std::vector<int> counter;
+    std::vector<int> channel2;
+    for (int i = 0; i < 10; ++i) {
+        const TransmissionEngine::Tick tick = engine.tick();
+        ASSERT_EQ(tick.kind, Kind::Frame) << i;
+        counter.push_back(tick.FramesShown);
+        channel2.push_back(tick.values[1]);
+    }
+    EXPECT_EQ(counter, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(channel2, (std::vector<int>{1, 2, 3, 0, 0, 1, 2, 3, 0, 0}));
+    EXPECT_EQ(engine.tick().kind, Kind::Finished);
+    engine.close();
+    engine.close();
+    const Writes pass = {{0x378, 1}, {0x378, 0}, {0x378, 1}, {0x378, 0}, {0x378, 1}};
+    EXPECT_EQ(port.writes(), resetAt(0x378) + pass + pass + resetAt(0x378));
+}
+
+TEST_F(Transmission, SixteenChannelFramesAtTheOtherBase) {
+    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt16, 1, false, 0x278, 1});
+    ASSERT_TRUE(engine.open());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    }
+    port.calls.clear();
+    engine.tick(); // e2f2: channel 1 and channel 9 on
+    EXPECT_EQ(port.writes(), (Writes{{0x278, 1}, {0x27A, 2}, {0x278, 1}, {0x27A, 1}, {0x27A, 3}}));
+}
+
+TEST_F(Transmission, EndlessModeKeepsGoingAndCountsEachPassFromOne) {
+    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
+    ASSERT_TRUE(engine.open());
+    int last = 0;
+    for (int i = 0; i < 5 * 7; ++i) {
+        const TransmissionEngine::Tick tick = engine.tick();
+        ASSERT_EQ(tick.kind, Kind::Frame);
+        last = tick.FramesShown;
+    }
+    EXPECT_EQ(last, 5);
+    EXPECT_EQ(engine.PassCount(), 6);
+}
+
+TEST_F(Transmission, TrackOfOnlyEmptyEffectsEndsInsteadOfSpinning) {
+    TrackFixture empty;
+    empty.addToTrack(empty.effect(QStringLiteral("e.eff"), 0), 0);
+    TransmissionEngine engine(empty.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
+    ASSERT_TRUE(engine.open());
+    EXPECT_EQ(engine.tick().kind, Kind::Finished);
+}
+
+TEST_F(Transmission, UnreadableEffectIsNamedAndTouchesNoDeviceAtStart) {
+    TrackFixture broken;
+    broken.addToTrack(broken.dir.path(QStringLiteral("gone.eff")), 3);
+    TransmissionEngine engine(broken.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
+    EXPECT_FALSE(engine.open());
+    EXPECT_TRUE(engine.errorText().contains(QStringLiteral("gone.eff")));
+    engine.close();
+    EXPECT_TRUE(port.writes().empty());
+
+    // Later in the track: the tick fails, and the stop steps still darken the board.
+    t.addToTrack(t.dir.path(QStringLiteral("late.eff")), 1);
+    TransmissionEngine later(t.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
+    ASSERT_TRUE(later.open());
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(later.tick().kind, Kind::Frame);
+    }
+    EXPECT_EQ(later.tick().kind, Kind::Failed);
+    EXPECT_TRUE(later.errorText().contains(QStringLiteral("late.eff")));
+    later.close();
+    EXPECT_EQ(port.writes().size(), 5u + 5u + 5u);
+}
+
+TEST_F(Transmission, SerialFramesArriveOnTheLineInOrder) {
+    Pty pty;
+    ASSERT_FALSE(pty.slavePath().isEmpty());
+    EnvVar com("LUMIVOR_COM3", pty.slavePath());
+    EXPECT_EQ(SerialLine::devicePath(3), pty.slavePath());
+    EXPECT_EQ(SerialLine::devicePath(4), QStringLiteral("/dev/ttyS3"));
+
+    TrackFixture c;
+    c.state.ProjectType = 3;
+    c.addToTrack(c.effect(
+                     QStringLiteral("c.eff"), 2,
+                     [](int ch, int f) {
+                         return ch == 1 ? 3 * f : ch == 2 ? 12 : ch == 16 ? 14 : 0;
+                     },
+                     3),
+                 2);
+    TransmissionEngine engine(c.state, port, {OutputDevice::Com, 1, false, 0x378, 3});
+    ASSERT_TRUE(engine.open()) << engine.errorText().toStdString();
+    EXPECT_EQ(pty.read(1, 100), QByteArray()); // nothing is sent on opening
+    ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    EXPECT_EQ(pty.read(20).toHex(), QByteArray("0000c3000000000000e0") + "0000c6000000000000e0");
+    EXPECT_EQ(engine.tick().kind, Kind::Finished);
+    engine.close();
+    EXPECT_TRUE(port.writes().empty());
+}
+
+TEST_F(Transmission, SerialPortThatCannotOpenIsReportedWithItsErrorNumber) {
+    EnvVar com("LUMIVOR_COM2", t.dir.path(QStringLiteral("no-such-tty")));
+    TransmissionEngine engine(t.state, port, {OutputDevice::Com, 1, false, 0x378, 2});
+    EXPECT_FALSE(engine.open());
+    EXPECT_TRUE(engine.errorText().startsWith(QStringLiteral("Ошибка  1 ")))
+        << engine.errorText().toStdString();
+}
+
+TEST_F(Transmission, UnpluggedControllerStopsTheOutputWithAMessage) {
+    Pty pty;
+    EnvVar com("LUMIVOR_COM1", pty.slavePath());
+    TransmissionEngine engine(t.state, port, {OutputDevice::Com, 1, true, 0x378, 1});
+    ASSERT_TRUE(engine.open());
+    ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    pty.closeMaster();
+    pty.closeSlave();
+    TransmissionEngine::Tick tick = engine.tick();
+    for (int i = 0; i < 3 && tick.kind == Kind::Frame; ++i) {
+        tick = engine.tick();
+    }
+    EXPECT_EQ(tick.kind, Kind::Failed);
+    EXPECT_TRUE(engine.errorText().contains(QStringLiteral("Связь со световым контроллером")));
+}
+
+TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
+    auto thread = std::make_unique<OutputThread>(
+        std::make_unique<TransmissionEngine>(
+            t.state, port, TransmissionSettings{OutputDevice::Lpt8, 2, false, 0x378, 1}),
+        1);
+    QSignalSpy frames(thread.get(), &OutputThread::frameShown);
+    QSignalSpy ended(thread.get(), &OutputThread::outputEnded);
+    ASSERT_TRUE(thread->startOutput());
+    EXPECT_EQ(port.writes(), resetAt(0x378)); // the start steps are done when start returns
+    thread->go();
+    ASSERT_TRUE(ended.wait(5000));
+    thread->stopOutput();
+    EXPECT_EQ(ended.first().first().toString(), QString());
+    ASSERT_EQ(frames.size(), 10);
+    EXPECT_EQ(frames.at(9).at(1).toInt(), 5);
+    EXPECT_EQ(port.writes().size(), 5u + 10u + 5u);
+    const Writes w = port.writes();
+    EXPECT_EQ(Writes(w.end() - 5, w.end()), resetAt(0x378));
+}
+
+TEST_F(Transmission, StoppingAWaitingRunDoesTheStopStepsAndSendsNoFrame) {
+    OutputThread thread(
+        std::make_unique<TransmissionEngine>(
+            t.state, port, TransmissionSettings{OutputDevice::Lpt16, 1, false, 0x378, 1}),
+        50);
+    QSignalSpy ended(&thread, &OutputThread::outputEnded);
+    ASSERT_TRUE(thread.startOutput());
+    thread.stopOutput();
+    EXPECT_EQ(port.writes(), resetAt(0x378) + resetAt(0x378));
+    EXPECT_TRUE(ended.isEmpty());
+}
