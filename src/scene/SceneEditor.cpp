@@ -31,16 +31,16 @@ void SceneEditor::saveScene() {
     m_title = Title + u':' + path;
 }
 
-bool SceneEditor::openScene() {
+void SceneEditor::openScene() {
     const QString path = m_prompts.openFile(SceneFilter);
     if (path.isEmpty()) {
-        return false;
+        return;
     }
     QString error;
     std::optional<Scene> loaded = readSceneFile(path, &error);
     if (!loaded) {
         m_prompts.error(error);
-        return false;
+        return;
     }
     m_title = Title + u':' + path;
     m_scene = *loaded;
@@ -51,7 +51,6 @@ bool SceneEditor::openScene() {
     m_renderer.pointPasses();
     CurrentChanel = 0;
     m_renderer.ColorDetect();
-    return true;
 }
 
 bool SceneEditor::showPicture() {

@@ -39,8 +39,7 @@ public:
     // "Файл" menu.
     void newScene();
     void saveScene();
-    // True when a scene was loaded; the window then shows its point size on the slider.
-    bool openScene();
+    void openScene();
     void loadBackground();
 
     // "Вид" menu.

@@ -95,7 +95,6 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     setFixedSize(layout->sizeHint());
     move(twips(2130), twips(1860));
 
-    drawPreview();
     refresh();
 }
 
@@ -129,10 +128,13 @@ void View::buildChannelColumn() {
 }
 
 QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
-                       void (View::*slot)()) {
+                       void (SceneEditor::*command)()) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
-    connect(item, &QAction::triggered, this, slot);
+    connect(item, &QAction::triggered, this, [this, command] {
+        (m_editor.*command)();
+        refresh();
+    });
     return item;
 }
 
@@ -141,62 +143,23 @@ void View::buildMenus() {
     layout()->setMenuBar(bar);
     QMenu* file = bar->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuNew", QStringLiteral("Новая сцена"), &View::mnuNew);
-    addItem(file, "mnuOpen", QStringLiteral("Открыть"), &View::mnuOpen);
-    addItem(file, "mnuSave", QStringLiteral("Сохранить"), &View::mnuSave);
-    addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), &View::mnuLoadBack);
-    addItem(file, "mnuExit", QStringLiteral("Выход"), &QWidget::hide);
+    addItem(file, "mnuNew", QStringLiteral("Новая сцена"), &SceneEditor::newScene);
+    addItem(file, "mnuOpen", QStringLiteral("Открыть"), &SceneEditor::openScene);
+    addItem(file, "mnuSave", QStringLiteral("Сохранить"), &SceneEditor::saveScene);
+    addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), &SceneEditor::loadBackground);
+    QAction* exit = file->addAction(QStringLiteral("Выход"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::hide);
 
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("mnuView"));
-    addItem(view, "mnuPictColor", QStringLiteral("Цвет заднего фона"), &View::mnuPictColor);
-    addItem(view, "mnuGridColor", QStringLiteral("Цвет сетки"), &View::mnuGridColor);
+    addItem(view, "mnuPictColor", QStringLiteral("Цвет заднего фона"),
+            &SceneEditor::chooseBackgroundColor);
+    addItem(view, "mnuGridColor", QStringLiteral("Цвет сетки"), &SceneEditor::chooseGridColor);
     addItem(view, "mnuShowPicture", QStringLiteral("Скрыть/показать картинку"),
-            &View::mnuShowPicture);
-    m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &View::mnuGrid);
+            &SceneEditor::togglePicture);
+    m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &SceneEditor::toggleGrid);
     m_gridItem->setCheckable(true);
-}
-
-void View::mnuNew() {
-    m_editor.newScene();
-    refresh();
-}
-
-void View::mnuOpen() {
-    if (m_editor.openScene()) {
-        drawPreview();
-    }
-    refresh();
-}
-
-void View::mnuSave() {
-    m_editor.saveScene();
-    refresh();
-}
-
-void View::mnuLoadBack() {
-    m_editor.loadBackground();
-    refresh();
-}
-
-void View::mnuPictColor() {
-    m_editor.chooseBackgroundColor();
-    refresh();
-}
-
-void View::mnuGridColor() {
-    m_editor.chooseGridColor();
-    refresh();
-}
-
-void View::mnuShowPicture() {
-    m_editor.togglePicture();
-    refresh();
-}
-
-void View::mnuGrid() {
-    m_editor.toggleGrid();
-    refresh();
 }
 
 void View::selectChannel(int channel) {
@@ -229,11 +192,11 @@ void View::toggleLock() {
 
 void View::pointSizeMoved(int size) {
     m_editor.setPointSize(size);
-    drawPreview();
     refresh();
 }
 
 void View::drawPreview() {
+    // The preview always shows the size of the points on the surface.
     m_preview.clear();
     m_preview.dot(QPoint(PreviewPixels / 2, PreviewPixels / 2), m_editor.scene().PointSize,
                   palette().color(QPalette::WindowText).rgb());
@@ -257,6 +220,7 @@ void View::refresh() {
         Slider1->setValue(scene.PointSize);
     }
     Slider1->setEnabled(unlocked);
+    drawPreview();
     m_gridItem->setChecked(m_editor.renderer().GridOn);
     Picture1->update();
 }

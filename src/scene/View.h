@@ -36,16 +36,9 @@ protected:
 private:
     void buildChannelColumn();
     void buildMenus();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (View::*slot)());
-
-    void mnuNew();
-    void mnuOpen();
-    void mnuSave();
-    void mnuLoadBack();
-    void mnuPictColor();
-    void mnuGridColor();
-    void mnuShowPicture();
-    void mnuGrid();
+    // A menu item that runs an editor command, then shows its outcome.
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                     void (SceneEditor::*command)());
     void selectChannel(int channel);
     void chooseChannelColor(int channel);
     void placePoint(QPoint at);
@@ -53,7 +46,8 @@ private:
     void pointSizeMoved(int size);
 
     void drawPreview();
-    // Shows what the editor holds: title, counts, colours, selection, slider, lock and surface.
+    // Shows what the editor holds: title, counts, colours, selection, slider, preview, lock and
+    // surface.
     void refresh();
 
     SceneEditor m_editor;
