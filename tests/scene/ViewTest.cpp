@@ -409,3 +409,28 @@ TEST_F(SceneWindow, ExitAndCloseBoxHideWhileFramesStillArrive) {
     EXPECT_EQ(pixel(90, 90), qRgb(125, 22, 0));
     EXPECT_EQ(scene().channels[0].PointCount, 1);
 }
+
+TEST_F(SceneWindow, NewSceneEmptiesEverySlotAndKeepsColoursAndSizes) {
+    // A file may carry coordinates in slot 0 and above the counts; loading keeps them.
+    Scene stored;
+    stored.addPoint(3, QPoint(5, 6));
+    stored.channels[3].PointX[0] = 77;
+    stored.channels[8].PointY[254] = -9;
+    stored.channels[8].BaseColor = 0x00AA00;
+    stored.PointSize = 9;
+    const QString path = dir.write("junk.scn", encodeScene(stored));
+    prompts.files = {path};
+    trigger("mnuOpen");
+    ASSERT_EQ(encodeScene(scene()), encodeScene(stored));
+
+    trigger("mnuNew");
+    Scene expected = stored;
+    expected.clearPoints();
+    EXPECT_EQ(encodeScene(scene()), encodeScene(expected));
+    EXPECT_EQ(scene().channels[3].PointX[0], 0);
+    EXPECT_EQ(scene().channels[8].PointY[254], 0);
+    EXPECT_EQ(countLabel(3), QStringLiteral("0"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен"));
+    EXPECT_EQ(child<QSlider>(QStringLiteral("Slider1"))->value(), 9);
+    EXPECT_EQ(pixel(5, 6), Grey);
+}
