@@ -147,7 +147,11 @@ std::optional<EffectHeader> readEffectHeader(const QString& path, QString* error
 bool writeEffectFile(const QString& path, const Effect& effect, QString* error) {
     QSaveFile file(path);
     const QByteArray bytes = encodeEffect(effect);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The explicit flush matters: on a short write (a full disk, a file size limit) commit()
+    // alone can report success and put the truncated file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        file.cancelWriting();
         *error = QStringLiteral("Не удалось сохранить эффект в файл %1: %2")
                      .arg(path, file.errorString());
         return false;

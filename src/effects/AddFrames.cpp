@@ -1,0 +1,94 @@
+#include "AddFrames.h"
+
+#include "Fonts.h"
+#include "NumberText.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+constexpr int MaxAdd = 1000;
+
+template <typename W> W* placed(W* widget, const char* name, QRect where) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(where);
+    return widget;
+}
+} // namespace
+
+AddFrames::AddFrames(Add add, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_add(std::move(add)) {
+    setObjectName(QStringLiteral("AddFrames"));
+    setWindowTitle(QStringLiteral("Добавление кадров"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsSize(6030, 1590));
+    move(twips(2760), twips(3750));
+
+    const QFont font = msSansSerif(9.75);
+    Label1 = placed(new QLabel(QStringLiteral("Добавить"), this), "Label1",
+                    twipsRect(495, 375, 975, 375));
+    Text1 = placed(new QLineEdit(this), "Text1", twipsRect(1560, 360, 855, 375));
+    Text1->setAlignment(Qt::AlignCenter);
+    Command1 = placed(new QPushButton(QStringLiteral("+"), this), "Command1",
+                      twipsRect(2400, 360, 375, 195));
+    Command2 = placed(new QPushButton(QStringLiteral("-"), this), "Command2",
+                      twipsRect(2400, 540, 375, 195));
+    Label2 = placed(new QLabel(QStringLiteral("кадров"), this), "Label2",
+                    twipsRect(2865, 390, 840, 315));
+    Label3 = placed(new QLabel(this), "Label3", twipsRect(1290, 960, 1575, 285));
+    Label3->setFrameShape(QFrame::Box);
+    Label3->setAlignment(Qt::AlignCenter);
+    OKButton = placed(new QPushButton(QStringLiteral("OK"), this), "OKButton",
+                      twipsRect(4680, 120, 1215, 375));
+    CancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton",
+                          twipsRect(4680, 600, 1215, 375));
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(Label2)}) {
+        w->setFont(font);
+    }
+    Command1->setFont(msSansSerif(9.75, true));
+    Command2->setFont(msSansSerif(9.75, true));
+
+    connect(Text1, &QLineEdit::textChanged, this, &AddFrames::onTextChanged);
+    connect(Command1, &QPushButton::clicked, this, [this] { step(10); });
+    connect(Command2, &QPushButton::clicked, this, [this] { step(-10); });
+    connect(OKButton, &QPushButton::clicked, this, &AddFrames::confirm);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
+    Text1->setText(QStringLiteral("10"));
+}
+
+void AddFrames::onTextChanged(const QString& text) {
+    const double n = leadingNumber(text);
+    // Replacing the text comes back here, so the label always follows the text.
+    if (n < 0) {
+        AddCount = 0;
+        Text1->setText(QStringLiteral("0"));
+        return;
+    }
+    if (n > MaxAdd) {
+        AddCount = MaxAdd;
+        Text1->setText(QString::number(MaxAdd));
+        return;
+    }
+    AddCount = static_cast<int16_t>(roundHalfEven(n));
+    Label3->setText(framesTimeText(n));
+}
+
+void AddFrames::step(int by) {
+    AddCount = static_cast<int16_t>(std::clamp(AddCount + by, 0, MaxAdd));
+    Text1->setText(signedNumber(AddCount));
+}
+
+void AddFrames::confirm() {
+    if (AddCount == 0) {
+        return;
+    }
+    m_add(AddCount);
+    close();
+}

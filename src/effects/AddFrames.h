@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The add-frames dialog: how many dark frames to append to the effect, up to 1000 at a time.
+class AddFrames : public QDialog {
+    Q_OBJECT
+public:
+    using Add = std::function<void(int16_t frames)>;
+
+    explicit AddFrames(Add add, QWidget* parent = nullptr);
+
+    int16_t AddCount = 10;
+
+private:
+    void onTextChanged(const QString& text);
+    void step(int by);
+    void confirm();
+
+    Add m_add;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CellGrid.h"
+#include "Effect.h"
+
+#include <QColor>
+
+#include <unordered_set>
+
+// The grey a brightness is shown in: 16 * v + 15 in each component, 0 a near-black, 15 white.
+QColor brightnessColor(uint8_t value);
+
+// What the editor's grid shows: frame numbers over the columns, channel numbers down the left,
+// and every cell in the grey of its brightness, with the value as text when values are shown.
+class EffectCells : public CellSource {
+public:
+    explicit EffectCells(const Effect& effect) : m_effect(effect) {}
+
+    bool ShowValues = false;
+
+    // The on/off mouse toggle paints a cell that went dark straight black rather than in the
+    // grey of 0; the cell keeps that black until it is painted again.
+    void markBlack(int channel, int frame);
+    // The cells are painted again from their values.
+    void repaint(int channel, int frame);
+    void repaint(int firstChannel, int firstFrame, int lastChannel, int lastFrame);
+    void repaintAll() { m_black.clear(); }
+
+    std::optional<QColor> background(int row, int col) const override;
+    QString text(int row, int col) const override;
+    Qt::Alignment alignment(int row, int col) const override;
+
+private:
+    static uint32_t key(int channel, int frame) {
+        return uint32_t(channel) << 16 | uint32_t(frame);
+    }
+    bool shown(int row, int col) const {
+        return row >= 1 && col >= 1 && row <= m_effect.ChannelCount && col <= m_effect.FrameCount;
+    }
+
+    const Effect& m_effect;
+    std::unordered_set<uint32_t> m_black;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The number rules of the editor's dialogs, where users type frame counts by hand.
+
+// The leading numeric part of a typed text (blanks before it, a sign, digits, a full stop as the
+// decimal point, an exponent); 0 when the text does not start with a number. "12кадров" is 12.
+double leadingNumber(const QString& text);
+
+// Nearest whole number, halves to the even neighbour: 24.5 gives 24, 25.5 gives 26.
+double roundHalfEven(double value);
+
+// A number in the form with the sign position: one blank before a number that is not negative.
+QString signedNumber(long long value);
+
+// The playing time of a typed frame count at 0.1 s per frame: " 1мин 40сек" for 1000.
+QString framesTimeText(double frames);
