@@ -343,6 +343,12 @@ TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
     EXPECT_EQ(scene().channels[6].BaseColor, 0x030201u);
     EXPECT_EQ(scene().PointSize, 20);
     EXPECT_EQ(pixel(150, 40), qRgb(4, 5, 6));
+    // Everything the file holds is changed again before it is read back.
+    prompts.colors = {QColor(9, 9, 9), QColor(7, 8, 9)};
+    QTest::mouseDClick(indexed("Picture2", 6), Qt::LeftButton);
+    trigger("mnuPictColor");
+    QTest::keyClick(child<QSlider>(QStringLiteral("Slider1")), Qt::Key_End);
+    press(QPoint(400, 300));
 
     prompts.files = {path};
     trigger("mnuOpen");
@@ -354,6 +360,8 @@ TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
     EXPECT_EQ(pixel(29, 19), qRgb(0, 200, 0));
     EXPECT_EQ(pixel(150, 40), qRgb(1, 2, 3));
     EXPECT_EQ(pixel(30 + 20 * 15, 300), baseColor(15));
+    EXPECT_EQ(pixel(400, 300), qRgb(4, 5, 6));
+    EXPECT_EQ(indexed("Picture2", 6)->palette().color(QPalette::Window), QColor(1, 2, 3));
     EXPECT_EQ(view->editor().renderer().BaseRed[6], 1);
 }
 
