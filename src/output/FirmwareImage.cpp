@@ -62,38 +62,39 @@ std::optional<QByteArray> buildFirmware(const MainModule& state, const FirmwareR
         return std::nullopt;
     }
     const bool controller = request.kind == FirmwareKind::Controller;
+    const QString tooLong = QStringLiteral("Трек слишком длинный для прошивки контроллера: %1 "
+                                           "кадров, а в заголовке помещается не более %2.");
     if (controller && state.TrackFrames > MaxControllerFrames) {
-        *error = QStringLiteral("Трек слишком длинный для прошивки контроллера: %1 кадров, а в "
-                                "заголовке помещается не более %2.")
-                     .arg(state.TrackFrames)
-                     .arg(MaxControllerFrames);
+        *error = tooLong.arg(state.TrackFrames).arg(MaxControllerFrames);
         return std::nullopt;
     }
-    const int frames = std::max(0, state.TrackFrames);
     QByteArray image;
-    image.reserve(firmwareSize(request.kind, state.ProjectType, frames));
+    image.reserve(firmwareSize(request.kind, state.ProjectType, std::max(0, state.TrackFrames)));
     if (controller) {
         image.append("\x00\x40\x80\xFF", 4);
         image.append(static_cast<char>(configurationByte(state.ProjectType, request.speedCode)));
         image.append(2, '\0'); // the frame count, set below to the records actually written
     }
+    // The whole track is walked, so that an effect that cannot be read is never silently left
+    // out of the image, even when the track's total no longer matches the files.
     TrackStepper stepper(state);
     int written = 0;
-    while (written < frames) {
-        const TrackStepper::Step step = stepper.next();
+    for (TrackStepper::Step step = stepper.next(); step.status != TrackStepper::Status::End;
+         step = stepper.next()) {
         if (step.status == TrackStepper::Status::Error) {
             *error = stepper.errorText();
             return std::nullopt;
-        }
-        if (step.status == TrackStepper::Status::End) {
-            break;
         }
         appendRecord(image, request.kind, state.ProjectType, step.values);
         ++written;
     }
     if (controller) {
-        // A count larger than the records would make the automaton play past the end of the
-        // image, so the header states what the image really holds.
+        if (written > MaxControllerFrames) {
+            *error = tooLong.arg(written).arg(MaxControllerFrames);
+            return std::nullopt;
+        }
+        // The header states what the image really holds: a larger count would make the
+        // automaton play past the end of the image.
         image[5] = static_cast<char>(written >> 8);
         image[6] = static_cast<char>(written & 0xFF);
     }

@@ -1,8 +1,8 @@
 #include "TransmissionRules.h"
 
 #include "MainModule.h"
+#include "NumberText.h"
 
-#include <cmath>
 
 const char* const DeviceMismatchText =
     "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству";
@@ -20,40 +20,12 @@ bool deviceAccepts(OutputDevice device, uint8_t projectType) {
     return false;
 }
 
-double leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) {
-        ++end;
-    }
-    const qsizetype digitsFrom = end;
-    while (end < t.size() && t[end].isDigit()) {
-        ++end;
-    }
-    if (end < t.size() && t[end] == u'.') {
-        ++end;
-        while (end < t.size() && t[end].isDigit()) {
-            ++end;
-        }
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok && end > digitsFrom ? v : 0.0;
-}
-
-namespace {
-// Halves go to the even neighbour, as the user's earlier tools did.
-int roundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-} // namespace
-
 FieldValue repeatCountField(const QString& text) {
     const double v = leadingNumber(text);
     if (v > 255) {
         return {255, QStringLiteral("255")};
     }
-    const int rounded = roundHalfEven(v);
+    const int rounded = static_cast<int>(roundHalfEven(v));
     if (rounded <= 0) {
         return {1, QStringLiteral("1")};
     }
@@ -68,7 +40,7 @@ FieldValue timeField(const QString& text, int limit) {
     if (v > limit) {
         return {limit, QString::number(limit)};
     }
-    return {std::min(roundHalfEven(v), limit), std::nullopt};
+    return {std::min(static_cast<int>(roundHalfEven(v)), limit), std::nullopt};
 }
 
 QString intervalLabel(int ms) {

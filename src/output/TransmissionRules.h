@@ -13,10 +13,6 @@ enum class OutputDevice : uint8_t { Lpt8 = 0, Lpt16 = 1, Com = 2 };
 bool deviceAccepts(OutputDevice device, uint8_t projectType);
 extern const char* const DeviceMismatchText;
 
-// The number a text starts with, as a user types it ("12 раз" is 12, "-4" is -4, "1.5" is 1.5),
-// or 0 when it starts with none.
-double leadingNumber(const QString& text);
-
 // What a typed field turns into: the value taken, and the text the field must show instead of
 // what was typed, when it differs.
 struct FieldValue {

@@ -129,14 +129,26 @@ TEST(Firmware, EffectWithoutFramesWritesNothingAndKeepsTheLastFrame) {
     EXPECT_EQ(build(t.state, FirmwareKind::Controller).mid(5), bytes({0, 2, 0x01, 0x02}));
 }
 
-TEST(Firmware, HeaderCountsTheRecordsTheImageHolds) {
-    // The track's total is out of date (an effect shrank on disk): the header must not promise
-    // frames the image does not have, nor may the image run past the total.
+TEST(Firmware, HeaderCountsTheFramesTheEffectsHoldNow) {
+    // The track's total is out of date (the effect changed on disk since it was laid on the
+    // track): the header must not promise frames the image does not have.
     TrackFixture t;
     t.addToTrack(t.effect(QStringLiteral("a.eff"), 3), 5);
     EXPECT_EQ(build(t.state, FirmwareKind::Controller).toHex(), QByteArray("004080ff100003000000"));
-    t.state.TrackFrames = 2;
-    EXPECT_EQ(build(t.state, FirmwareKind::Controller).size(), 7 + 2);
+}
+
+TEST(Firmware, TrackThatHasGrownPastTheHeaderIsRefused) {
+    TrackFixture t;
+    for (int16_t frames : {int16_t(32000), int16_t(32000), int16_t(1536)}) {
+        t.addToTrack(
+            t.effect(QStringLiteral("e%1.eff").arg(frames) + QString::number(t.state.TrackCount),
+                     frames),
+            1);
+    }
+    QString error;
+    EXPECT_FALSE(buildFirmware(t.state, {FirmwareKind::Controller, 16}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("65536"))) << error.toStdString();
+    EXPECT_EQ(build(t.state, FirmwareKind::Simple).size(), 65536);
 }
 
 TEST(Firmware, RefusesWhatCannotBeBuilt) {
