@@ -88,11 +88,11 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    buildMenus();
+    const QMenuBar* bar = buildMenus();
     layout->addWidget(content);
 
     // The layout is fixed: the window opens at its place and size and is not resized.
-    setFixedSize(layout->sizeHint());
+    setFixedSize(content->width(), bar->sizeHint().height() + content->height());
     move(twips(2130), twips(1860));
 
     refresh();
@@ -138,7 +138,7 @@ QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
     return item;
 }
 
-void View::buildMenus() {
+QMenuBar* View::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
     QMenu* file = bar->addMenu(QStringLiteral("Файл"));
@@ -160,6 +160,7 @@ void View::buildMenus() {
             &SceneEditor::togglePicture);
     m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &SceneEditor::toggleGrid);
     m_gridItem->setCheckable(true);
+    return bar;
 }
 
 void View::selectChannel(int channel) {

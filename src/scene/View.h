@@ -13,6 +13,7 @@ class Prompts;
 class QAction;
 class QGroupBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -35,7 +36,7 @@ protected:
 
 private:
     void buildChannelColumn();
-    void buildMenus();
+    QMenuBar* buildMenus();
     // A menu item that runs an editor command, then shows its outcome.
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      void (SceneEditor::*command)());

@@ -77,7 +77,12 @@ TEST_F(SceneWindow, OpensWithItsLayoutAndDefaults) {
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен"));
     EXPECT_EQ(child<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Рисование"));
     EXPECT_EQ(child<QWidget>(QStringLiteral("Picture1"))->contentsRect().size(), QSize(453, 373));
-    EXPECT_EQ(child<QWidget>(QStringLiteral("Picture1"))->geometry(), QRect(78, 0, 457, 377));
+    QWidget* surface = child<QWidget>(QStringLiteral("Picture1"));
+    EXPECT_EQ(surface->geometry(), QRect(78, 0, 457, 377));
+    // The menu bar sits above the controls without cutting off their bottom.
+    view->show();
+    EXPECT_TRUE(view->rect().contains(surface->mapTo(view.get(), surface->rect().bottomRight())));
+    EXPECT_GT(surface->mapTo(view.get(), QPoint(0, 0)).y(), 0);
     EXPECT_EQ(indexed("Label1", 13)->geometry(), QRect(5, 223, 9, 17));
     EXPECT_EQ(qobject_cast<QLabel*>(indexed("Label1", 15))->text(), QStringLiteral("16"));
     EXPECT_EQ(indexed("Picture2", 0)->toolTip(),
