@@ -39,5 +39,8 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
     window.show();
+    if (const QString project = projectFileArgument(arguments); !project.isEmpty()) {
+        window.openProjectFile(project);
+    }
     return app.exec();
 }

@@ -151,7 +151,11 @@ std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error) {
     QSaveFile file(path);
     const QByteArray bytes = encodeProject(project);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() does not always see a write the disk refused while the buffer was flushed (a
+    // full disk, a file size limit), and would put a cut-off file in place of the old one; an
+    // explicit flush does, and leaving without commit keeps the old file.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         *error = file.errorString();
         return false;
     }

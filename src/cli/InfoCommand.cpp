@@ -1,0 +1,36 @@
+#include "InfoCommand.h"
+
+#include "MainModule.h"
+#include "ProjectFile.h"
+#include "TrackModel.h"
+
+#include <QTextStream>
+
+int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.size() != 1) {
+        err << "lumivor: info needs one project file: lumivor info FILE.prj\n";
+        return 2;
+    }
+    QString error;
+    const std::optional<ProjectData> project = readProjectFile(arguments.first(), &error);
+    if (!project) {
+        err << "lumivor: " << QString(error).replace(u'\n', u' ') << "\n";
+        return 1;
+    }
+    MainModule state;
+    project->applyTo(state);
+    const TrackModel track(state);
+
+    out << projectInfoText(state.ProjectType).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        << "\n";
+    out << QStringLiteral("Менеджер эффектов: %1\n").arg(state.ManagerCount);
+    for (int k = 1; k <= state.ManagerCount; ++k) {
+        out << state.ManagerNames[k] << "\n";
+    }
+    out << QStringLiteral("Трек: %1\n").arg(state.TrackCount);
+    for (const TrackColumn& column : track.columns()) {
+        out << column.label << "\t" << column.name << "\n";
+    }
+    out << QStringLiteral("Всего кадров: %1\n").arg(state.TrackFrames);
+    return 0;
+}

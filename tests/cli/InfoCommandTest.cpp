@@ -1,0 +1,77 @@
+#include "InfoCommand.h"
+#include "CommandLine.h"
+#include "Effect.h"
+#include "ProjectFile.h"
+#include "TempDir.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Printed {
+    int status;
+    QString out;
+    QString err;
+};
+
+Printed info(const QStringList& args) {
+    QString out;
+    QString err;
+    QTextStream o(&out);
+    QTextStream e(&err);
+    const int status = runInfoCommand(args, o, e);
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+} // namespace
+
+TEST(InfoCommand, PrintsTheDeviceTheManagerAndTheTrackLabels) {
+    TempDir dir;
+    QString error;
+    const QString a = dir.path(QStringLiteral("a.eff"));
+    const QString b = dir.path(QStringLiteral("огни.eff"));
+    ASSERT_TRUE(writeEffectFile(a, Effect(2, 50), &error));
+    ASSERT_TRUE(writeEffectFile(b, Effect(2, 30), &error));
+    const QString file = dir.path(QStringLiteral("show.prj"));
+    ASSERT_TRUE(
+        saveProjectFile(file, ProjectData{2, {a, b}, {b, a, dir.path("gone.eff")}}, &error));
+
+    const Printed p = info({file});
+    EXPECT_EQ(p.status, 0) << p.err.toStdString();
+    EXPECT_EQ(p.out, QStringLiteral("Устройство:Контроллер\nКаналы:8\nГрадаций яркости:16\n"
+                                    "Менеджер эффектов: 2\na.eff\nогни.eff\n"
+                                    "Трек: 3\n30  (1-30)\tогни.eff\n50  (30-80)\ta.eff\n"
+                                    "0  (80-80) нет файла\tgone.eff\n"
+                                    "Всего кадров: 80\n"));
+    EXPECT_TRUE(p.err.isEmpty());
+}
+
+TEST(InfoCommand, DamagedProjectGivesItsReasonAndStatusOne) {
+    TempDir dir;
+    const QString bad = dir.write(QStringLiteral("bad.prj"), " 1 \r\n 300 \r\n");
+    const Printed p = info({bad});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(p.out.isEmpty());
+    EXPECT_TRUE(p.err.contains(QStringLiteral("строка 2"))) << p.err.toStdString();
+    EXPECT_EQ(info({}).status, 2);
+
+    // The same through the real program, without a display.
+    QProcess program;
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor"),
+                  {QStringLiteral("info"), bad});
+    program.waitForFinished(30000);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.readAllStandardError().count('\n'), 1);
+}
+
+TEST(InfoCommand, OnlyAProjectFileAloneStartsTheWindowWithIt) {
+    EXPECT_EQ(projectFileArgument({QStringLiteral("/p/show.PRJ")}), QStringLiteral("/p/show.PRJ"));
+    EXPECT_EQ(projectFileArgument({QStringLiteral("notes.txt")}), QString());
+    EXPECT_EQ(projectFileArgument({QStringLiteral("a.prj"), QStringLiteral("b.prj")}), QString());
+    EXPECT_EQ(runCommandLine({QStringLiteral("show.prj")}), std::nullopt);
+}
