@@ -1,5 +1,6 @@
 #include "Effect.h"
 
+#include "EditorFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,6 @@
 #include <csignal>
 
 namespace {
-
-// A file image: the type, N little-endian, then 16 blocks of N bytes where channel c, frame f
-// holds (c * 3 + f) % 16.
-QByteArray image(uint8_t type, int frames) {
-    QByteArray bytes;
-    bytes.append(char(type));
-    bytes.append(char(frames & 0xFF));
-    bytes.append(char((frames >> 8) & 0xFF));
-    for (int c = 1; c <= 16; ++c) {
-        for (int f = 1; f <= frames; ++f) {
-            bytes.append(char((c * 3 + f) % 16));
-        }
-    }
-    return bytes;
-}
 
 TEST(EffectFile, RoundTripsByteForByteForEveryTypeAndLength) {
     const struct {
@@ -35,7 +21,7 @@ TEST(EffectFile, RoundTripsByteForByteForEveryTypeAndLength) {
     for (const auto& t : types) {
         for (int frames : {0, 1, 100, 32000}) {
             SCOPED_TRACE(testing::Message() << "type " << int(t.type) << ", " << frames);
-            const QByteArray bytes = image(t.type, frames);
+            const QByteArray bytes = effectImage(t.type, frames);
             QString error;
             const QString path = dir.write(QStringLiteral("in.eff"), bytes);
             std::optional<Effect> e = readEffectFile(path, &error);
@@ -55,7 +41,7 @@ TEST(EffectFile, RoundTripsByteForByteForEveryTypeAndLength) {
 
 TEST(EffectFile, BytesAfterTheLastBlockAreIgnored) {
     QString error;
-    const QByteArray bytes = image(2, 10);
+    const QByteArray bytes = effectImage(2, 10);
     const std::optional<Effect> plain = decodeEffect(bytes, &error);
     const std::optional<Effect> padded = decodeEffect(bytes + QByteArray(7, char(0x7F)), &error);
     ASSERT_TRUE(plain && padded);
@@ -64,9 +50,9 @@ TEST(EffectFile, BytesAfterTheLastBlockAreIgnored) {
 }
 
 TEST(EffectFile, DamagedFilesAreRefusedWithAReason) {
-    QByteArray bright = image(3, 4);
+    QByteArray bright = effectImage(3, 4);
     bright[3 + 4 * 5 + 2] = char(16); // channel 6, frame 3
-    QByteArray negative = image(3, 0);
+    QByteArray negative = effectImage(3, 0);
     negative[1] = char(0xFF);
     negative[2] = char(0xFF);
     const struct {
@@ -76,10 +62,10 @@ TEST(EffectFile, DamagedFilesAreRefusedWithAReason) {
     } cases[] = {
         {"empty", QByteArray(), "короткий"},
         {"no frame count", QByteArray(2, 0), "короткий"},
-        {"one block short", image(1, 10).left(3 + 15 * 10), "повреждён"},
-        {"one byte short", image(1, 10).chopped(1), "повреждён"},
+        {"one block short", effectImage(1, 10).left(3 + 15 * 10), "повреждён"},
+        {"one byte short", effectImage(1, 10).chopped(1), "повреждён"},
         {"N = -1", negative, "-1"},
-        {"N = 32001", image(3, 0).left(1) + QByteArray::fromHex("017d"), "32001"},
+        {"N = 32001", effectImage(3, 0).left(1) + QByteArray::fromHex("017d"), "32001"},
         {"brightness 16", bright, "канале 6, кадре 3"},
     };
     for (const auto& c : cases) {
@@ -99,7 +85,7 @@ TEST(EffectFile, AMissingFileIsReported) {
 
 TEST(EffectFile, AFailedSaveLeavesTheOldFileInPlace) {
     TempDir dir;
-    const QString path = dir.write(QStringLiteral("old.eff"), image(0, 3));
+    const QString path = dir.write(QStringLiteral("old.eff"), effectImage(0, 3));
     // Writes beyond a few bytes fail as on a full disk.
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -113,14 +99,14 @@ TEST(EffectFile, AFailedSaveLeavesTheOldFileInPlace) {
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(QStringLiteral("Не удалось сохранить")));
-    EXPECT_EQ(TempDir::read(path), image(0, 3));
+    EXPECT_EQ(TempDir::read(path), effectImage(0, 3));
 }
 
 TEST(EffectFile, AHeaderReaderStopsAfterThreeBytes) {
     TempDir dir;
     QString error;
     // A header with a valid count is enough, whatever follows.
-    const QString path = dir.write(QStringLiteral("h.eff"), image(2, 250).left(5));
+    const QString path = dir.write(QStringLiteral("h.eff"), effectImage(2, 250).left(5));
     const std::optional<EffectHeader> h = readEffectHeader(path, &error);
     ASSERT_TRUE(h);
     EXPECT_EQ(h->type, 2);

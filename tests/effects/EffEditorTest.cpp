@@ -1,0 +1,390 @@
+#include "EditorFixture.h"
+
+#include "Artwork.h"
+#include "EffectCells.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+
+namespace {
+
+using Answer = Prompts::Answer;
+
+TEST_F(EditorTest, OpeningShowsTheFilesLayoutWhateverTheProjectType) {
+    state.ProjectType = 0;
+    open(effectImage(2, 40));
+    EXPECT_EQ(grid()->Rows(), 9);
+    EXPECT_EQ(grid()->Cols(), 41);
+    EXPECT_EQ(effect().ChannelCount, 8);
+    EXPECT_TRUE(control<QLabel>("Picture1_7")->isEnabled());
+    EXPECT_TRUE(control("Command10")->isEnabled());
+    EXPECT_TRUE(control("Command11")->isEnabled());
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 40);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + dir.path("e.eff"));
+    EXPECT_EQ(prompts.shown.front().text, QStringLiteral("Эффекты *.eff|*.eff"));
+    EXPECT_EQ(colorAt(3, 5), brightnessColor((3 * 3 + 5) % 16));
+
+    // A 16-channel effect after an 8-channel one brings rows 9..16 back with their numbers.
+    open(effectImage(1, 10));
+    EXPECT_EQ(grid()->Rows(), 17);
+    EXPECT_FALSE(control<QLabel>("Picture1_7")->isEnabled());
+    EXPECT_FALSE(control("Command10")->isEnabled());
+    grid()->viewport()->grab(); // paints every visible cell, the channel numbers included
+    EXPECT_TRUE(grid()->geometryOfCells().cellRect(16, 0).bottom() < grid()->viewport()->height());
+}
+
+TEST_F(EditorTest, ADamagedFileLeavesEffectGridAndCaptionAsTheyWere) {
+    open(effectImage(3, 20), QStringLiteral("good.eff"));
+    select(2, 3, 2, 3);
+    const Effect before = effect();
+    const QString caption = editor->windowTitle();
+    QByteArray bright = effectImage(0, 5);
+    bright[3 + 7] = char(200);
+    const QByteArray damaged[] = {QByteArray(1, 0), effectImage(1, 8).chopped(3),
+                                  QByteArray::fromHex("00ff7f"), bright};
+    for (const QByteArray& bytes : damaged) {
+        prompts.shown.clear();
+        open(bytes, QStringLiteral("bad.eff"));
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
+        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("bad.eff")));
+        EXPECT_EQ(effect(), before);
+        EXPECT_EQ(grid()->Cols(), 21);
+        EXPECT_EQ(grid()->Rows(), 17);
+        EXPECT_EQ(editor->windowTitle(), caption);
+    }
+    // A missing file is refused the same way; a cancelled dialog says nothing.
+    prompts.shown.clear();
+    prompts.files.push_back(dir.path(QStringLiteral("missing.eff")));
+    editor->openEffect();
+    editor->openEffect();
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(effect(), before);
+}
+
+TEST_F(EditorTest, SavingWritesTheFileAndSetsTheCaptionOnlyWhenItWorked) {
+    open(effectImage(5, 30));
+    const QString out = dir.path(QStringLiteral("out.eff"));
+    prompts.files.push_back(out);
+    editor->saveEffect();
+    EXPECT_EQ(TempDir::read(out), effectImage(5, 30));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
+
+    editor->NewEffect(0, 100);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
+
+    // A path below a regular file cannot be written.
+    prompts.files.push_back(dir.path(QStringLiteral("out.eff/inner.eff")));
+    editor->saveEffect();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
+    EXPECT_EQ(TempDir::read(out), effectImage(5, 30));
+
+    editor->saveEffect(); // cancelled
+    EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+TEST_F(EditorTest, AnEffectOfNoFramesOpensSavesBackAndIgnoresEveryTool) {
+    open(effectImage(3, 0));
+    EXPECT_EQ(grid()->Cols(), 1);
+    prompts.answers.assign(4, Answer::Yes);
+    for (const char* name : {"Command3", "Command4", "Command6", "Command7", "Command8", "Command9",
+                             "Command10", "Command11"}) {
+        control(name)->click();
+    }
+    control<QLabel>("Picture1_5");
+    editor->paletteFill(5);
+    press(1, 1);
+    editor->toggleShowValues();
+    editor->AddNewFrames(0);
+    EXPECT_EQ(effect().FrameCount, 0);
+    EXPECT_TRUE(prompts.messages().empty());
+    const QString out = dir.path(QStringLiteral("empty.eff"));
+    prompts.files.push_back(out);
+    editor->saveEffect();
+    EXPECT_EQ(TempDir::read(out), effectImage(3, 0));
+}
+
+TEST_F(EditorTest, MouseDrawingStepsSixteenGradationsAndWraps) {
+    editor->NewEffect(3, 20);
+    press(2, 4); // 0 -> 1
+    EXPECT_EQ(effect().value(2, 4), 1);
+    press(2, 5, Qt::RightButton); // 0 wraps to 15
+    EXPECT_EQ(effect().value(2, 5), 15);
+    press(2, 5); // 15 wraps to 0
+    EXPECT_EQ(effect().value(2, 5), 0);
+    EXPECT_EQ(colorAt(2, 4), QColor(31, 31, 31));
+    // A press on the frame numbers changes nothing.
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell(0, 4));
+    EXPECT_EQ(effect().value(2, 4), 1);
+}
+
+TEST_F(EditorTest, MouseDrawingTogglesOnOffCellsStraightToWhiteAndBlack) {
+    editor->NewEffect(1, 20);
+    EXPECT_EQ(colorAt(3, 3), QColor(15, 15, 15));
+    press(3, 3, Qt::RightButton);
+    EXPECT_EQ(effect().value(3, 3), 15);
+    EXPECT_EQ(colorAt(3, 3), QColor(255, 255, 255));
+    press(3, 3);
+    EXPECT_EQ(effect().value(3, 3), 0);
+    EXPECT_EQ(colorAt(3, 3), QColor(0, 0, 0));
+    // Painted again by a tool, the cell shows the grey of 0 once more.
+    select(3, 3, 3, 3);
+    editor->switchOff();
+    EXPECT_EQ(colorAt(3, 3), QColor(15, 15, 15));
+}
+
+TEST_F(EditorTest, SelectionModeAndTheLockStopDrawing) {
+    editor->NewEffect(3, 20);
+    control("Check2")->click();
+    EXPECT_TRUE(editor->SelectMode());
+    EXPECT_EQ(control("Check2")->toolTip(), QStringLiteral("Включить рисование"));
+    press(1, 1);
+    EXPECT_EQ(effect().value(1, 1), 0);
+    control("Check2")->click();
+    EXPECT_EQ(control("Check2")->toolTip(), QStringLiteral("Включить режим выделения"));
+    control("Command14")->click();
+    press(1, 1);
+    EXPECT_EQ(effect().value(1, 1), 0);
+    control("Command14")->click();
+    press(1, 1);
+    EXPECT_EQ(effect().value(1, 1), 1);
+}
+
+TEST_F(EditorTest, TheLockDisablesTheModifyingButtonsAndMenuItems) {
+    const char* locked[] = {"Command4", "Command6", "Command7", "Command8", "Command9"};
+    const char* items[] = {"mnuPaste", "mnuDelete", "mnuDeleteToEnd", "mnuOn", "mnuOff"};
+    for (uint8_t type : {uint8_t(0), uint8_t(3)}) {
+        SCOPED_TRACE(int(type));
+        editor->NewEffect(type, 10);
+        const bool graded = type == 3;
+        control("Command14")->click();
+        for (const char* name : locked) {
+            EXPECT_FALSE(control(name)->isEnabled()) << name;
+        }
+        for (const char* name : items) {
+            EXPECT_FALSE(action(name)->isEnabled()) << name;
+        }
+        EXPECT_FALSE(control("Command10")->isEnabled());
+        EXPECT_FALSE(action("mnuFadeIn")->isEnabled());
+        EXPECT_EQ(control<QLabel>("Picture1_3")->isEnabled(), graded);
+        EXPECT_TRUE(control("Command3")->isEnabled());
+        // A new effect made while locked keeps the lock's buttons off.
+        editor->NewEffect(type, 5);
+        EXPECT_FALSE(control("Command11")->isEnabled());
+        EXPECT_FALSE(control("Command8")->isEnabled());
+
+        control("Command14")->click();
+        for (const char* name : locked) {
+            EXPECT_TRUE(control(name)->isEnabled()) << name;
+        }
+        EXPECT_EQ(control("Command10")->isEnabled(), graded);
+        EXPECT_EQ(control("Command11")->isEnabled(), graded);
+        EXPECT_EQ(action("mnuFadeOut")->isEnabled(), graded);
+    }
+}
+
+TEST_F(EditorTest, TheLockPictureComesFromTheProgramFolderWhenThere) {
+    const QIcon drawn = control("Command14")->icon();
+    control("Command14")->click(); // no pictures in an empty program folder
+    EXPECT_EQ(control("Command14")->icon().cacheKey(), drawn.cacheKey());
+    EXPECT_TRUE(editor->EditLocked());
+
+    state.AppFolder = dir.path(QString());
+    ASSERT_TRUE(
+        Artwork::draw(Artwork::RunTimePicture::LockOpen)
+            .save(Artwork::picturePath(state.AppFolder, Artwork::RunTimePicture::LockOpen)));
+    control("Command14")->click();
+    EXPECT_NE(control("Command14")->icon().cacheKey(), drawn.cacheKey());
+    EXPECT_FALSE(editor->EditLocked());
+}
+
+TEST_F(EditorTest, SwitchingAndPaletteFillPaintTheSelectionAndLeaveItsLastCellCurrent) {
+    editor->NewEffect(2, 30);
+    select(2, 10, 5, 4);
+    control("Command8")->click();
+    EXPECT_EQ(effect().value(2, 4), 15);
+    EXPECT_EQ(effect().value(5, 10), 15);
+    EXPECT_EQ(effect().value(6, 10), 0);
+    EXPECT_EQ(effect().value(5, 11), 0);
+    EXPECT_EQ(grid()->Row(), 5);
+    EXPECT_EQ(grid()->Col(), 10);
+
+    select(1, 1, 1, 3);
+    QTest::mouseClick(control<QLabel>("Picture1_9"), Qt::LeftButton);
+    EXPECT_EQ(effect().value(1, 2), 9);
+    EXPECT_EQ(colorAt(1, 2), brightnessColor(9));
+    select(1, 1, 1, 3);
+    control("Command9")->click();
+    EXPECT_EQ(effect().value(1, 3), 0);
+}
+
+TEST_F(EditorTest, FadesWorkOnTheSelectedChannelsAndFrames) {
+    editor->NewEffect(3, 30);
+    select(4, 5, 2, 9);
+    control("Command10")->click();
+    const int in[] = {0, 4, 8, 11, 15};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(effect().value(3, 5 + i), in[i]);
+    }
+    select(1, 20, 1, 22);
+    control("Command11")->click();
+    EXPECT_EQ(effect().value(1, 20), 15);
+    EXPECT_EQ(effect().value(1, 21), 8);
+    EXPECT_EQ(effect().value(1, 22), 0);
+}
+
+TEST_F(EditorTest, PasteMovesTheCurrentCellPastTheBlock) {
+    open(effectImage(3, 100));
+    select(3, 5, 7, 8);
+    control("Command3")->click();
+    EXPECT_EQ(grid()->ColSel(), 8); // copying leaves the selection
+    grid()->setCol(10);
+    control("Command4")->click();
+    EXPECT_EQ(grid()->Col(), 14);
+    EXPECT_EQ(grid()->Row(), 16);
+    control("Command4")->click();
+    EXPECT_EQ(grid()->Col(), 18);
+    for (int f = 10; f <= 17; ++f) {
+        EXPECT_EQ(effect().value(1, f), (3 + 5 + (f - 10) % 4) % 16) << f;
+    }
+    grid()->setCol(99);
+    control("Command4")->click();
+    EXPECT_EQ(effect().FrameCount, 100);
+    EXPECT_EQ(effect().value(12, 100), (12 * 3 + 6) % 16);
+}
+
+TEST_F(EditorTest, DeletingAsksFirstAndShortensTheGrid) {
+    open(effectImage(1, 10));
+    select(2, 5, 2, 3);
+    control("Command6")->click(); // answered No
+    EXPECT_EQ(effect().FrameCount, 10);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Будут удалены все выдеденные кадры"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
+
+    prompts.answers.push_back(Answer::Yes);
+    control("Command6")->click();
+    EXPECT_EQ(effect().FrameCount, 7);
+    EXPECT_EQ(effect().value(1, 3), (3 + 6) % 16);
+    EXPECT_EQ(grid()->Cols(), 8);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 7);
+
+    grid()->setCol(4);
+    control("Command7")->click(); // answered No
+    EXPECT_EQ(effect().FrameCount, 7);
+    EXPECT_EQ(prompts.messages().back().text,
+              QStringLiteral("Будут удалены все кадры с текущей позиции до конца"));
+    prompts.answers.push_back(Answer::Yes);
+    control("Command7")->click();
+    EXPECT_EQ(effect().FrameCount, 4);
+    EXPECT_EQ(grid()->Cols(), 5);
+    EXPECT_EQ(grid()->Col(), 4);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 4);
+}
+
+TEST_F(EditorTest, AddingFramesStopsAt32000) {
+    editor->NewEffect(3, 31500);
+    editor->AddNewFrames(1000);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Общее число кадров превышает допустимое"));
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(effect().FrameCount, 31500);
+    editor->AddNewFrames(500);
+    EXPECT_EQ(effect().FrameCount, 32000);
+    EXPECT_EQ(grid()->Cols(), 32001);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 32000);
+}
+
+TEST_F(EditorTest, AddedFramesAreDarkAndTheOldOnesKeepTheirValues) {
+    open(effectImage(2, 10));
+    editor->AddNewFrames(5);
+    EXPECT_EQ(effect().FrameCount, 15);
+    EXPECT_EQ(effect().value(1, 10), (3 + 10) % 16);
+    EXPECT_EQ(effect().value(1, 11), 0);
+    EXPECT_EQ(effect().value(12, 9), (36 + 9) % 16); // a hidden channel
+}
+
+TEST_F(EditorTest, TheSelectionCounterFollowsTheDrag) {
+    editor->NewEffect(3, 20);
+    control("Check2")->click();
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell(2, 7));
+    QMouseEvent move(QEvent::MouseMove, cell(2, 3), grid()->viewport()->mapToGlobal(cell(2, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid()->viewport(), &move);
+    EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("5"));
+}
+
+TEST_F(EditorTest, TheParametersBoxShowsTheNumbersAfterOneBlank) {
+    editor->NewEffect(1, 250);
+    editor->showParameters();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Каналов: 16\n\rГрадаций яркости: 2\n\rКадров: 250"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Параметры эффекта"));
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Information);
+}
+
+TEST_F(EditorTest, ShowingValuesWritesTextWithoutChangingColours) {
+    open(effectImage(3, 10));
+    grid()->setCol(9); // away from the cell looked at
+    const QColor before = colorAt(2, 2);
+    const QImage plain = cellImage(2, 2);
+    action("mnuShowValues")->trigger();
+    EXPECT_TRUE(action("mnuShowValues")->isChecked());
+    EXPECT_TRUE(editor->ShowValues());
+    EXPECT_EQ(colorAt(2, 2), before);
+    EXPECT_NE(cellImage(2, 2), plain); // the value is written in
+    action("mnuShowValues")->trigger();
+    EXPECT_FALSE(action("mnuShowValues")->isChecked());
+    EXPECT_FALSE(editor->ShowValues());
+    EXPECT_EQ(cellImage(2, 2), plain);
+}
+
+TEST_F(EditorTest, TheWindowKeepsItsSmallestSizeAndTheBoxesFollowTheRightEdge) {
+    editor->resize(300, 300);
+    EXPECT_EQ(editor->width(), 576);
+    EXPECT_EQ(editor->height(), 497);
+    editor->resize(700, 500);
+    const int inner = control<QWidget>("client")->width();
+    EXPECT_EQ(control<QLabel>("Picture2_15")->x(), inner - 17);
+    EXPECT_EQ(grid()->width(), inner - 17);
+}
+
+TEST_F(EditorTest, ShortcutsActInTheEditorWindowOnly) {
+    editor->NewEffect(3, 10);
+    // Another top-level window with its own F1, as the main window has.
+    QMainWindow other;
+    int otherF1 = 0;
+    QAction* info = other.addAction(QStringLiteral("info"));
+    info->setShortcut(Qt::Key_F1);
+    QObject::connect(info, &QAction::triggered, [&] { ++otherF1; });
+    other.show();
+
+    select(1, 1, 1, 3);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(effect().value(1, 3), 15);
+    EXPECT_EQ(otherF1, 0);
+
+    select(1, 5, 1, 6);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_F1);
+    EXPECT_EQ(otherF1, 1);
+    EXPECT_EQ(effect().value(1, 6), 0);
+}
+
+TEST_F(EditorTest, ExitClosesAndEndsTheWindow) {
+    action("mnuExit")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+}
+
+} // namespace
