@@ -104,11 +104,24 @@ Effect alternating(const Shape& s) {
 // Lamps twinkle at scattered places (a fixed pattern, so the file never changes).
 Effect sparkle(const Shape& s) {
     uint32_t seed = 0x1234567u;
-    Effect e = build(s, 40, [&](int, int) -> uint8_t {
+    Effect e = build(s, 120, [&](int, int) -> uint8_t {
         seed = seed * 1103515245u + 12345u;
         const uint32_t r = (seed >> 16) & 0x7FFF;
         return r % 7 == 0 ? (s.dimmable ? static_cast<uint8_t>(8 + r % 8) : On) : 0;
     });
+    return e;
+}
+
+// Plays a cycle over and over until the effect lasts about 12 seconds, as a user would paste it.
+Effect repeated(const Effect& cycle) {
+    const int frames =
+        cycle.FrameCount * std::max(1, (120 + cycle.FrameCount - 1) / cycle.FrameCount);
+    Effect e(cycle.EffectType, static_cast<int16_t>(frames));
+    for (int f = 1; f <= frames; ++f) {
+        for (int c = 1; c <= Effect::Channels; ++c) {
+            e.setValue(c, f, cycle.value(c, (f - 1) % cycle.FrameCount + 1));
+        }
+    }
     return e;
 }
 
@@ -117,12 +130,12 @@ Effect sparkle(const Shape& s) {
 std::vector<NamedEffect> demoEffects(uint8_t type) {
     const Shape s(type);
     return {
-        {QStringLiteral("running-light.eff"), runningLight(s)},
-        {QStringLiteral("fill-and-empty.eff"), fillAndEmpty(s)},
-        {QStringLiteral("fade-in-out.eff"), fadeInOut(s)},
-        {QStringLiteral("strobe.eff"), strobe(s)},
-        {QStringLiteral("wave.eff"), wave(s)},
-        {QStringLiteral("alternating.eff"), alternating(s)},
+        {QStringLiteral("running-light.eff"), repeated(runningLight(s))},
+        {QStringLiteral("fill-and-empty.eff"), repeated(fillAndEmpty(s))},
+        {QStringLiteral("fade-in-out.eff"), repeated(fadeInOut(s))},
+        {QStringLiteral("strobe.eff"), repeated(strobe(s))},
+        {QStringLiteral("wave.eff"), repeated(wave(s))},
+        {QStringLiteral("alternating.eff"), repeated(alternating(s))},
         {QStringLiteral("sparkle.eff"), sparkle(s)},
     };
 }
