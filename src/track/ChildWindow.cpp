@@ -1,6 +1,9 @@
 #include "ChildWindow.h"
 
+#include "Twips.h"
+
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 
 namespace {
@@ -26,4 +29,16 @@ void showChildWindow(QWidget& window) {
     window.show();
     frame.raise();
     frame.activateWindow();
+}
+
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width) {
+    std::array<QLabel*, 16> boxes{};
+    for (int k = 0; k < 16; ++k) {
+        auto* box = new QLabel(parent);
+        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+        box->setAutoFillBackground(true);
+        box->setGeometry(twipsRect(x, 120 * k, width, 135));
+        boxes[k] = box;
+    }
+    return boxes;
 }

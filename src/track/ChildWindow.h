@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 class QCloseEvent;
+class QLabel;
 class QWidget;
 
 // The manager and the track live inside the main window for the whole run: until the main window
@@ -10,3 +13,7 @@ bool hideInsteadOfClose(QWidget& window, QCloseEvent* event, bool appClosing);
 
 // Shows a child window again, together with the frame the main window put it in.
 void showChildWindow(QWidget& window);
+
+// The sixteen indicator boxes of a player, one per channel, box k at (x, 120 k) twips, 135 twips
+// high, painted in their background colour.
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width);

@@ -54,13 +54,7 @@ Manager::Manager(MainModule& state, Prompts& prompts, QWidget* parent)
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setGeometry(twipsRect(2400, 3240, 855, 255));
 
-    for (int k = 0; k < 16; ++k) {
-        auto* box = new QLabel(this);
-        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
-        box->setAutoFillBackground(true);
-        box->setGeometry(twipsRect(3240, 120 * k, 255, 135));
-        Picture1[k] = box;
-    }
+    Picture1 = indicatorBoxes(this, 3240, 255);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -112,13 +112,7 @@ Track::Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* par
     }
     Label1 = label(this, "Label1", twipsRect(6840, 1440, 495, 255), true);
 
-    for (int k = 0; k < 16; ++k) {
-        auto* box = new QLabel(this);
-        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
-        box->setAutoFillBackground(true);
-        box->setGeometry(twipsRect(7680, 120 * k, 135, 135));
-        Picture1[k] = box;
-    }
+    Picture1 = indicatorBoxes(this, 7680, 135);
 
     // Window creation.
     MSFlexGrid1->setRowHeight(1, twips(750));
