@@ -1,0 +1,173 @@
+#include "EditorFixture.h"
+
+#include "AddFrames.h"
+#include "EffectMaster.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+class WizardTest : public EditorTest {
+protected:
+    EffectMaster* wizard() {
+        control("Command5")->click();
+        EffectMaster* w = editor->findChild<EffectMaster*>(QStringLiteral("EffectMaster"));
+        EXPECT_TRUE(w && w->isVisible());
+        return w;
+    }
+    static QLineEdit* text(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Text1")); }
+    static QString label(QWidget* w) {
+        return w->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+    }
+    static void click(QWidget* w, const char* name) {
+        w->findChild<QPushButton*>(QLatin1String(name))->click();
+    }
+};
+
+TEST_F(WizardTest, FirstOpeningOffersTheFirstTypeAnd100Frames) {
+    EffectMaster* w = wizard();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Мастер Эффектов"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->isChecked());
+    EXPECT_EQ(text(w)->text(), QStringLiteral("100"));
+    EXPECT_EQ(label(w), QStringLiteral(" 0мин 10сек"));
+}
+
+TEST_F(WizardTest, TheTypedLengthIsLimitedRoundedAndTimed) {
+    EffectMaster* w = wizard();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int frames;
+        const char* time;
+    } cases[] = {
+        {"40000", "32000", 32000, " 53мин 20сек"},  {"15", "15", 15, " 0мин 1сек"},
+        {"25.5", "25.5", 26, " 0мин 2сек"},         {"24.5", "24.5", 24, " 0мин 2сек"},
+        {"70кадров", "70кадров", 70, " 0мин 7сек"}, {"-5", "0", 0, " 0мин 0сек"},
+    };
+    for (const Case& c : cases) {
+        text(w)->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(text(w)->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(state.WizardFrames, c.frames) << c.typed;
+        EXPECT_EQ(label(w), QString::fromUtf8(c.time)) << c.typed;
+    }
+}
+
+TEST_F(WizardTest, OkMakesADarkEffectOfTheChosenTypeAndLength) {
+    open(effectImage(3, 5)); // something to overwrite, and a caption to keep
+    const QString caption = editor->windowTitle();
+    EffectMaster* w = wizard();
+    w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->click();
+    text(w)->setText(QStringLiteral("100"));
+    click(w, "Command2");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(effect().EffectType, 0);
+    EXPECT_EQ(grid()->Rows(), 9);
+    EXPECT_EQ(grid()->Cols(), 101);
+    EXPECT_FALSE(control("Command10")->isEnabled());
+    EXPECT_EQ(editor->windowTitle(), caption);
+
+    const QString out = dir.path(QStringLiteral("new.eff"));
+    prompts.files.push_back(out);
+    editor->saveEffect();
+    QByteArray expected = effectImage(0, 100);
+    expected.replace(3, 1600, QByteArray(1600, 0));
+    EXPECT_EQ(TempDir::read(out), expected);
+}
+
+TEST_F(WizardTest, CancelChangesNothingAndALengthBelowOneIsRefused) {
+    open(effectImage(3, 5));
+    const Effect before = effect();
+    EffectMaster* w = wizard();
+    click(w, "Command1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(effect(), before);
+
+    w = wizard();
+    text(w)->setText(QStringLiteral("abc"));
+    click(w, "Command2");
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(effect(), before);
+}
+
+TEST_F(WizardTest, TheLastChoiceOutlivesTheEditorWindow) {
+    EffectMaster* w = wizard();
+    w->findChild<QRadioButton*>(QStringLiteral("Option1_2"))->click();
+    text(w)->setText(QStringLiteral("250"));
+    click(w, "Command1");
+    delete editor.data();
+    editor = new EffEditor(state, prompts, [this]() -> SceneTarget& { return scene; });
+    editor->show();
+    w = wizard();
+    EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option1_2"))->isChecked());
+    EXPECT_EQ(text(w)->text(), QStringLiteral("250"));
+    click(w, "Command2");
+    EXPECT_EQ(effect().EffectType, 2);
+    EXPECT_EQ(effect().FrameCount, 250);
+}
+
+class AddFramesTest : public WizardTest {
+protected:
+    AddFrames* dialog() {
+        action("mnuAddFrames")->trigger();
+        AddFrames* d = editor->findChild<AddFrames*>(QStringLiteral("AddFrames"));
+        EXPECT_TRUE(d && d->isVisible());
+        return d;
+    }
+};
+
+TEST_F(AddFramesTest, OpensAtTenAndStepsByTenWithinItsLimits) {
+    editor->NewEffect(3, 10);
+    AddFrames* d = dialog();
+    EXPECT_FALSE(d->isModal());
+    EXPECT_EQ(d->AddCount, 10);
+    EXPECT_EQ(text(d)->text(), QStringLiteral("10"));
+    EXPECT_EQ(label(d), QStringLiteral(" 0мин 1сек"));
+    click(d, "Command1");
+    EXPECT_EQ(text(d)->text(), QStringLiteral(" 20"));
+    EXPECT_EQ(d->AddCount, 20);
+
+    const struct {
+        const char* typed;
+        const char* button;
+        const char* shown;
+        int count;
+    } cases[] = {
+        {"995", "Command1", " 1000", 1000}, {"5", "Command2", " 0", 0},    {"-3", nullptr, "0", 0},
+        {"2000", nullptr, "1000", 1000},    {"12.5", nullptr, "12.5", 12}, {"x", nullptr, "x", 0},
+    };
+    for (const auto& c : cases) {
+        text(d)->setText(QString::fromUtf8(c.typed));
+        if (c.button) {
+            click(d, c.button);
+        }
+        EXPECT_EQ(text(d)->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(d->AddCount, c.count) << c.typed;
+    }
+    EXPECT_EQ(label(d), QStringLiteral(" 0мин 0сек"));
+}
+
+TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
+    editor->NewEffect(3, 10);
+    QPointer<AddFrames> d = dialog();
+    text(d)->setText(QStringLiteral("0"));
+    click(d, "OKButton");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(effect().FrameCount, 10);
+    text(d)->setText(QStringLiteral("30"));
+    click(d, "OKButton");
+    EXPECT_EQ(effect().FrameCount, 40);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+
+    d = dialog();
+    EXPECT_EQ(d->AddCount, 10); // a new opening starts afresh
+    click(d, "CancelButton");
+    EXPECT_EQ(effect().FrameCount, 40);
+}
+
+} // namespace
