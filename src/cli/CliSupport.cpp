@@ -1,0 +1,43 @@
+#include "CliSupport.h"
+
+#include "MainModule.h"
+#include "ProjectFile.h"
+#include "TrackModel.h"
+
+namespace cli {
+
+int refuse(const QString& text) {
+    // Messages of several lines (a damaged file's path and the reason) stay one line here.
+    QTextStream(stderr) << "lumivor: " << QString(text).replace(u'\n', u' ') << "\n";
+    return Refused;
+}
+
+int usageError(const QString& verb, const QString& text) {
+    QTextStream(stderr) << "lumivor " << verb << ": " << text << " (try --help)\n";
+    return UsageError;
+}
+
+bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
+    parser.addPositionalArgument(QStringLiteral("PROJECT.prj"), QStringLiteral("the project"));
+    if (!parser.parse(QStringList{QStringLiteral("lumivor ") + verb} + arguments)) {
+        usageError(verb, parser.errorText());
+        return false;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        usageError(verb, QStringLiteral("expected one project file"));
+        return false;
+    }
+    return true;
+}
+
+bool loadProject(const QString& path, MainModule& state, QString* error) {
+    const std::optional<ProjectData> project = readProjectFile(path, error);
+    if (!project) {
+        return false;
+    }
+    project->applyTo(state);
+    TrackModel track(state);
+    return true;
+}
+
+} // namespace cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QTextStream>
+
+struct MainModule;
+
+// What the output verbs share: reading the project as the main window opens it, and the two
+// ways a verb ends early (a refusal, status 1, and a usage error, status 2), each one line on
+// stderr.
+namespace cli {
+
+constexpr int Refused = 1;
+constexpr int UsageError = 2;
+
+int refuse(const QString& text);
+int usageError(const QString& verb, const QString& text);
+
+// Parses `arguments` (those after the verb) and checks for exactly one project argument.
+// False with the usage error already reported.
+bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
+
+// Reads the project file into `state` and adds up the track from the effects' headers.
+bool loadProject(const QString& path, MainModule& state, QString* error);
+
+} // namespace cli

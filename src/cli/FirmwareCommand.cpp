@@ -1,0 +1,52 @@
+#include "FirmwareCommand.h"
+
+#include "CliSupport.h"
+#include "FirmwareImage.h"
+#include "MainModule.h"
+
+int runFirmwareCommand(const QStringList& arguments) {
+    const QString verb = QStringLiteral("firmware");
+    QCommandLineParser parser;
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("the image file"), QStringLiteral("OUT.bin"));
+    const QCommandLineOption simple(QStringLiteral("simple"), QStringLiteral("simple image"));
+    const QCommandLineOption controller(QStringLiteral("controller"),
+                                        QStringLiteral("controller image"));
+    const QCommandLineOption speed(QStringLiteral("speed"), QStringLiteral("20, 10 or 5 Hz"),
+                                   QStringLiteral("HZ"), QStringLiteral("10"));
+    parser.addOptions({output, simple, controller, speed});
+    if (!cli::parse(parser, verb, arguments)) {
+        return cli::UsageError;
+    }
+    if (!parser.isSet(output) || parser.value(output).isEmpty()) {
+        return cli::usageError(verb, QStringLiteral("-o OUT.bin is required"));
+    }
+    if (parser.isSet(simple) && parser.isSet(controller)) {
+        return cli::usageError(verb,
+                               QStringLiteral("--simple and --controller exclude each other"));
+    }
+    const QStringList speeds = {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")};
+    const int speedChoice = static_cast<int>(speeds.indexOf(parser.value(speed)));
+    if (speedChoice < 0) {
+        return cli::usageError(verb, QStringLiteral("--speed must be 20, 10 or 5"));
+    }
+
+    MainModule state;
+    QString error;
+    if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
+        return cli::refuse(error);
+    }
+    FirmwareRequest request;
+    request.kind = parser.isSet(simple)       ? FirmwareKind::Simple
+                   : parser.isSet(controller) ? FirmwareKind::Controller
+                                              : defaultFirmwareKind(state.ProjectType);
+    request.speedCode = speedCodeForChoice(speedChoice);
+    if (!firmwareKindOffered(request.kind, state.ProjectType)) {
+        return cli::refuse(QStringLiteral("Простая прошивка делается только для проектов "
+                                          "LPT 8 каналов 2 градации"));
+    }
+    if (!writeFirmwareFile(parser.value(output), state, request, &error)) {
+        return cli::refuse(error);
+    }
+    return 0;
+}

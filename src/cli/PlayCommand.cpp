@@ -1,0 +1,149 @@
+#include "PlayCommand.h"
+
+#include "CliSupport.h"
+#include "MainModule.h"
+#include "OutputThread.h"
+#include "PortIo.h"
+#include "StopSignals.h"
+#include "TransmissionRules.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+const QString Verb = QStringLiteral("play");
+
+struct PlayOptions {
+    TransmissionSettings settings;
+    int interval = 100;
+    std::optional<QTime> at;
+};
+
+// The options of the dialog's controls, checked as its controls would allow them.
+std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
+    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("lpt8, lpt16 or com"),
+                                    QStringLiteral("DEVICE"), QStringLiteral("lpt8"));
+    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("passes, 1..255"),
+                                    QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
+    const QCommandLineOption interval(QStringLiteral("interval"),
+                                      QStringLiteral("ms per frame, 50..1000 in steps of 50"),
+                                      QStringLiteral("MS"), QStringLiteral("100"));
+    const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
+                                QStringLiteral("HH:MM:SS"));
+    const QCommandLineOption lptBase(QStringLiteral("lpt-base"), QStringLiteral("378 or 278"),
+                                     QStringLiteral("BASE"), QStringLiteral("378"));
+    const QCommandLineOption com(QStringLiteral("com"), QStringLiteral("COM port 1..10"),
+                                 QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({device, repeat, loop, interval, at, lptBase, com});
+    if (!cli::parse(parser, Verb, arguments)) {
+        return std::nullopt;
+    }
+    PlayOptions o;
+    const QStringList devices = {QStringLiteral("lpt8"), QStringLiteral("lpt16"),
+                                 QStringLiteral("com")};
+    const qsizetype deviceIndex = devices.indexOf(parser.value(device));
+    bool repeatOk = false;
+    const int passes = parser.value(repeat).toInt(&repeatOk);
+    bool intervalOk = false;
+    o.interval = parser.value(interval).toInt(&intervalOk);
+    bool comOk = false;
+    o.settings.ComPort = parser.value(com).toInt(&comOk);
+    const QString base = parser.value(lptBase);
+    QString problem;
+    if (deviceIndex < 0) {
+        problem = QStringLiteral("--device must be lpt8, lpt16 or com");
+    } else if (parser.isSet(repeat) && parser.isSet(loop)) {
+        problem = QStringLiteral("--repeat and --loop exclude each other");
+    } else if (!repeatOk) {
+        problem = QStringLiteral("--repeat needs a whole number");
+    } else if (!intervalOk || o.interval < 50 || o.interval > 1000 || o.interval % 50 != 0) {
+        problem = QStringLiteral("--interval must be 50..1000 in steps of 50");
+    } else if (!comOk || o.settings.ComPort < 1 || o.settings.ComPort > 10) {
+        problem = QStringLiteral("--com must be 1..10");
+    } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
+        problem = QStringLiteral("--lpt-base must be 378 or 278");
+    } else if (parser.isSet(at)) {
+        o.at = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
+        if (!o.at->isValid()) {
+            problem = QStringLiteral("--at must be a time of day HH:MM:SS");
+        }
+    }
+    if (!problem.isEmpty()) {
+        cli::usageError(Verb, problem);
+        return std::nullopt;
+    }
+    o.settings.device = static_cast<OutputDevice>(deviceIndex);
+    o.settings.RepeatCount = repeatCountField(QString::number(passes)).value;
+    o.settings.LoopForever = parser.isSet(loop);
+    o.settings.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
+    return o;
+}
+} // namespace
+
+int runPlayCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const std::optional<PlayOptions> options = readOptions(parser, arguments);
+    if (!options) {
+        return cli::UsageError;
+    }
+    MainModule state;
+    QString error;
+    if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
+        return cli::refuse(error);
+    }
+    if (!deviceAccepts(options->settings.device, state.ProjectType)) {
+        return cli::refuse(QString::fromUtf8(DeviceMismatchText));
+    }
+    if (state.TrackCount == 0) {
+        return cli::refuse(QStringLiteral("Трек пуст и выводить нечего!"));
+    }
+
+    std::unique_ptr<PortIo> port = makePortIo();
+    // As in the window: output runs whether or not the port layer reports itself ready.
+    port->InitializeWinIo();
+    OutputThread thread(std::make_unique<TransmissionEngine>(state, *port, options->settings),
+                        options->interval);
+    StopSignals stopSignals;
+    if (!thread.startOutput()) {
+        port->ShutdownWinIo();
+        return cli::refuse(thread.errorText());
+    }
+
+    QEventLoop loop;
+    int status = 0;
+    QTextStream out(stdout);
+    QObject::connect(&thread, &OutputThread::frameShown, &loop, [&](const FrameValues&, int shown) {
+        out << frameCounterText(shown, state.TrackFrames) << "\n";
+        out.flush();
+    });
+    QObject::connect(&thread, &OutputThread::outputEnded, &loop, [&](const QString& failure) {
+        if (!failure.isEmpty()) {
+            status = cli::refuse(failure);
+        }
+        loop.quit();
+    });
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+
+    QTimer clock;
+    TimedStart timedStart;
+    if (options->at) {
+        timedStart.arm(QDateTime::currentDateTime(), *options->at);
+        clock.setTimerType(Qt::PreciseTimer);
+        clock.setInterval(1000);
+        QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
+            if (timedStart.reached(QDateTime::currentDateTime())) {
+                clock.stop();
+                thread.go();
+            }
+        });
+        clock.start();
+    } else {
+        thread.go();
+    }
+    loop.exec();
+    thread.stopOutput();
+    port->ShutdownWinIo();
+    return status;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+
+// lumivor play PROJECT.prj [--device lpt8|lpt16|com] [--repeat N | --loop] [--interval MS]
+// [--at HH:MM:SS] [--lpt-base 378|278] [--com N]: the live transmission without its window. It
+// prints the frame counter as it goes; SIGINT and SIGTERM end it with the stop steps.
+int runPlayCommand(const QStringList& arguments);

@@ -1,0 +1,199 @@
+#include "FirmwareImage.h"
+#include "ProjectFile.h"
+#include "Pty.h"
+#include "TrackFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+struct RunResult {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+QProcessEnvironment headless() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    return env;
+}
+
+QString program() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor");
+}
+
+RunResult lumivor(const QStringList& args, const QProcessEnvironment& env = headless()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program(), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// A project of two effects (3 and 2 frames) on the track, saved beside them.
+class Commands : public ::testing::Test {
+protected:
+    QString project(uint8_t type) {
+        t.state.ProjectType = type;
+        if (t.state.TrackCount == 0) {
+            t.addToTrack(t.effect(
+                             QStringLiteral("a.eff"), 3,
+                             [](int c, int f) { return c == f    ? 15
+                                                       : c == 16 ? 7
+                                                                 : 0; }, type),
+                         3);
+            t.addToTrack(t.effect(
+                             QStringLiteral("b.eff"), 2,
+                             [](int c, int) { return c == 8 || c == 9 ? 15 : 0; }, type),
+                         2);
+        }
+        const QString path = t.dir.path(QStringLiteral("show.prj"));
+        QString error;
+        saveProjectFile(path, ProjectData::fromState(t.state), &error);
+        return path;
+    }
+    QString out() const { return t.dir.path(QStringLiteral("out.bin")); }
+    QProcessEnvironment traced() const {
+        QProcessEnvironment env = headless();
+        env.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), t.dir.path(QStringLiteral("trace.txt")));
+        return env;
+    }
+    QByteArray trace() const { return TempDir::read(t.dir.path(QStringLiteral("trace.txt"))); }
+    TrackFixture t;
+};
+
+const QByteArray Reset378 = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
+} // namespace
+
+TEST_F(Commands, FirmwareWritesTheImageTheDialogBuilds) {
+    struct Case {
+        uint8_t type;
+        QStringList options;
+        FirmwareKind kind;
+        uint8_t speed;
+    };
+    const Case cases[] = {
+        {0, {}, FirmwareKind::Simple, 16},
+        {0,
+         {QStringLiteral("--controller"), QStringLiteral("--speed"), QStringLiteral("5")},
+         FirmwareKind::Controller,
+         32},
+        {1, {}, FirmwareKind::Controller, 16},
+        {3, {QStringLiteral("--speed"), QStringLiteral("20")}, FirmwareKind::Controller, 0},
+    };
+    for (const Case& c : cases) {
+        const QString prj = project(c.type);
+        const RunResult r = lumivor(
+            QStringList{QStringLiteral("firmware"), prj, QStringLiteral("-o"), out()} + c.options);
+        EXPECT_EQ(r.status, 0) << r.err.constData();
+        QString error;
+        EXPECT_EQ(TempDir::read(out()).toHex(),
+                  buildFirmware(t.state, {c.kind, c.speed}, &error)->toHex())
+            << int(c.type);
+    }
+}
+
+TEST_F(Commands, FirmwareRefusalsAndUsageErrors) {
+    const QString prj = project(1);
+    const RunResult simple = lumivor(
+        {QStringLiteral("firmware"), prj, QStringLiteral("-o"), out(), QStringLiteral("--simple")});
+    EXPECT_EQ(simple.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(simple.err).contains(QStringLiteral("Простая прошивка")));
+    EXPECT_FALSE(QFile::exists(out()));
+
+    for (const QStringList& args :
+         {QStringList{prj},
+          QStringList{prj, QStringLiteral("-o"), out(), QStringLiteral("--speed"),
+                      QStringLiteral("7")},
+          QStringList{prj, QStringLiteral("-o"), out(), QStringLiteral("--simple"),
+                      QStringLiteral("--controller")},
+          QStringList{QStringLiteral("-o"), out()},
+          QStringList{prj, prj, QStringLiteral("-o"), out()}}) {
+        const RunResult r = lumivor(QStringList{QStringLiteral("firmware")} + args);
+        EXPECT_EQ(r.status, 2) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(out()));
+
+    QFile::remove(t.state.TrackPaths[2]);
+    const RunResult broken =
+        lumivor({QStringLiteral("firmware"), prj, QStringLiteral("-o"), out()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.err.contains("b.eff")) << broken.err.constData();
+    EXPECT_FALSE(QFile::exists(out()));
+}
+
+TEST_F(Commands, PlaySendsTheTrackAndPrintsTheCounter) {
+    const QString prj = project(1);
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
+                 QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--repeat"),
+                 QStringLiteral("2")},
+                traced());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(r.out, QByteArray(" 1/ 5\n 2/ 5\n 3/ 5\n 4/ 5\n 5/ 5\n").repeated(2));
+    const QByteArray pass = "0378 01\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 02\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 04\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n";
+    EXPECT_EQ(trace(), Reset378 + pass + pass + Reset378);
+}
+
+TEST_F(Commands, PlayRefusesWhatTheDialogRefuses) {
+    const QString prj = project(1);
+    const RunResult mismatch = lumivor({QStringLiteral("play"), prj}, traced());
+    EXPECT_EQ(mismatch.status, 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(mismatch.err)
+            .contains(QStringLiteral("тип проекта не соответствует выбранному устройству")));
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--loop")},
+          QStringList{QStringLiteral("--interval"), QStringLiteral("70")},
+          QStringList{QStringLiteral("--at"), QStringLiteral("25:00:00")},
+          QStringList{QStringLiteral("--lpt-base"), QStringLiteral("3bc")},
+          QStringList{QStringLiteral("--com"), QStringLiteral("11")}}) {
+        const RunResult r = lumivor(QStringList{QStringLiteral("play"), prj} + args, traced());
+        EXPECT_EQ(r.status, 2) << args.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(trace().isEmpty());
+}
+
+TEST_F(Commands, SigtermStopsAnEndlessPlayWithTheReset) {
+    const QString prj = project(0);
+    QProcess p;
+    p.setProcessEnvironment(traced());
+    p.start(program(),
+            {QStringLiteral("play"), prj, QStringLiteral("--loop"), QStringLiteral("--interval"),
+             QStringLiteral("50"), QStringLiteral("--lpt-base"), QStringLiteral("278")});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(trace().endsWith("0278 00\n027a 02\n0278 00\n027a 01\n027a 03\n"))
+        << trace().constData();
+}
+
+TEST_F(Commands, PlayOnTheControllerWritesTheSerialFrames) {
+    const QString prj = project(3);
+    Pty pty;
+    QProcessEnvironment env = headless();
+    env.insert(QStringLiteral("LUMIVOR_COM2"), pty.slavePath());
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("com"),
+                 QStringLiteral("--com"), QStringLiteral("2"), QStringLiteral("--interval"),
+                 QStringLiteral("50")},
+                env);
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(pty.read(50).toHex(), QByteArray("00000f00000000000070"
+                                               "0000f000000000000070"
+                                               "0000000f000000000070"
+                                               "0000000000f00f000000"
+                                               "0000000000f00f000000"));
+}
