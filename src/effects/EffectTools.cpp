@@ -40,9 +40,15 @@ uint8_t fadeValue(int frame, int first, int last, bool in) {
 }
 
 void fadeBlock(Effect& effect, const FrameBlock& block, bool in) {
+    // Every channel of the block gets the same run of values.
+    std::vector<uint8_t> run;
+    run.reserve(static_cast<size_t>(std::max(0, block.lastFrame - block.firstFrame + 1)));
+    for (int f = block.firstFrame; f <= block.lastFrame; ++f) {
+        run.push_back(fadeValue(f, block.firstFrame, block.lastFrame, in));
+    }
     for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
         for (int f = block.firstFrame; f <= block.lastFrame; ++f) {
-            effect.setValue(c, f, fadeValue(f, block.firstFrame, block.lastFrame, in));
+            effect.setValue(c, f, run[static_cast<size_t>(f - block.firstFrame)]);
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "NumberText.h"
 
-#include <cfenv>
 #include <cmath>
 
 double leadingNumber(const QString& text) {
@@ -43,11 +42,17 @@ double leadingNumber(const QString& text) {
 }
 
 double roundHalfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(mode);
-    return rounded;
+    // Worked out by hand rather than through the floating-point rounding mode, which another
+    // part of the process could have changed.
+    const double below = std::floor(value);
+    const double rest = value - below;
+    if (rest > 0.5) {
+        return below + 1;
+    }
+    if (rest < 0.5) {
+        return below;
+    }
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
 QString signedNumber(long long value) {

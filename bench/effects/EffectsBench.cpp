@@ -1,0 +1,132 @@
+// The editor's heaviest moments on the longest effect: opening it, and the tools over all of it,
+// each with the painting of the visible part of the grid.
+#include "CellGrid.h"
+#include "EffEditor.h"
+#include "MainModule.h"
+#include "Prompts.h"
+#include "SceneTarget.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+namespace {
+
+class OpenPrompts : public Prompts {
+public:
+    QString path;
+    Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Yes; }
+    QString openFile(const QString&) override { return path; }
+    QString saveFile(const QString&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    void beep() override {}
+};
+
+class NoScene : public SceneTarget {
+public:
+    void Rendering(const Frame&) override {}
+};
+
+// A 16-channel effect of 32000 frames, every value different from its neighbours.
+QString writeLongest(const QTemporaryDir& dir) {
+    Effect e(3, Effect::MaxFrames);
+    for (int c = 1; c <= 16; ++c) {
+        for (int f = 1; f <= Effect::MaxFrames; ++f) {
+            e.setValue(c, f, static_cast<uint8_t>((c + f) % 16));
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("longest.eff"));
+    QString error;
+    writeEffectFile(path, e, &error);
+    return path;
+}
+
+struct Bench {
+    QTemporaryDir dir;
+    MainModule state;
+    OpenPrompts prompts;
+    NoScene scene;
+    EffEditor editor{state, prompts, [this]() -> SceneTarget& { return scene; }};
+
+    Bench() {
+        prompts.path = writeLongest(dir);
+        editor.show();
+        editor.openEffect();
+    }
+    void paint() { editor.grid()->viewport()->grab(); }
+    void selectAll() { editor.grid()->setSelection(1, 1, 16, Effect::MaxFrames); }
+};
+
+void BM_OpenLongestEffect(benchmark::State& st) {
+    Bench b;
+    for (auto _ : st) {
+        b.editor.openEffect();
+        b.paint();
+    }
+    if (b.editor.effect().FrameCount != Effect::MaxFrames) {
+        st.SkipWithError("the effect did not open");
+    }
+    st.counters["file_bytes"] = 3 + 16 * Effect::MaxFrames;
+}
+BENCHMARK(BM_OpenLongestEffect)->Unit(benchmark::kMillisecond);
+
+template <typename Tool> void runOverAll(benchmark::State& st, Tool tool) {
+    Bench b;
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.selectAll();
+        st.ResumeTiming();
+        tool(b.editor);
+        b.paint();
+    }
+}
+
+void BM_SwitchOnAll(benchmark::State& st) {
+    runOverAll(st, [](EffEditor& e) { e.switchOn(); });
+}
+void BM_FadeInAll(benchmark::State& st) {
+    runOverAll(st, [](EffEditor& e) { e.fadeIn(); });
+}
+void BM_PaletteFillAll(benchmark::State& st) {
+    runOverAll(st, [](EffEditor& e) { e.paletteFill(7); });
+}
+BENCHMARK(BM_SwitchOnAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeInAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteFillAll)->Unit(benchmark::kMillisecond);
+
+void BM_PasteWholeEffect(benchmark::State& st) {
+    Bench b;
+    b.selectAll();
+    b.editor.copyFrames();
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.editor.grid()->setCol(1);
+        st.ResumeTiming();
+        b.editor.pasteFrames();
+        b.paint();
+    }
+}
+BENCHMARK(BM_PasteWholeEffect)->Unit(benchmark::kMillisecond);
+
+// Heap taken by the editor for the longest effect, over the same editor holding none.
+void BM_MemoryOfTheLongestEffect(benchmark::State& st) {
+    QTemporaryDir dir;
+    const QString path = writeLongest(dir);
+    for (auto _ : st) {
+        MainModule state;
+        OpenPrompts prompts;
+        NoScene scene;
+        EffEditor editor(state, prompts, [&]() -> SceneTarget& { return scene; });
+        editor.show();
+        editor.grid()->viewport()->grab();
+        const size_t empty = mallinfo2().uordblks;
+        prompts.path = path;
+        editor.openEffect();
+        editor.grid()->viewport()->grab();
+        st.counters["extra_MB"] = double(mallinfo2().uordblks - empty) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_MemoryOfTheLongestEffect)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
