@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "NumberText.h"
+#include "PlacedControl.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -13,11 +14,6 @@
 namespace {
 constexpr int MaxAdd = 1000;
 
-template <typename W> W* placed(W* widget, const char* name, QRect where) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(where);
-    return widget;
-}
 } // namespace
 
 AddFrames::AddFrames(Add add, QWidget* parent)

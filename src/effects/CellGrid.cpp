@@ -28,64 +28,56 @@ void CellGrid::setColors(const Colors& colors) {
     updateAll();
 }
 
-void CellGrid::setRows(int rows) {
-    m_geometry.rows.setCount(rows);
+void CellGrid::relayout() {
     clampCursor();
     updateScrollBars();
     updateAll();
+}
+
+void CellGrid::setRows(int rows) {
+    m_geometry.rows.setCount(rows);
+    relayout();
 }
 
 void CellGrid::setCols(int cols) {
     m_geometry.cols.setCount(cols);
-    clampCursor();
-    updateScrollBars();
-    updateAll();
+    relayout();
 }
 
 void CellGrid::setFixedRows(int rows) {
     m_geometry.rows.setFixedCount(rows);
-    clampCursor();
-    updateScrollBars();
-    updateAll();
+    relayout();
 }
 
 void CellGrid::setFixedCols(int cols) {
     m_geometry.cols.setFixedCount(cols);
-    clampCursor();
-    updateScrollBars();
-    updateAll();
+    relayout();
 }
 
 void CellGrid::setColWidth(int col, int pixels) {
-    if (col < 0 || col >= Cols()) {
-        return;
+    if (col >= 0 && col < Cols()) {
+        m_geometry.cols.setSize(col, pixels);
+        relayout();
     }
-    m_geometry.cols.setSize(col, pixels);
-    updateScrollBars();
-    updateAll();
 }
 
 void CellGrid::setRowHeight(int row, int pixels) {
-    if (row < 0 || row >= Rows()) {
-        return;
+    if (row >= 0 && row < Rows()) {
+        m_geometry.rows.setSize(row, pixels);
+        relayout();
     }
-    m_geometry.rows.setSize(row, pixels);
-    updateScrollBars();
-    updateAll();
 }
 
 void CellGrid::setColWidthsFrom(int from, int pixels) {
     m_geometry.cols.setDefaultSize(pixels);
     m_geometry.cols.setSizesFrom(from, pixels);
-    updateScrollBars();
-    updateAll();
+    relayout();
 }
 
 void CellGrid::setRowHeightsFrom(int from, int pixels) {
     m_geometry.rows.setDefaultSize(pixels);
     m_geometry.rows.setSizesFrom(from, pixels);
-    updateScrollBars();
-    updateAll();
+    relayout();
 }
 
 void CellGrid::setRow(int row) {
@@ -169,33 +161,13 @@ void CellGrid::resizeEvent(QResizeEvent* event) {
 
 void CellGrid::scrollToShow(int row, int col) {
     const QSize room = viewport()->size();
-    const GridAxis& cols = m_geometry.cols;
-    if (col >= cols.fixedCount() && col < cols.count()) {
-        if (col < cols.first()) {
-            setLeftCol(col);
-        } else if (col > cols.lastVisible(room.width()) ||
-                   cols.position(col) + cols.size(col) > room.width()) {
-            // Scroll until the column's far edge is inside, as far as the grid can scroll.
-            int first = cols.first();
-            while (first < col &&
-                   cols.fixedExtent() + cols.start(col + 1) - cols.start(first) > room.width()) {
-                ++first;
-            }
-            setLeftCol(first);
-        }
+    const int left = m_geometry.cols.firstToShow(col, room.width());
+    if (left != LeftCol()) {
+        setLeftCol(left);
     }
-    const GridAxis& rows = m_geometry.rows;
-    if (row >= rows.fixedCount() && row < rows.count()) {
-        if (row < rows.first()) {
-            setTopRow(row);
-        } else if (rows.position(row) + rows.size(row) > room.height()) {
-            int first = rows.first();
-            while (first < row &&
-                   rows.fixedExtent() + rows.start(row + 1) - rows.start(first) > room.height()) {
-                ++first;
-            }
-            setTopRow(first);
-        }
+    const int top = m_geometry.rows.firstToShow(row, room.height());
+    if (top != TopRow()) {
+        setTopRow(top);
     }
 }
 

@@ -141,6 +141,7 @@ protected:
 
 private:
     void clampCursor();
+    void relayout(); // after the lines or their sizes changed
     void updateScrollBars();
     void scrollToShow(int row, int col);
     void setCorner(int rowSel, int colSel);

@@ -5,6 +5,7 @@
 #include "EffectCells.h"
 #include "Fonts.h"
 #include "PaletteBox.h"
+#include "PlacedControl.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -19,15 +20,9 @@
 
 namespace {
 
-template <typename W> W* placed(W* widget, const QString& name, QRect where) {
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* tip, QRect where,
                     const QIcon& icon) {
-    QPushButton* b = placed(new QPushButton(parent), QLatin1String(name), where);
+    QPushButton* b = placed(new QPushButton(parent), QString::fromUtf8(name), where);
     b->setToolTip(QString::fromUtf8(tip));
     b->setIcon(icon);
     b->setIconSize(where.size() * 2 / 3);

@@ -3,6 +3,7 @@
 #include "Effect.h"
 #include "MainModule.h"
 #include "NumberText.h"
+#include "PlacedControl.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -11,14 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-template <typename W> W* placed(W* widget, const char* name, QRect where) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(where);
-    return widget;
-}
-} // namespace
 
 EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -92,3 +92,17 @@ int GridAxis::lastVisible(int viewport) const {
     const int line = lineAt(viewport - 1);
     return line < 0 ? count() - 1 : line;
 }
+
+int GridAxis::firstToShow(int line, int viewport) const {
+    if (line < m_fixed || line >= count()) {
+        return m_first;
+    }
+    if (line < m_first) {
+        return line;
+    }
+    int first = m_first;
+    while (first < line && fixedExtent() + start(line + 1) - start(first) > viewport) {
+        ++first;
+    }
+    return first;
+}

@@ -45,6 +45,9 @@ public:
     int position(int line) const;
     // The line under a viewport pixel, or -1 beyond the last line or before the first.
     int lineAt(int pixel) const;
+    // The first line that shows `line` whole in `viewport` pixels with the least scrolling (or
+    // as much as the room allows); first() for a fixed line or one out of range.
+    int firstToShow(int line, int viewport) const;
     // The last line at least partly visible in `viewport` pixels, or first() - 1 when none is.
     int lastVisible(int viewport) const;
 

@@ -150,6 +150,13 @@ TEST_F(EditorShapedGrid, ArrowKeysMoveAndShiftArrowsExtend) {
     grid.setCol(1);
     QTest::keyClick(&grid, Qt::Key_Left);
     EXPECT_EQ(grid.Col(), 1); // never onto the fixed column
+
+    // Stepping past the right edge scrolls one frame on.
+    const int lastWhole = (grid.viewport()->width() - 16) / 26;
+    grid.setCol(lastWhole);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.LeftCol(), 2);
+    EXPECT_LT(grid.geometryOfCells().cellRect(1, lastWhole + 1).right(), grid.viewport()->width());
 }
 
 // The track's shape: a fixed label row over a row of names, columns of their own widths and no

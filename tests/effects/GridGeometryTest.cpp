@@ -73,6 +73,18 @@ TEST(GridAxis, LastVisibleLineCountsPartlyShownLines) {
     EXPECT_EQ(axis.lastVisible(16), 9); // only the fixed column fits
 }
 
+TEST(GridAxis, ScrollingToShowALineMovesAsLittleAsItCan) {
+    GridAxis axis = frames(100); // 16 px fixed, then 26 px frames
+    axis.setFirst(10);
+    const int room = 16 + 26 * 4; // frames 10..13 whole
+    EXPECT_EQ(axis.firstToShow(12, room), 10);
+    EXPECT_EQ(axis.firstToShow(14, room), 11);
+    EXPECT_EQ(axis.firstToShow(60, room), 57);
+    EXPECT_EQ(axis.firstToShow(4, room), 4);
+    EXPECT_EQ(axis.firstToShow(0, room), 10); // the fixed column needs no scrolling
+    EXPECT_EQ(axis.firstToShow(14, 30), 14);  // too little room: the line itself comes first
+}
+
 TEST(GridAxis, FirstLineIsClampedToTheScrollableLines) {
     GridAxis axis = frames(10);
     axis.setFirst(0);
