@@ -153,6 +153,7 @@ TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefused) {
 
 TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     dropThree();
+    state.ProjectDirty = false;
     track.MSFlexGrid1->setCol(1);
     QTest::mouseClick(track.cmdRight, Qt::LeftButton);
     EXPECT_EQ(labels(), QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("20  (50-70)"),
@@ -166,6 +167,11 @@ TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
     EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
     EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
+    // Only a drop marks the project changed.
+    track.zoom(0);
+    track.clickGrid();
+    track.deleteEffect();
+    EXPECT_FALSE(state.ProjectDirty);
 }
 
 TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
