@@ -1,12 +1,21 @@
 #include "InfoCommand.h"
 
+#include "EffectInfo.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
 #include "TrackModel.h"
 
 #include <QTextStream>
 
+#include <algorithm>
+
 int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const auto isEffect = [](const QString& a) {
+        return a.endsWith(QLatin1String(".eff"), Qt::CaseInsensitive);
+    };
+    if (!arguments.isEmpty() && std::all_of(arguments.begin(), arguments.end(), isEffect)) {
+        return printEffectInfo(arguments, out, err);
+    }
     if (arguments.size() != 1) {
         err << "lumivor: info needs one project file: lumivor info FILE.prj\n";
         return 2;

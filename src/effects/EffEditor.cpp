@@ -4,9 +4,9 @@
 #include "Artwork.h"
 #include "BusyGuard.h"
 #include "CellGrid.h"
+#include "EffectInfo.h"
 #include "EffectMaster.h"
 #include "MainModule.h"
-#include "NumberText.h"
 #include "PaletteBox.h"
 #include "Prompts.h"
 #include "Twips.h"
@@ -383,10 +383,10 @@ void EffEditor::toggleShowValues() {
 }
 
 void EffEditor::showParameters() {
-    const int channels = m_hasEffect ? m_effect.ChannelCount : 0;
-    const int gradations = m_hasEffect && m_effect.IsController ? 16 : 2;
-    const QString text = QStringLiteral("Каналов:") + signedNumber(channels) +
-                         QStringLiteral("\n\rГрадаций яркости:") + signedNumber(gradations) +
-                         QStringLiteral("\n\rКадров:") + signedNumber(m_effect.FrameCount);
-    m_prompts.message(text, QStringLiteral("Параметры эффекта"), Prompts::Icon::Information);
+    // Before the first effect there is none to describe.
+    const QStringList lines =
+        effectParameterLines(m_hasEffect ? m_effect.ChannelCount : 0,
+                             m_hasEffect && m_effect.IsController, m_effect.FrameCount);
+    m_prompts.message(lines.join(QStringLiteral("\n\r")), QStringLiteral("Параметры эффекта"),
+                      Prompts::Icon::Information);
 }
