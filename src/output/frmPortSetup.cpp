@@ -43,8 +43,7 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
         placed(new QPushButton(QStringLiteral("OK"), this), "OKButton", 4680, 120, 1215, 375);
     CancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton", 4680,
                           600, 1215, 375);
-    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Label1, Label2}) {
         w->setFont(arialNarrow(8.25, w == Label2));
     }
 

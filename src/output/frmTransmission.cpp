@@ -196,12 +196,7 @@ void frmTransmission::buildControls() {
     for (QLineEdit* field : {Text2, Text3, Text4}) {
         field->setFont(msSansSerif(9.75));
     }
-    for (QWidget* timed : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Text2),
-                           static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
-                           static_cast<QWidget*>(Label6[0]), static_cast<QWidget*>(Label6[1]),
-                           static_cast<QWidget*>(Label5)}) {
-        timed->hide();
-    }
+    showTimedStartControls(false);
 }
 
 void frmTransmission::chooseRepeatMode(int index) {
@@ -211,15 +206,17 @@ void frmTransmission::chooseRepeatMode(int index) {
 
 void frmTransmission::chooseStartMode(int index) {
     const bool timed = index == 1;
-    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
-                       static_cast<QWidget*>(Label6[0]), static_cast<QWidget*>(Label6[1]),
-                       static_cast<QWidget*>(Label5)}) {
-        w->setVisible(timed);
-    }
+    showTimedStartControls(timed);
     StartNow = !timed;
     if (timed) {
         setTimeFields(m_clock().time());
+    }
+}
+
+void frmTransmission::showTimedStartControls(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture1, Text2, Text3, Text4, Label6[0],
+                                                      Label6[1], Label5}) {
+        w->setVisible(visible);
     }
 }
 
@@ -327,10 +324,8 @@ void frmTransmission::stop() {
 }
 
 void frmTransmission::setControlsRunning(bool running) {
-    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
-                       static_cast<QWidget*>(Combo3), static_cast<QWidget*>(Command2),
-                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
-                       static_cast<QWidget*>(Text4)}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2, Text3, Text4}) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);

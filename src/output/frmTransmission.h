@@ -92,6 +92,7 @@ private:
     void buildControls();
     void chooseRepeatMode(int index);
     void chooseStartMode(int index);
+    void showTimedStartControls(bool visible);
     void setTimeFields(const QTime& time);
     void timeFieldChanged(QLineEdit* field, int limit, int& target);
     void repeatFieldChanged();

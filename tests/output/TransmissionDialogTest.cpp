@@ -171,6 +171,7 @@ TEST_F(TransmissionDialog, RefusalsWriteNothing) {
 
 TEST_F(TransmissionDialog, StartAndStopSetCaptionsControlsAndTheResets) {
     auto d = open();
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
     d->Command1->click();
     EXPECT_TRUE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
@@ -238,6 +239,7 @@ TEST_F(TransmissionDialog, TimedStartWaitsForTheInjectedClock) {
 
 TEST_F(TransmissionDialog, CloseBoxWhileRunningDarkensTheLamps) {
     auto d = open();
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
     d->show();
     d->Command1->click();
     d->close();
@@ -249,6 +251,7 @@ TEST_F(TransmissionDialog, CloseBoxWhileRunningDarkensTheLamps) {
 
 TEST_F(TransmissionDialog, CloseButtonAndEscDoNothingWhileRunning) {
     auto d = open();
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
     d->show();
     d->Command1->click();
     QTest::keyClick(d.get(), Qt::Key_Escape);
