@@ -1,5 +1,6 @@
 #include "CellGrid.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -312,6 +313,16 @@ void CellGrid::mouseMoveEvent(QMouseEvent* event) {
         m_dragging = false;
     }
     emit mouseMoved(event->buttons(), event->modifiers(), cell.row, cell.col);
+}
+
+void CellGrid::wheelEvent(QWheelEvent* event) {
+    // A grid one screen high scrolls its columns with the plain wheel, as long rows are what it
+    // holds.
+    if (verticalScrollBar()->maximum() == 0) {
+        QApplication::sendEvent(horizontalScrollBar(), event);
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void CellGrid::keyPressEvent(QKeyEvent* event) {

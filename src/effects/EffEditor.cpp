@@ -27,8 +27,9 @@ constexpr int BoxMargin = 255;    // twips between the grid's right edge and the
 } // namespace
 
 EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       m_state(state), m_prompts(prompts), m_scene(std::move(scene)) {
     setObjectName(QStringLiteral("EffEditor"));
     setWindowTitle(Caption);

@@ -69,6 +69,13 @@ TEST_F(EditorShapedGrid, CellsShowTheSourceColoursAndScrollWithLeftCol) {
     EXPECT_EQ(grid.cellAt(QPoint(3, 20)).col, 0);
 }
 
+TEST_F(EditorShapedGrid, TheWheelScrollsTheFramesOfAGridOneScreenHigh) {
+    QWheelEvent wheel(QPointF(100, 50), grid.viewport()->mapToGlobal(QPointF(100, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_GT(grid.LeftCol(), 1);
+}
+
 TEST_F(EditorShapedGrid, DraggingBackwardsSpansTheSelectionFromThePressedCell) {
     QSignalSpy pressed(&grid, &CellGrid::mousePressed);
     QSignalSpy moved(&grid, &CellGrid::mouseMoved);
