@@ -36,19 +36,15 @@ public:
     Step next();
 
     const QString& errorText() const { return m_error; }
-    int trackCount() const { return static_cast<int>(m_paths.size()); }
-    // Position in the track (from 1) of the loaded effect, and the frame of it last given (from
-    // 1; 0 before the first).
-    int EffectIndex() const { return m_effectIndex; }
-    int FramePos() const { return m_framePos; }
 
 private:
+    int trackCount() const { return static_cast<int>(m_paths.size()); }
     bool LoadNextFile(int n);
 
     QStringList m_paths;
     Effect m_loaded;
     bool m_isLoaded = false;
-    int m_effectIndex = 1;
-    int m_framePos = 0;
+    int m_effectIndex = 1; // position in the track (from 1) of the effect the walk is in
+    int m_framePos = 0;    // frame of it last given (from 1; 0 before the first)
     QString m_error;
 };

@@ -206,6 +206,21 @@ TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
     EXPECT_EQ(Writes(w.end() - 5, w.end()), resetAt(0x378));
 }
 
+TEST_F(Transmission, NewIntervalTakesEffectFromTheNextFrame) {
+    // At one frame a second the ten frames would take ten seconds; the change is taken at once.
+    OutputThread thread(
+        std::make_unique<TransmissionEngine>(
+            t.state, port, TransmissionSettings{OutputDevice::Lpt8, 2, false, 0x378, 1}),
+        1000);
+    QSignalSpy ended(&thread, &OutputThread::outputEnded);
+    ASSERT_TRUE(thread.startOutput());
+    thread.go();
+    thread.setInterval(1);
+    EXPECT_TRUE(ended.wait(5000));
+    thread.stopOutput();
+    EXPECT_EQ(port.writes().size(), 5u + 10u + 5u);
+}
+
 TEST_F(Transmission, StoppingAWaitingRunDoesTheStopStepsAndSendsNoFrame) {
     OutputThread thread(
         std::make_unique<TransmissionEngine>(
