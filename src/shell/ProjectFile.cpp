@@ -2,7 +2,9 @@
 
 #include "MainModule.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 ProjectData ProjectData::fromState(const MainModule& state) {
@@ -184,6 +186,23 @@ std::optional<ProjectData> readProjectFile(const QString& path, QString* error) 
     std::optional<ProjectData> project = decodeProject(bytes, error);
     if (!project) {
         *error = path + QStringLiteral(":\n") + *error;
+        return project;
     }
+    project->findMovedEffects(QFileInfo(path).absolutePath());
     return project;
+}
+
+void ProjectData::findMovedEffects(const QString& projectFolder) {
+    const QDir folder(projectFolder);
+    for (QStringList* list : {&managerPaths, &trackPaths}) {
+        for (QString& effect : *list) {
+            if (QFileInfo::exists(effect)) {
+                continue;
+            }
+            const QString beside = folder.filePath(fileNameOf(effect));
+            if (QFileInfo::exists(beside)) {
+                effect = beside;
+            }
+        }
+    }
 }

@@ -20,6 +20,10 @@ struct ProjectData {
     // paths, and a track total of 0 that the track's labelling pass then adds up.
     void applyTo(MainModule& state) const;
 
+    // Projects travel between folders and machines while their files hold full paths: an effect
+    // that is not where the project says is looked for under the same name beside the project.
+    void findMovedEffects(const QString& projectFolder);
+
     bool operator==(const ProjectData&) const = default;
 };
 
@@ -35,4 +39,5 @@ std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error
 
 // Writes the file atomically; on failure `error` says why and any old file stays as it was.
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error);
+// Reads a project file; effects that moved along with the project are found beside it.
 std::optional<ProjectData> readProjectFile(const QString& path, QString* error);

@@ -277,3 +277,22 @@ TEST_F(ProjectTest, NewProjectDialogClosedByItsCloseBoxStartsAfresh) {
     EXPECT_TRUE(again->Option1[0]->isChecked());
     EXPECT_EQ(again->ChosenType, 0);
 }
+
+TEST(ProjectMoved, EffectsMissingFromTheirPathsAreFoundBesideTheProject) {
+    TempDir here;
+    TempDir elsewhere;
+    const QString kept = elsewhere.write(QStringLiteral("kept.eff"), encodeEffect(Effect(0, 3)));
+    here.write(QStringLiteral("moved.eff"), encodeEffect(Effect(0, 5)));
+    ProjectData written;
+    written.managerPaths = {QStringLiteral("/old/machine/moved.eff"), kept};
+    written.trackPaths = {QStringLiteral("C:\\Shows\\moved.eff"), QStringLiteral("/old/gone.eff")};
+    const QString file = here.write(QStringLiteral("show.prj"), encodeProject(written));
+
+    QString error;
+    const std::optional<ProjectData> read = readProjectFile(file, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->managerPaths, QStringList({here.path(QStringLiteral("moved.eff")), kept}));
+    // A file found nowhere keeps its path, so the track can show it as missing.
+    EXPECT_EQ(read->trackPaths, QStringList({here.path(QStringLiteral("moved.eff")),
+                                             QStringLiteral("/old/gone.eff")}));
+}
