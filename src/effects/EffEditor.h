@@ -26,6 +26,7 @@ public:
 
     EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, QWidget* parent = nullptr);
 
+    MainModule& state() const { return m_state; }
     // The effect being edited; the preview reads it live.
     const Effect& effect() const { return m_effect; }
     CellGrid* grid() const { return m_ui.MSFlexGrid1; }

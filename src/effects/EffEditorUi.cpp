@@ -233,6 +233,8 @@ void EffEditorUi::build(QMainWindow* window) {
     v.Label4 = placed(new QLabel(QStringLiteral("100ms"), v.Frame2), QStringLiteral("Label4"),
                       twipsRect(1200, 840, 495, 255));
     v.Label4->setAlignment(Qt::AlignCenter);
+    // The narrow face keeps "200ms" inside the label's design width on a Linux desktop.
+    v.Label4->setFont(arialNarrow(8.25));
     v.Label6 =
         placed(new QLabel(v.Frame2), QStringLiteral("Label6"), twipsRect(1920, 960, 1335, 255));
     v.Label6->setFrameShape(QFrame::Box);

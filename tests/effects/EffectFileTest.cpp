@@ -76,11 +76,13 @@ TEST(EffectFile, DamagedFilesAreRefusedWithAReason) {
     }
 }
 
-TEST(EffectFile, AMissingFileIsReported) {
+TEST(EffectFile, AFileThatCannotBeReadIsReported) {
     TempDir dir;
-    QString error;
-    EXPECT_FALSE(readEffectFile(dir.path(QStringLiteral("none.eff")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Не удалось открыть")));
+    for (const QString& path : {dir.path(QStringLiteral("none.eff")), dir.path(QString())}) {
+        QString error;
+        EXPECT_FALSE(readEffectFile(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось"))) << error.toStdString();
+    }
 }
 
 TEST(EffectFile, AFailedSaveLeavesTheOldFileInPlace) {
