@@ -48,6 +48,11 @@ AddFrames::AddFrames(Add add, QWidget* parent)
                        static_cast<QWidget*>(Label2)}) {
         w->setFont(font);
     }
+    // Enter in the text box means OK, never one of the small step buttons.
+    for (QPushButton* b : {Command1, Command2, CancelButton}) {
+        b->setAutoDefault(false);
+    }
+    OKButton->setDefault(true);
     Command1->setFont(msSansSerif(9.75, true));
     Command2->setFont(msSansSerif(9.75, true));
 

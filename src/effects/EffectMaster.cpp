@@ -53,6 +53,7 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
                       twipsRect(1440, 2280, 1215, 375));
     Command2 = placed(new QPushButton(QStringLiteral("ОК"), this), "Command2",
                       twipsRect(2880, 2280, 1095, 375));
+    Command1->setAutoDefault(false);
     Command2->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::hide);
     connect(Command2, &QPushButton::clicked, this, &EffectMaster::accept);

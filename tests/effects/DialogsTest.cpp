@@ -159,7 +159,7 @@ TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(effect().FrameCount, 10);
     text(d)->setText(QStringLiteral("30"));
-    click(d, "OKButton");
+    QTest::keyClick(text(d), Qt::Key_Return); // Enter is OK, not "+"
     EXPECT_EQ(effect().FrameCount, 40);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
