@@ -87,14 +87,19 @@ QAction* MDIForm1::addItem(QMenu* menu, const char* name, const QString& caption
 void MDIForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuNewProject", QStringLiteral("Новый проект"),
-            [this] { showNewProjectDialog(); });
+    addItem(file, "mnuNewProject", QStringLiteral("Новый проект"), [this] {
+        showKeptDialog(m_newProject, [this] {
+            return new frmNewProject([this](uint8_t type) { NewProject(type); }, this);
+        });
+    });
     addItem(file, "mnuOpen", QStringLiteral("Открыть проект"), [this] { OpenProject(); });
     addItem(file, "mnuSave", QStringLiteral("Сохранить проект"), [this] { SaveProject(); });
     QMenu* exportMenu = file->addMenu(QStringLiteral("Экспортировать"));
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
-    addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"),
-            [this] { showDialog(new frmTransmission(m_state, m_prompts, m_port, this)); });
+    addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"), [this] {
+        showKeptDialog(m_transmission,
+                       [this] { return new frmTransmission(m_state, m_prompts, m_port, this); });
+    });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
     addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
@@ -130,11 +135,23 @@ void MDIForm1::showDialog(QDialog* dialog) {
     m_showModal(*dialog);
 }
 
-void MDIForm1::showNewProjectDialog() {
-    if (!m_newProject) {
-        m_newProject = new frmNewProject([this](uint8_t type) { NewProject(type); }, this);
+namespace {
+// Ends a kept dialog when its close box is used: the dialog's own close handling runs first, and
+// the next showing builds it afresh.
+class EndOnCloseBox : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            watched->deleteLater();
+        }
+        return false;
     }
-    m_showModal(*m_newProject);
+};
+} // namespace
+
+void MDIForm1::endOnCloseBox(QDialog* dialog) {
+    dialog->installEventFilter(new EndOnCloseBox(dialog));
 }
 
 View& MDIForm1::view() {

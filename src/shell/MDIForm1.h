@@ -3,6 +3,7 @@
 #include "EffEditor.h"
 #include "View.h"
 #include "frmNewProject.h"
+#include "frmTransmission.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -62,7 +63,17 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      const std::function<void()>& action);
     QMdiSubWindow* addChild(QWidget* child, const QRect& place, bool fixedSize);
-    void showNewProjectDialog();
+    // Dialogs whose OK, Cancel or "Закрыть" only hide them, so that the next showing finds them as
+    // they were left; their close box ends them.
+    template <typename Dialog, typename Make>
+    void showKeptDialog(QPointer<Dialog>& kept, Make make) {
+        if (!kept) {
+            kept = make();
+            endOnCloseBox(kept);
+        }
+        m_showModal(*kept);
+    }
+    static void endOnCloseBox(QDialog* dialog);
     void showDialog(QDialog* dialog);
 
     MainModule& m_state;
@@ -76,5 +87,6 @@ private:
     QPointer<EffEditor> m_effEditor;
     QPointer<View> m_view;
     QPointer<frmNewProject> m_newProject;
+    QPointer<frmTransmission> m_transmission;
     bool m_closed = false;
 };

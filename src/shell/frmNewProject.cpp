@@ -3,7 +3,6 @@
 #include "MainModule.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,9 +43,4 @@ frmNewProject::frmNewProject(Create create, QWidget* parent)
     cancel->setGeometry(twipsRect(4680, 600, 1215, 375));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-}
-
-void frmNewProject::closeEvent(QCloseEvent* event) {
-    event->accept();
-    deleteLater();
 }

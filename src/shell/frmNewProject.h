@@ -21,9 +21,6 @@ public:
     uint8_t ChosenType = 0;
     std::array<QRadioButton*, 4> Option1{};
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     Create m_create;
 };

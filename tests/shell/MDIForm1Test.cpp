@@ -209,3 +209,21 @@ TEST_F(MainWindowTest, FailedSaveIsReportedAndKeepsTheProjectMarkedChanged) {
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
     EXPECT_TRUE(state.ProjectDirty);
 }
+
+TEST_F(MainWindowTest, TransmissionDialogIsKeptWhenHiddenAndEndedByItsCloseBox) {
+    QDialog* shown = nullptr;
+    window.setShowModal([&](QDialog& d) { shown = &d; });
+    trigger("mnuTransmission");
+    QPointer<QDialog> first = shown;
+    ASSERT_TRUE(first);
+    first->show();
+    first->reject(); // "Закрыть" only hides it
+    trigger("mnuTransmission");
+    EXPECT_EQ(shown, first.data());
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    trigger("mnuTransmission");
+    EXPECT_NE(shown, nullptr);
+}
