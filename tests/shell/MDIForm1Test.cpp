@@ -221,7 +221,8 @@ TEST_F(MainWindowTest, TransmissionDialogIsKeptWhenHiddenAndEndedByItsCloseBox) 
     trigger("mnuTransmission");
     EXPECT_EQ(shown, first.data());
 
-    first->close();
+    first->show();
+    first->close(); // the close box
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
     trigger("mnuTransmission");
