@@ -1,7 +1,8 @@
 #include "Effect.h"
 
+#include "AtomicSave.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -145,15 +146,9 @@ std::optional<EffectHeader> readEffectHeader(const QString& path, QString* error
 }
 
 bool writeEffectFile(const QString& path, const Effect& effect, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = encodeEffect(effect);
-    // The explicit flush matters: on a short write (a full disk, a file size limit) commit()
-    // alone can report success and put the truncated file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        file.cancelWriting();
-        *error = QStringLiteral("Не удалось сохранить эффект в файл %1: %2")
-                     .arg(path, file.errorString());
+    QString reason;
+    if (!saveAtomically(path, encodeEffect(effect), &reason)) {
+        *error = QStringLiteral("Не удалось сохранить эффект в файл %1: %2").arg(path, reason);
         return false;
     }
     return true;

@@ -1,9 +1,8 @@
 #include "FirmwareImage.h"
 
+#include "AtomicSave.h"
 #include "MainModule.h"
 #include "TrackStepper.h"
-
-#include <QSaveFile>
 
 const char* const EmptyTrackText = "Трек пуст и выводить нечего!";
 
@@ -107,10 +106,9 @@ bool writeFirmwareFile(const QString& path, const MainModule& state, const Firmw
     if (!image) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() || !file.commit()) {
-        *error = QStringLiteral("Не удалось записать прошивку в файл %1: %2")
-                     .arg(path, file.errorString());
+    QString reason;
+    if (!saveAtomically(path, *image, &reason)) {
+        *error = QStringLiteral("Не удалось записать прошивку в файл %1: %2").arg(path, reason);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #include "Scene.h"
 
+#include "AtomicSave.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -131,11 +132,9 @@ std::optional<Scene> readSceneFile(const QString& path, QString* error) {
 }
 
 bool writeSceneFile(const QString& path, const Scene& scene, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = encodeScene(scene);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Не удалось сохранить сцену в файл %1: %2")
-                     .arg(path, file.errorString());
+    QString reason;
+    if (!saveAtomically(path, encodeScene(scene), &reason)) {
+        *error = QStringLiteral("Не удалось сохранить сцену в файл %1: %2").arg(path, reason);
         return false;
     }
     return true;

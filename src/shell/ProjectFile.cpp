@@ -1,11 +1,11 @@
 #include "ProjectFile.h"
 
+#include "AtomicSave.h"
 #include "MainModule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 ProjectData ProjectData::fromState(const MainModule& state) {
     ProjectData project;
@@ -151,17 +151,7 @@ std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error
 }
 
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = encodeProject(project);
-    // commit() does not always see a write the disk refused while the buffer was flushed (a
-    // full disk, a file size limit), and would put a cut-off file in place of the old one; an
-    // explicit flush does, and leaving without commit keeps the old file.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return saveAtomically(path, encodeProject(project), error);
 }
 
 std::optional<ProjectData> readProjectFile(const QString& path, QString* error) {
