@@ -131,8 +131,14 @@ std::array<std::vector<QPoint>, 16> houseLamps() {
     for (int w = 0; w < 4; ++w) {
         lamps[4 + w] = around(Windows[w].adjusted(-6, -6, 6, 6), 3);
     }
-    lamps[8] = around(Door.adjusted(-6, -6, 6, 0), 4);
-    lamps[8].resize(lamps[8].size() - 4); // no lamps across the threshold
+    // The door gets an arch of lamps: up one side, across and down the other.
+    const QRectF door = Door.adjusted(-6, -6, 6, 0);
+    for (auto [a, b] : {std::pair{door.bottomLeft(), door.topLeft()},
+                        {door.topLeft(), door.topRight()},
+                        {door.topRight(), door.bottomRight()}}) {
+        std::vector<QPoint> side = along(a, b, 4);
+        lamps[8].insert(lamps[8].end(), side.begin(), side.end() - 1);
+    }
     for (int tier = 0; tier < 3; ++tier) {
         const double y = TreeTop.y() + tier * 55 + 60;
         const double half = 14 + tier * 10;

@@ -6,6 +6,7 @@
 #include "PortIo.h"
 #include "QtPrompts.h"
 #include "Registry.h"
+#include "View.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,8 +40,13 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
     window.show();
-    if (const QString project = projectFileArgument(arguments); !project.isEmpty()) {
-        window.openProjectFile(project);
+    const StartFiles files = startFiles(arguments).value_or(StartFiles{});
+    if (!files.project.isEmpty()) {
+        window.openProjectFile(files.project);
+    }
+    if (!files.scene.isEmpty()) {
+        window.view().openSceneFiles(files.scene, files.picture);
+        window.showSceneEditor();
     }
     return app.exec();
 }

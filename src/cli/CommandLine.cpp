@@ -3,18 +3,29 @@
 #include "FirmwareCommand.h"
 #include "InfoCommand.h"
 #include "PlayCommand.h"
+#include "SceneCommands.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
-const char* const Usage = "Usage: lumivor [--help | --version | FILE.prj | info FILE.prj]\n"
+const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
+                                     QStringLiteral("jpeg"), QStringLiteral("bmp")};
+
+const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.scn [PICTURE]] | VERB ...\n"
                           "\n"
                           "Without arguments Lumivor starts its main window.\n"
                           "\n"
                           "  FILE.prj     start the main window with that project open\n"
-                          "  info FILE.prj\n"
-                          "               print the project's device, effects and track\n"
+                          "  FILE.scn [PICTURE]\n"
+                          "               open that scene in the scene editor, on PICTURE (.png,\n"
+                          "               .jpg, .bmp) or the picture of the same name beside it\n"
+                          "  info FILE.prj | FILE.scn | FILE.eff...\n"
+                          "               describe a project, a scene or effects\n"
+                          "  render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid]\n"
+                          "               draw a scene, optionally lit with one frame\n"
                           "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
                           "           [--speed 20|10|5]\n"
                           "               write the project's firmware image\n"
@@ -48,18 +59,45 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     if (verb == QLatin1String("play")) {
         return runPlayCommand(arguments.mid(1));
     }
+    if (verb == QLatin1String("render")) {
+        return runRenderCommand(arguments.mid(1), out, err);
+    }
     if (verb == QLatin1String("info")) {
         return runInfoCommand(arguments.mid(1), out, err);
     }
-    if (!projectFileArgument(arguments).isEmpty()) {
+    if (startFiles(arguments)) {
         return std::nullopt;
     }
     err << "lumivor: unknown argument '" << verb << "' (try --help)\n";
     return 2;
 }
 
-QString projectFileArgument(const QStringList& arguments) {
-    const bool project = arguments.size() == 1 && !arguments.first().startsWith(u'-') &&
-                         arguments.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
-    return project ? arguments.first() : QString();
+std::optional<StartFiles> startFiles(const QStringList& arguments) {
+    StartFiles files;
+    for (const QString& a : arguments) {
+        const QString suffix = QFileInfo(a).suffix().toLower();
+        QString* slot = nullptr;
+        if (suffix == QLatin1String("prj")) {
+            slot = &files.project;
+        } else if (suffix == QLatin1String("scn")) {
+            slot = &files.scene;
+        } else if (PictureSuffixes.contains(suffix)) {
+            slot = &files.picture;
+        }
+        if (a.startsWith(u'-') || !slot || !slot->isEmpty()) {
+            return std::nullopt;
+        }
+        *slot = a;
+    }
+    if (!files.scene.isEmpty() && files.picture.isEmpty()) {
+        const QFileInfo scene(files.scene);
+        for (const QString& suffix : PictureSuffixes) {
+            const QString beside = scene.dir().filePath(scene.completeBaseName() + u'.' + suffix);
+            if (QFileInfo::exists(beside)) {
+                files.picture = beside;
+                break;
+            }
+        }
+    }
+    return files;
 }

@@ -3,6 +3,7 @@
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "SceneCommands.h"
 #include "TrackModel.h"
 
 #include <QTextStream>
@@ -10,14 +11,20 @@
 #include <algorithm>
 
 int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    const auto isEffect = [](const QString& a) {
-        return a.endsWith(QLatin1String(".eff"), Qt::CaseInsensitive);
+    const auto endsWith = [](const char* extension) {
+        return [extension](const QString& a) {
+            return a.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+        };
     };
-    if (!arguments.isEmpty() && std::all_of(arguments.begin(), arguments.end(), isEffect)) {
+    if (!arguments.isEmpty() && std::all_of(arguments.begin(), arguments.end(), endsWith(".eff"))) {
         return printEffectInfo(arguments, out, err);
     }
+    if (arguments.size() == 1 && endsWith(".scn")(arguments.first())) {
+        return printSceneInfo(arguments.first(), out, err);
+    }
     if (arguments.size() != 1) {
-        err << "lumivor: info needs one project file: lumivor info FILE.prj\n";
+        err << "lumivor: info needs one project or scene file, or effect files: "
+               "lumivor info FILE.prj | FILE.scn | FILE.eff...\n";
         return 2;
     }
     QString error;

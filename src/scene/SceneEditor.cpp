@@ -33,14 +33,17 @@ void SceneEditor::saveScene() {
 
 void SceneEditor::openScene() {
     const QString path = m_prompts.openFile(SceneFilter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openSceneFile(path);
     }
+}
+
+bool SceneEditor::openSceneFile(const QString& path) {
     QString error;
     std::optional<Scene> loaded = readSceneFile(path, &error);
     if (!loaded) {
         m_prompts.error(error);
-        return;
+        return false;
     }
     m_title = Title + u':' + path;
     m_scene = *loaded;
@@ -51,6 +54,7 @@ void SceneEditor::openScene() {
     m_renderer.pointPasses();
     CurrentChanel = 0;
     m_renderer.ColorDetect();
+    return true;
 }
 
 bool SceneEditor::showPicture() {
@@ -67,17 +71,21 @@ bool SceneEditor::showPicture() {
 
 void SceneEditor::loadBackground() {
     const QString path = m_prompts.openFile(PictureFilter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        loadBackgroundFile(path);
     }
+}
+
+bool SceneEditor::loadBackgroundFile(const QString& path) {
     // A picture that cannot be read does not become the one to show again later.
     const QString previous = BackPicturePath;
     BackPicturePath = path;
     if (!showPicture()) {
         BackPicturePath = previous;
-        return;
+        return false;
     }
     m_renderer.Redraw();
+    return true;
 }
 
 void SceneEditor::togglePicture() {

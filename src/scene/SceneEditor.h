@@ -41,6 +41,9 @@ public:
     void saveScene();
     void openScene();
     void loadBackground();
+    // The same commands for a file named without the dialog (the program's command line).
+    bool openSceneFile(const QString& path);
+    bool loadBackgroundFile(const QString& path);
 
     // "Вид" menu.
     void chooseBackgroundColor();

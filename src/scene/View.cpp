@@ -138,6 +138,13 @@ QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
     return item;
 }
 
+void View::openSceneFiles(const QString& scene, const QString& picture) {
+    if (m_editor.openSceneFile(scene) && !picture.isEmpty()) {
+        m_editor.loadBackgroundFile(picture);
+    }
+    refresh();
+}
+
 QMenuBar* View::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);

@@ -30,6 +30,8 @@ public:
     void Rendering(const Frame& values) override;
 
     const SceneEditor& editor() const { return m_editor; }
+    // Opens a scene file and its background picture (when one is named) without the dialogs.
+    void openSceneFiles(const QString& scene, const QString& picture);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -69,9 +69,25 @@ TEST(InfoCommand, DamagedProjectGivesItsReasonAndStatusOne) {
     EXPECT_EQ(program.readAllStandardError().count('\n'), 1);
 }
 
-TEST(InfoCommand, OnlyAProjectFileAloneStartsTheWindowWithIt) {
-    EXPECT_EQ(projectFileArgument({QStringLiteral("/p/show.PRJ")}), QStringLiteral("/p/show.PRJ"));
-    EXPECT_EQ(projectFileArgument({QStringLiteral("notes.txt")}), QString());
-    EXPECT_EQ(projectFileArgument({QStringLiteral("a.prj"), QStringLiteral("b.prj")}), QString());
+TEST(StartFiles, ProjectSceneAndPictureAreToldApartByTheirEndings) {
+    TempDir dir;
+    const QString scene = dir.write(QStringLiteral("house.scn"), "");
+    const QString picture = dir.write(QStringLiteral("house.png"), "");
+
+    const auto files = startFiles({QStringLiteral("/p/show.PRJ"), scene});
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->project, QStringLiteral("/p/show.PRJ"));
+    EXPECT_EQ(files->scene, scene);
+    EXPECT_EQ(files->picture, picture); // found beside the scene
+    EXPECT_EQ(startFiles({scene, QStringLiteral("/x/other.jpg")})->picture,
+              QStringLiteral("/x/other.jpg"));
+    EXPECT_TRUE(startFiles({QStringLiteral("/p/show.prj")})->scene.isEmpty());
+
+    for (const QStringList& wrong : {QStringList{QStringLiteral("notes.txt")},
+                                     QStringList{QStringLiteral("a.prj"), QStringLiteral("b.prj")},
+                                     QStringList{QStringLiteral("-x.prj")}}) {
+        EXPECT_FALSE(startFiles(wrong)) << wrong.join(u' ').toStdString();
+    }
     EXPECT_EQ(runCommandLine({QStringLiteral("show.prj")}), std::nullopt);
+    EXPECT_EQ(runCommandLine({QStringLiteral("notes.txt")}), 2);
 }

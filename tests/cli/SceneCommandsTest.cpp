@@ -1,0 +1,102 @@
+#include "SceneCommands.h"
+#include "CommandLine.h"
+#include "Scene.h"
+#include "TempDir.h"
+
+#include <QImage>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Printed {
+    int status;
+    QString out;
+    QString err;
+};
+
+template <typename Run> Printed capture(Run run) {
+    QString out;
+    QString err;
+    QTextStream o(&out);
+    QTextStream e(&err);
+    const int status = run(o, e);
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+class SceneCommands : public ::testing::Test {
+protected:
+    SceneCommands() {
+        scene.PointSize = 11;
+        scene.BackgroundColor = 0x102030; // red 0x30, green 0x20, blue 0x10
+        scene.addPoint(0, QPoint(40, 50));
+        scene.addPoint(0, QPoint(80, 50));
+        scene.addPoint(15, QPoint(200, 100));
+        file = dir.write(QStringLiteral("show.scn"), encodeScene(scene));
+    }
+    Printed render(const QStringList& args) {
+        return capture(
+            [&](QTextStream& o, QTextStream& e) { return runRenderCommand(args, o, e); });
+    }
+
+    TempDir dir;
+    Scene scene;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(SceneCommands, InfoListsEveryChannelThenSizeAndBackground) {
+    const Printed p =
+        capture([&](QTextStream& o, QTextStream& e) { return printSceneInfo(file, o, e); });
+    ASSERT_EQ(p.status, 0) << p.err.toStdString();
+    const QStringList lines = p.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines[0], QStringLiteral("Канал 1: точек 2, цвет #F92C00"));
+    EXPECT_EQ(lines[15], QStringLiteral("Канал 16: точек 1, цвет #F87084"));
+    EXPECT_EQ(lines[16], QStringLiteral("Размер точки: 11"));
+    EXPECT_EQ(lines[17], QStringLiteral("Цвет фона: #302010"));
+}
+
+TEST_F(SceneCommands, DamagedSceneGivesItsReasonAndStatusOne) {
+    const QString cut = dir.write(QStringLiteral("cut.scn"), encodeScene(scene).left(100));
+    const Printed p =
+        capture([&](QTextStream& o, QTextStream& e) { return printSceneInfo(cut, o, e); });
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(p.out.isEmpty());
+    EXPECT_EQ(p.err.count(u'\n'), 1);
+    EXPECT_EQ(render({cut, QStringLiteral("-o"), dir.path(QStringLiteral("x.png"))}).status, 1);
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("x.png"))));
+}
+
+TEST_F(SceneCommands, RenderDrawsTheDrawingAreaLitWithTheLevels) {
+    const QString png = dir.path(QStringLiteral("lit.png"));
+    QStringList levels(16, QStringLiteral("0"));
+    levels[0] = QStringLiteral("15");
+    const Printed p =
+        render({file, QStringLiteral("-o"), png, QStringLiteral("--levels"), levels.join(u',')});
+    ASSERT_EQ(p.status, 0) << p.err.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(453, 373));
+    // Channel 1 at full level is its base colour scaled by 240/255; channel 16 is dark.
+    EXPECT_EQ(QColor(image.pixel(40, 50)), QColor(234, 41, 0));
+    EXPECT_EQ(QColor(image.pixel(200, 100)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0x30, 0x20, 0x10));
+}
+
+TEST_F(SceneCommands, RenderRefusesWrongArguments) {
+    const QString png = dir.path(QStringLiteral("x.png"));
+    for (const QStringList& args :
+         {QStringList{file}, QStringList{QStringLiteral("-o"), png},
+          QStringList{file, QStringLiteral("-o"), png, QStringLiteral("--levels"),
+                      QStringLiteral("1,2,3")},
+          QStringList{file, QStringLiteral("-o"), png, QStringLiteral("--levels"),
+                      QStringList(16, QStringLiteral("16")).join(u',')},
+          QStringList{file, QStringLiteral("-o"), png, QStringLiteral("--bogus")}}) {
+        EXPECT_EQ(render(args).status, 2) << args.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}
