@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Every file of the demo show opens: `lumivor info` accepts each effect, project and scene, and
+# no effect of a project is missing (an effect not found shows as "нет файла" on the track).
+set -euo pipefail
+lumivor=$1
+examples=$2
+status=0
+while IFS= read -r -d '' file; do
+    if ! output=$("$lumivor" info "$file" 2>&1); then
+        echo "does not open: $file: $output"
+        status=1
+    elif grep -q "нет файла" <<<"$output"; then
+        echo "an effect of $file is missing"
+        status=1
+    fi
+done < <(find "$examples" \( -name '*.eff' -o -name '*.prj' -o -name '*.scn' \) -print0)
+[ $status -eq 0 ] && echo "every example opens"
+exit $status
