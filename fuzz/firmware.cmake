@@ -1,0 +1,1 @@
+lumivor_add_fuzzer(fuzz_firmware LIBS lumivor_output SOURCES FirmwareFuzzer.cpp)
