@@ -1,0 +1,103 @@
+// Takes the README's screenshots from the demo show: the main window with the demo project, the
+// effects editor with an effect, the lit scene editor and the transmission dialog.
+#include "EffEditor.h"
+#include "Fonts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "Prompts.h"
+#include "RecordingPortIo.h"
+#include "Registry.h"
+#include "View.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTextStream>
+#include <QTimer>
+
+#include <deque>
+
+namespace {
+
+// Answers the file dialogs from a list and shows no message boxes: the tool runs unattended.
+class ScriptedPrompts : public Prompts {
+public:
+    Answer message(const QString& text, const QString&, Icon, Buttons) override {
+        QTextStream(stderr) << "make_screenshots: message: " << text << "\n";
+        return Answer::No;
+    }
+    QString openFile(const QString&) override {
+        if (files.empty()) {
+            return {};
+        }
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+    QString saveFile(const QString&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    void beep() override {}
+
+    std::deque<QString> files;
+};
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+bool save(QWidget& window, const QString& path) {
+    settle();
+    const bool ok = window.grab().save(path);
+    if (!ok) {
+        QTextStream(stderr) << "make_screenshots: cannot write " << path << "\n";
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    registerFontSubstitutions();
+    if (argc != 3) {
+        QTextStream(stderr) << "usage: make_screenshots EXAMPLES_FOLDER OUT_FOLDER\n";
+        return 2;
+    }
+    const QString examples = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+
+    MainModule state;
+    ScriptedPrompts prompts;
+    RecordingPortIo port;
+    NoRegistry registry;
+    MDIForm1 window(state, prompts, port, registry);
+    QDialog* dialog = nullptr;
+    window.setShowModal([&](QDialog& d) { dialog = &d; });
+    window.show();
+    if (!window.openProjectFile(examples + QStringLiteral("/controller16/demo.prj"))) {
+        return 1;
+    }
+    bool ok = save(window, out + QStringLiteral("/main-window.png"));
+
+    window.showEffectsEditor();
+    EffEditor& editor = *window.effEditor();
+    prompts.files.push_back(examples + QStringLiteral("/controller16/wave.eff"));
+    editor.openEffect();
+    ok = save(editor, out + QStringLiteral("/effects-editor.png")) && ok;
+
+    View& view = window.view();
+    view.openSceneFiles(examples + QStringLiteral("/house.scn"),
+                        examples + QStringLiteral("/house.png"));
+    window.showSceneEditor();
+    view.Rendering({15, 15, 15, 15, 15, 12, 9, 6, 15, 15, 10, 5, 15, 15, 15, 15});
+    ok = save(view, out + QStringLiteral("/scene-editor.png")) && ok;
+
+    window.findChild<QAction*>(QStringLiteral("mnuTransmission"))->trigger();
+    if (dialog) {
+        dialog->show();
+        ok = save(*dialog, out + QStringLiteral("/transmission.png")) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Retakes the README's screenshots from the demo show in a virtual X display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" "$root/build/release" Release >/dev/null
+if ! command -v xvfb-run >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y xvfb xauth
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$root/build/release/bin/make_screenshots" "$root/examples" "$root/docs/screenshots"
+echo "screenshots written to $root/docs/screenshots"
