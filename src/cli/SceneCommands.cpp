@@ -1,6 +1,6 @@
 #include "SceneCommands.h"
 
-#include "AtomicSave.h"
+#include "FileIo.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 

@@ -1,8 +1,7 @@
 #include "Effect.h"
 
-#include "AtomicSave.h"
+#include "FileIo.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -102,27 +101,13 @@ QByteArray encodeEffect(const Effect& effect) {
 }
 
 namespace {
-std::optional<QByteArray> readAll(const QString& path, qint64 limit, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            QStringLiteral("Не удалось открыть файл эффекта %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Не удалось прочитать файл эффекта %1: %2")
-                     .arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return bytes;
-}
+const QString EffectKind = QStringLiteral("эффекта");
 } // namespace
 
 std::optional<Effect> readEffectFile(const QString& path, QString* error) {
     // The largest valid file is 3 + 16 * 32000 bytes; what follows is ignored, so it is not read.
     const std::optional<QByteArray> bytes =
-        readAll(path, 3 + Effect::Channels * Effect::MaxFrames, error);
+        readFileStart(path, 3 + Effect::Channels * Effect::MaxFrames, EffectKind, error);
     if (!bytes) {
         return std::nullopt;
     }
@@ -134,7 +119,7 @@ std::optional<Effect> readEffectFile(const QString& path, QString* error) {
 }
 
 std::optional<EffectHeader> readEffectHeader(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes = readAll(path, 3, error);
+    const std::optional<QByteArray> bytes = readFileStart(path, 3, EffectKind, error);
     if (!bytes) {
         return std::nullopt;
     }

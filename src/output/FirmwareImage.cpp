@@ -1,6 +1,6 @@
 #include "FirmwareImage.h"
 
-#include "AtomicSave.h"
+#include "FileIo.h"
 #include "MainModule.h"
 #include "TrackStepper.h"
 

@@ -1,8 +1,7 @@
 #include "Scene.h"
 
-#include "AtomicSave.h"
+#include "FileIo.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -111,20 +110,13 @@ std::optional<Scene> decodeScene(const QByteArray& bytes, QString* error) {
 }
 
 std::optional<Scene> readSceneFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            QStringLiteral("Не удалось открыть файл сцены %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
     // Whatever follows the scene is not part of it, so it is not read.
-    const QByteArray bytes = file.read(Scene::FileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        *error =
-            QStringLiteral("Не удалось прочитать файл сцены %1: %2").arg(path, file.errorString());
+    const std::optional<QByteArray> bytes =
+        readFileStart(path, Scene::FileBytes, QStringLiteral("сцены"), error);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::optional<Scene> scene = decodeScene(bytes, error);
+    std::optional<Scene> scene = decodeScene(*bytes, error);
     if (!scene) {
         *error = path + QStringLiteral(":\n") + *error;
     }

@@ -1,6 +1,6 @@
 #include "ProjectFile.h"
 
-#include "AtomicSave.h"
+#include "FileIo.h"
 #include "MainModule.h"
 
 #include <QDir>
@@ -155,25 +155,18 @@ bool saveProjectFile(const QString& path, const ProjectData& project, QString* e
 }
 
 std::optional<ProjectData> readProjectFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            QStringLiteral("Не удалось открыть файл проекта %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
     // The largest sensible project is two lists of 255 paths; a file far beyond that is not one.
     constexpr qint64 Limit = 4 * 1024 * 1024;
-    const QByteArray bytes = file.read(Limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Не удалось прочитать файл проекта %1: %2")
-                     .arg(path, file.errorString());
+    const std::optional<QByteArray> bytes =
+        readFileStart(path, Limit + 1, QStringLiteral("проекта"), error);
+    if (!bytes) {
         return std::nullopt;
     }
-    if (bytes.size() > Limit) {
+    if (bytes->size() > Limit) {
         *error = QStringLiteral("Файл %1 слишком велик для файла проекта.").arg(path);
         return std::nullopt;
     }
-    std::optional<ProjectData> project = decodeProject(bytes, error);
+    std::optional<ProjectData> project = decodeProject(*bytes, error);
     if (!project) {
         *error = path + QStringLiteral(":\n") + *error;
         return project;
