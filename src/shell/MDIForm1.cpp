@@ -47,7 +47,8 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     // Start-up, in this order.
     m_manager = new Manager(m_state, m_prompts);
     addChild(m_manager, Manager::designGeometry(), true)->show();
-    m_track = new Track(m_state, m_prompts, *m_manager);
+    m_track =
+        new Track(m_state, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
     addChild(m_track, Track::designGeometry(), false)->show();
     m_state.AppClosing = false;
     m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());

@@ -8,14 +8,18 @@
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "Prompts.h"
+#include "SceneWindow.h"
 #include "Twips.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -52,9 +56,11 @@ bool fromManager(const QDropEvent* event) {
 
 } // namespace
 
-Track::Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* parent)
-    : QWidget(parent), m_state(state), m_prompts(prompts), m_manager(manager), m_model(state),
-      m_cells(m_model) {
+Track::Track(MainModule& state, Prompts& prompts, Manager& manager,
+             TrackPlayer::SceneProvider scene, QWidget* parent)
+    : QWidget(parent), Timer1(new QTimer(this)), m_state(state), m_prompts(prompts),
+      m_manager(manager), m_model(state), m_cells(m_model), m_scene(std::move(scene)),
+      m_player(state, prompts, *Timer1, [this]() -> SceneTarget& { return m_scene(); }) {
     setObjectName(QStringLiteral("Track"));
     setWindowTitle(QStringLiteral("Трек"));
 
@@ -113,6 +119,7 @@ Track::Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* par
     Label1 = label(this, "Label1", twipsRect(6840, 1440, 495, 255), true);
 
     Picture1 = indicatorBoxes(this, 7680, 135);
+    buildPlayer();
 
     // Window creation.
     MSFlexGrid1->setRowHeight(1, twips(750));
@@ -120,7 +127,59 @@ Track::Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* par
     setFixedHeight(twips(InnerHeight));
     setMinimumWidth(twips(MinInnerWidth));
     resize(twips(MinInnerWidth), twips(InnerHeight));
-    showModel();
+    showModel(Total::Show);
+}
+
+void Track::buildPlayer() {
+    cmdPlay = new QToolButton(this);
+    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
+    cmdPlay->setIcon(Artwork::playGlyph());
+    cmdPlay->setGeometry(twipsRect(4560, 1440, 495, 495));
+    connect(cmdPlay, &QToolButton::clicked, &m_player, &TrackPlayer::toggle);
+
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setToolTip(QStringLiteral("Скорость воспроизведения"));
+    Slider1->setGeometry(twipsRect(5280, 1800, 735, 225));
+    Slider1->setRange(50, 200);
+    Slider1->setValue(100);
+    Slider1->setSingleStep(50);
+    Slider1->setPageStep(50);
+    Slider1->setTickInterval(50);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    // Every change counts, from the keyboard as well as from the mouse.
+    connect(Slider1, &QSlider::valueChanged, &m_player, &TrackPlayer::setInterval);
+
+    Check1 = new QCheckBox(QStringLiteral("Вывод на сцену"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setFont(arialNarrow(8.25));
+    Check1->setGeometry(twipsRect(6240, 1800, 1335, 255));
+    connect(Check1, &QCheckBox::toggled, &m_player, &TrackPlayer::setShowOnScene);
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    connect(&m_player, &TrackPlayer::playingChanged, this, &Track::showPlayButton);
+    connect(&m_player, &TrackPlayer::frameShown, this, &Track::showFrame);
+    connect(&m_player, &TrackPlayer::sceneWanted, this, [this] { showSceneWindow(m_scene()); });
+}
+
+void Track::showPlayButton(bool playing) {
+    const auto picture = playing ? Artwork::RunTimePicture::Stop : Artwork::RunTimePicture::Play;
+    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
+        cmdPlay->setIcon(*icon);
+    }
+    cmdPlay->setToolTip(playing ? QStringLiteral("Остановить") : QStringLiteral("Воспроизвести"));
+}
+
+void Track::showFrame() {
+    const auto colours = m_player.boxColours();
+    for (size_t k = 0; k < colours.size(); ++k) {
+        QPalette palette = Picture1[k]->palette();
+        palette.setColor(QPalette::Window, colours[k]);
+        Picture1[k]->setPalette(palette);
+    }
+    Label2->setText(m_player.counterText());
 }
 
 QRect Track::designGeometry() {
@@ -128,7 +187,7 @@ QRect Track::designGeometry() {
     return twipsRect(4965, 1365, 7890, 2750);
 }
 
-void Track::showModel(bool setCurrent) {
+void Track::showModel(Total total, bool setCurrent) {
     {
         const QSignalBlocker block(MSFlexGrid1);
         const std::vector<TrackColumn>& columns = m_model.columns();
@@ -142,7 +201,9 @@ void Track::showModel(bool setCurrent) {
     }
     MSFlexGrid1->updateAll();
     Label1->setText(m_model.Label1);
-    Label2->setText(m_model.Label2);
+    if (total == Total::Show) {
+        Label2->setText(m_model.Label2);
+    }
     Label3->setText(m_model.Label3);
     Label4->setText(m_model.Label4);
 }
@@ -160,42 +221,42 @@ void Track::dragEnteredGrid(QDragEnterEvent* event) {
         return;
     }
     if (result == TrackModel::DropResult::Added) {
-        showModel();
+        showModel(Total::Show);
         MSFlexGrid1->setLeftCol(m_model.current());
     }
 }
 
 void Track::clickGrid() {
     m_model.click(MSFlexGrid1->Col());
-    showModel(false);
+    showModel(Total::Keep, false);
 }
 
 void Track::deleteEffect() {
     if (m_model.deleteCurrent()) {
-        showModel();
+        showModel(Total::Show);
     }
 }
 
 void Track::moveLeft() {
     if (m_model.moveLeft()) {
-        showModel();
+        showModel(Total::Keep);
     }
 }
 
 void Track::moveRight() {
     if (m_model.moveRight()) {
-        showModel();
+        showModel(Total::Keep);
     }
 }
 
 void Track::zoom(int i) {
     m_model.zoom(i);
-    showModel();
+    showModel(Total::Keep);
 }
 
 void Track::projectChanged() {
     m_model.projectChanged();
-    showModel();
+    showModel(Total::Show);
 }
 
 void Track::resizeEvent(QResizeEvent* event) {

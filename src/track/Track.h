@@ -2,6 +2,7 @@
 
 #include "TrackCells.h"
 #include "TrackModel.h"
+#include "TrackPlayer.h"
 
 #include <QWidget>
 
@@ -11,9 +12,12 @@ struct MainModule;
 class Prompts;
 class Manager;
 class CellGrid;
+class QCheckBox;
 class QDragEnterEvent;
 class QFrame;
 class QLabel;
+class QSlider;
+class QTimer;
 class QToolButton;
 
 // The track: the project's effects laid end to end in playing order, one grid column each.
@@ -21,7 +25,9 @@ class Track : public QWidget {
     Q_OBJECT
 public:
     // The manager is the one source of drops: the track takes its selected entry and disarms it.
-    Track(MainModule& state, Prompts& prompts, Manager& manager, QWidget* parent = nullptr);
+    // `scene` hands out the scene editor (creating it when first used) for "Вывод на сцену".
+    Track(MainModule& state, Prompts& prompts, Manager& manager, TrackPlayer::SceneProvider scene,
+          QWidget* parent = nullptr);
 
     // Where the main window places the window's frame at first showing, in twips.
     static QRect designGeometry();
@@ -38,6 +44,7 @@ public:
     void projectChanged();
 
     const TrackModel& model() const { return m_model; }
+    TrackPlayer& player() { return m_player; }
 
     CellGrid* MSFlexGrid1 = nullptr;
     QFrame* Frame1 = nullptr;
@@ -50,19 +57,30 @@ public:
     QLabel* Label4 = nullptr;
     std::array<QToolButton*, 2> Command1{};
     std::array<QLabel*, 16> Picture1{};
+    QToolButton* cmdPlay = nullptr;
+    QSlider* Slider1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    enum class Total { Keep, Show };
     // Brings the grid and the labels in line with the model; the current column is set from
-    // the model unless the grid itself just chose it.
-    void showModel(bool setCurrent = true);
+    // the model unless the grid itself just chose it. `Label2` goes back from the player's
+    // counter to the track's total only where the operation rewrites the total.
+    void showModel(Total total, bool setCurrent = true);
+    void buildPlayer();
+    void showPlayButton(bool playing);
+    void showFrame();
 
     MainModule& m_state;
     Prompts& m_prompts;
     Manager& m_manager;
     TrackModel m_model;
     TrackCells m_cells;
+    TrackPlayer::SceneProvider m_scene;
+    TrackPlayer m_player;
 };

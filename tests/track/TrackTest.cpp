@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "RecordingScene.h"
 #include "TempDir.h"
 
 #include <QDragEnterEvent>
@@ -75,7 +76,11 @@ protected:
     FakePrompts prompts;
     TempDir dir;
     Manager manager{state, prompts};
-    Track track{state, prompts, manager};
+    RecordingScene scene;
+    TrackPlayer::SceneProvider recorder() {
+        return [this]() -> SceneTarget& { return scene; };
+    }
+    Track track{state, prompts, manager, recorder()};
 
 private:
     TrackCells m_cells{track.model()};
@@ -188,7 +193,7 @@ TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
 
     MainModule empty;
     Manager m(empty, prompts);
-    Track t(empty, prompts, m);
+    Track t(empty, prompts, m, recorder());
     t.moveLeft();
     t.moveRight();
     t.deleteEffect();
@@ -279,7 +284,7 @@ TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
     area.resize(1200, 800);
     MainModule s;
     Manager m(s, prompts);
-    auto* t = new Track(s, prompts, m);
+    auto* t = new Track(s, prompts, m, recorder());
     QMdiSubWindow* frame = area.addSubWindow(t);
     area.show();
     frame->show();
