@@ -23,8 +23,13 @@ bool TransmissionEngine::open() {
             m_error = m_serial.errorText();
             return false;
         }
-    } else {
-        writeRegisters(lptResetSequence());
+    } else if (!writeRegisters(lptResetSequence())) {
+        // Only the start's reset is checked: a port that cannot be reached fails every write,
+        // and a run that went on would write into nothing without a word.
+        m_error = QStringLiteral("Параллельный порт %1 недоступен: устройство порта отсутствует "
+                                 "или закрыто для программы, вывод не начат.")
+                      .arg(QString::number(m_settings.LptBase, 16).toUpper());
+        return false;
     }
     m_open = true;
     return true;
@@ -68,11 +73,13 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
     return {Tick::Kind::Frame, step.values, m_framesShown};
 }
 
-void TransmissionEngine::writeRegisters(const RegisterWrites& writes) {
-    // A failed register write goes unnoticed: a board without read-back cannot tell.
+bool TransmissionEngine::writeRegisters(const RegisterWrites& writes) {
+    bool allWritten = true;
     for (const RegisterWrite& w : writes) {
-        m_port.SetPortVal(static_cast<uint16_t>(m_settings.LptBase + w.offset), w.value, 1);
+        allWritten &=
+            m_port.SetPortVal(static_cast<uint16_t>(m_settings.LptBase + w.offset), w.value, 1);
     }
+    return allWritten;
 }
 
 bool TransmissionEngine::output(const FrameValues& v) {

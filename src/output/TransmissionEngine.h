@@ -29,8 +29,8 @@ public:
     ~TransmissionEngine();
 
     // The start steps: the first effect is read before any device is touched, then the LPT
-    // board is reset or the serial line opened. False, with errorText(), when any of it fails;
-    // nothing is left open then.
+    // board is reset or the serial line opened. False, with errorText(), when any of it fails,
+    // a port that refuses the reset included; nothing is left open then.
     bool open();
     // The stop steps: the LPT reset, or closing the serial line. Done once, however often called.
     void close();
@@ -49,7 +49,9 @@ public:
     int frameTimeoutMs = 1000; // how long a frame may take to leave on the serial line
 
 private:
-    void writeRegisters(const RegisterWrites& writes);
+    // True when the port took every write; a frame's writes are not checked, as a board
+    // without read-back cannot tell a lost one.
+    bool writeRegisters(const RegisterWrites& writes);
     bool output(const FrameValues& v);
 
     PortIo& m_port;

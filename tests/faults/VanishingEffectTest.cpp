@@ -1,0 +1,115 @@
+// Effect files deleted or cut short while they stand on the track, found only when the output
+// or the firmware builder reaches them: they are named, and nothing of them, stale or partial,
+// goes out.
+#include "FakePrompts.h"
+#include "FirmwareImage.h"
+#include "RecordingPortIo.h"
+#include "TrackFixture.h"
+#include "TransmissionEngine.h"
+#include "frmProshivka.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Kind = TransmissionEngine::Tick::Kind;
+using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+const Writes Reset = {{0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A, 3}};
+
+struct Damage {
+    const char* what;
+    std::function<bool(const QString& path)> apply;
+};
+const std::vector<Damage> damages = {
+    {"deleted", [](const QString& p) { return QFile::remove(p); }},
+    {"cut to its header", [](const QString& p) { return QFile::resize(p, 3); }},
+    {"cut inside a channel block", [](const QString& p) { return QFile::resize(p, 3 + 16 + 1); }},
+};
+
+// Two effects of three frames; frame f of the first lights channel f alone, of the second
+// channel 4 + f, so the LPT byte of every frame says where it came from.
+struct TwoEffects : TrackFixture {
+    TwoEffects() {
+        first =
+            effect(QStringLiteral("first.eff"), 3, [](int c, int f) { return c == f ? 15 : 0; });
+        second = effect(QStringLiteral("second.eff"), 3,
+                        [](int c, int f) { return c == 4 + f ? 15 : 0; });
+        addToTrack(first, 3);
+        addToTrack(second, 3);
+    }
+    QString first;
+    QString second;
+};
+
+Writes frames(std::initializer_list<uint8_t> bytes) {
+    Writes out;
+    for (uint8_t b : bytes) {
+        out.emplace_back(0x378, b);
+    }
+    return out;
+}
+Writes operator+(Writes a, const Writes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST(VanishingEffect, TransmissionStopsAtTheDamagedFileWithoutShowingAnythingOfIt) {
+    for (const Damage& d : damages) {
+        TwoEffects t;
+        RecordingPortIo port;
+        TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
+        ASSERT_TRUE(engine.open());
+        ASSERT_EQ(engine.tick().kind, Kind::Frame);
+        ASSERT_TRUE(d.apply(t.second)) << d.what;
+        EXPECT_EQ(engine.tick().kind, Kind::Frame);
+        EXPECT_EQ(engine.tick().kind, Kind::Frame);
+        const TransmissionEngine::Tick failed = engine.tick();
+        EXPECT_EQ(failed.kind, Kind::Failed) << d.what;
+        EXPECT_TRUE(engine.errorText().contains(QStringLiteral("second.eff")))
+            << d.what << ": " << engine.errorText().toStdString();
+        engine.close();
+        // The first effect's three frames, then straight to the stop steps.
+        EXPECT_EQ(port.writes(), Reset + frames({1, 2, 4}) + Reset) << d.what;
+    }
+}
+
+TEST(VanishingEffect, EndlessRunReadsTheFirstEffectAgainInsteadOfReplayingItsOldFrames) {
+    for (const Damage& d : damages) {
+        TwoEffects t;
+        RecordingPortIo port;
+        TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
+        ASSERT_TRUE(engine.open());
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(engine.tick().kind, Kind::Frame);
+        }
+        ASSERT_TRUE(d.apply(t.first)) << d.what;
+        EXPECT_EQ(engine.tick().kind, Kind::Frame);
+        EXPECT_EQ(engine.tick().kind, Kind::Frame);
+        EXPECT_EQ(engine.tick().kind, Kind::Failed) << d.what;
+        EXPECT_TRUE(engine.errorText().contains(QStringLiteral("first.eff"))) << d.what;
+        engine.close();
+        EXPECT_EQ(port.writes(), Reset + frames({1, 2, 4, 16, 32, 64}) + Reset) << d.what;
+    }
+}
+
+TEST(VanishingEffect, FirmwareDialogNamesTheDamagedFileAndKeepsTheOldImage) {
+    for (const Damage& d : damages) {
+        TwoEffects t;
+        FakePrompts prompts;
+        const QString out = t.dir.write(QStringLiteral("old.bin"), "old image");
+        frmProshivka dialog(t.state, prompts);
+        ASSERT_TRUE(d.apply(t.second)) << d.what;
+        prompts.files = {out};
+        dialog.Command1->click();
+        ASSERT_EQ(prompts.messages().size(), 1u) << d.what;
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("second.eff"))) << d.what;
+        EXPECT_EQ(TempDir::read(out), QByteArray("old image")) << d.what;
+    }
+}
