@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
-# Installs the build into a staging folder and checks that everything a desktop needs is there,
-# that the desktop file is valid, and that the installed program finds its pictures.
+# Installs the build into a staging folder (DESTDIR) and checks that everything a desktop needs
+# is there, that the desktop file is valid, and that the pictures lie where the installed program
+# looks for them (<prefix>/share/lumivor beside <prefix>/bin).
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$build" --prefix "$stage/usr" >/dev/null
+DESTDIR="$stage" cmake --install "$build" >/dev/null
 
-for f in usr/bin/lumivor \
-         usr/share/lumivor/play.bmp usr/share/lumivor/stop.bmp \
-         usr/share/lumivor/secur02a.ico usr/share/lumivor/secur02b.ico \
-         usr/share/applications/lumivor.desktop \
-         usr/share/icons/hicolor/64x64/apps/lumivor.png \
-         usr/share/icons/hicolor/256x256/apps/lumivor.png \
-         usr/share/mime/packages/lumivor.xml; do
-    [ -f "$stage/$f" ] || { echo "missing after install: $f"; exit 1; }
+program=$(find "$stage" -path '*/bin/lumivor' -type f | head -n 1)
+[ -n "$program" ] || { echo "missing after install: bin/lumivor"; exit 1; }
+prefix=$(dirname "$(dirname "$program")")
+
+for f in share/lumivor/play.bmp share/lumivor/stop.bmp \
+         share/lumivor/secur02a.ico share/lumivor/secur02b.ico \
+         share/applications/lumivor.desktop \
+         share/icons/hicolor/64x64/apps/lumivor.png \
+         share/icons/hicolor/256x256/apps/lumivor.png \
+         share/mime/packages/lumivor.xml; do
+    [ -f "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$stage/usr/share/applications/lumivor.desktop"
+    desktop-file-validate "$prefix/share/applications/lumivor.desktop"
 fi
 for glob in '*.prj' '*.eff' '*.scn'; do
-    grep -qF "pattern=\"$glob\"" "$stage/usr/share/mime/packages/lumivor.xml" ||
+    grep -qF "pattern=\"$glob\"" "$prefix/share/mime/packages/lumivor.xml" ||
         { echo "no MIME type for $glob"; exit 1; }
 done
+# The installed program runs from the staging folder too.
+env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null
 echo "installed tree complete"
