@@ -8,6 +8,7 @@
 #include "EffectMaster.h"
 #include "MainModule.h"
 #include "PaletteBox.h"
+#include "PreviewPanel.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -57,6 +58,7 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, twips(ChannelWidth));
     g->setSource(&m_cells);
+    new PreviewPanel(m_ui.preview, *g, m_effect, m_state, m_scene, this);
 
     connectControls();
     setMinimumSize(twipsSize(8640, 7455));

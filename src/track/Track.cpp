@@ -4,6 +4,7 @@
 #include "CellGrid.h"
 #include "ChildWindow.h"
 #include "Fonts.h"
+#include "IndicatorBoxes.h"
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
@@ -173,12 +174,7 @@ void Track::showPlayButton(bool playing) {
 }
 
 void Track::showFrame() {
-    const auto colours = m_player.boxColours();
-    for (size_t k = 0; k < colours.size(); ++k) {
-        QPalette palette = Picture1[k]->palette();
-        palette.setColor(QPalette::Window, colours[k]);
-        Picture1[k]->setPalette(palette);
-    }
+    paintIndicatorBoxes(Picture1, m_player.boxColours());
     Label2->setText(m_player.counterText());
 }
 

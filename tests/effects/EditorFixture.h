@@ -4,7 +4,7 @@
 #include "EffEditor.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
-#include "SceneTarget.h"
+#include "RecordingScene.h"
 #include "TempDir.h"
 
 #include <QPushButton>
@@ -13,12 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-class RecordingScene : public SceneTarget {
-public:
-    void Rendering(const Frame& values) override { frames.push_back(values); }
-    std::vector<Frame> frames;
-};
 
 // An effects editor over a fresh shared state and scripted prompts.
 class EditorTest : public ::testing::Test {

@@ -1,9 +1,14 @@
 #include "PreviewPlayer.h"
+#include "EditorFixture.h"
+#include "EffEditorUi.h"
 #include "Effect.h"
 #include "EffectCells.h"
-#include "RecordingScene.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -193,6 +198,78 @@ TEST_F(PreviewPlayerTest, SpeedPacesTheTimerFromTheNextFrame) {
     EXPECT_EQ(timer.interval(), 200);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(player.speedText(), QStringLiteral("200ms"));
+}
+
+// The player behind the editor's "Воспроизведение" frame.
+class EditorPreviewTest : public EditorTest {
+protected:
+    EditorPreviewTest() { open(effectImage(3, 30)); }
+    PreviewPlayer& player() const {
+        auto* p = editor->findChild<PreviewPlayer*>(QStringLiteral("PreviewPlayer"));
+        EXPECT_TRUE(p);
+        return *p;
+    }
+    const PreviewControls& ui() const { return editor->preview(); }
+};
+
+TEST_F(EditorPreviewTest, ControlsStartPauseAndStopThePreview) {
+    EXPECT_EQ(ui().Command12->toolTip(), QStringLiteral("Воспроизвести эффект"));
+    EXPECT_FALSE(ui().Command13->isEnabled());
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    EXPECT_TRUE(ui().Timer1->isActive());
+    EXPECT_EQ(ui().Command12->toolTip(), QStringLiteral("Стоп"));
+    EXPECT_TRUE(ui().Command13->isEnabled());
+    EXPECT_EQ(ui().Label3->text(), QStringLiteral("Playing"));
+
+    for (int i = 0; i < 25; ++i) {
+        player().tick();
+    }
+    EXPECT_EQ(ui().Label1->text(), QStringLiteral(" 25/ 30"));
+    EXPECT_EQ(ui().Label6->text(), QStringLiteral(" 0:2/ 0:3"));
+    EXPECT_EQ(ui().ProgressBar1->value(), 25);
+    // The file image holds (c * 3 + f) % 16 at channel c, frame f.
+    EXPECT_EQ(ui().Picture2[0]->palette().color(QPalette::Window), brightnessColor(12));
+    EXPECT_EQ(ui().Picture2[15]->palette().color(QPalette::Window), brightnessColor(9));
+
+    QTest::mouseClick(ui().Command13, Qt::LeftButton);
+    EXPECT_EQ(ui().Label3->text(), QStringLiteral("Paused"));
+    EXPECT_FALSE(ui().Timer1->isActive());
+    EXPECT_EQ(grid()->LeftCol(), 25) << "the paused frame is the leftmost column";
+
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    EXPECT_EQ(ui().Label3->text(), QString());
+    EXPECT_EQ(ui().ProgressBar1->value(), 0);
+    EXPECT_FALSE(ui().Command13->isEnabled());
+    EXPECT_EQ(ui().Label1->text(), QStringLiteral(" 25/ 30")) << "the last frame stays shown";
+}
+
+TEST_F(EditorPreviewTest, SpeedLoopAndSceneBoxesReachThePlayer) {
+    ui().Slider1->setValue(200);
+    EXPECT_EQ(ui().Timer1->interval(), 200);
+    EXPECT_EQ(ui().Label4->text(), QStringLiteral("200ms"));
+    ui().Check3->click();
+    EXPECT_TRUE(player().LoopPlay());
+    ui().Check1->click();
+    EXPECT_TRUE(player().ShowOnScene());
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    player().tick();
+    ASSERT_EQ(scene.frames.size(), 1u);
+    EXPECT_EQ(scene.frames[0][0], 4);
+}
+
+TEST_F(EditorPreviewTest, DeletingFramesWhilePlayingIsSeenAtTheNextTick) {
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    for (int i = 0; i < 20; ++i) {
+        player().tick();
+    }
+    select(1, 5, 1, 30);
+    prompts.answers.push_back(Prompts::Answer::Yes);
+    editor->deleteSelected();
+    ASSERT_EQ(effect().FrameCount, 4);
+    EXPECT_EQ(ui().ProgressBar1->maximum(), 4);
+    player().tick();
+    EXPECT_FALSE(player().Playing());
+    EXPECT_EQ(ui().ProgressBar1->value(), 0);
 }
 
 } // namespace
