@@ -1,10 +1,9 @@
 #include "PreviewPanel.h"
 
-#include "Artwork.h"
 #include "CellGrid.h"
 #include "EffEditorUi.h"
-#include "IndicatorBoxes.h"
 #include "MainModule.h"
+#include "PlayerWidgets.h"
 #include "SceneWindow.h"
 
 #include <QCheckBox>
@@ -34,12 +33,8 @@ PreviewPanel::PreviewPanel(const PreviewControls& controls, CellGrid& grid, cons
 }
 
 void PreviewPanel::showPlaying(bool playing) {
-    const auto picture = playing ? Artwork::RunTimePicture::Stop : Artwork::RunTimePicture::Play;
-    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
-        m_controls.Command12->setIcon(*icon);
-    }
-    m_controls.Command12->setToolTip(playing ? QStringLiteral("Стоп")
-                                             : QStringLiteral("Воспроизвести эффект"));
+    showPlayButton(m_controls.Command12, m_state.AppFolder, playing,
+                   QStringLiteral("Воспроизвести эффект"), QStringLiteral("Стоп"));
     m_controls.Command13->setEnabled(playing);
 }
 

@@ -4,6 +4,7 @@
 #include "ChildWindow.h"
 #include "MainModule.h"
 #include "ManagerListBox.h"
+#include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -92,11 +93,8 @@ void Manager::removeEffect() {
 }
 
 void Manager::showPlayButton(bool playing) {
-    const auto picture = playing ? Artwork::RunTimePicture::Stop : Artwork::RunTimePicture::Play;
-    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
-        Command3->setIcon(*icon);
-    }
-    Command3->setToolTip(playing ? QStringLiteral("Остановить") : QStringLiteral("Воспроизвести"));
+    ::showPlayButton(Command3, m_state.AppFolder, playing, QStringLiteral("Воспроизвести"),
+                     QStringLiteral("Остановить"));
 }
 
 void Manager::togglePreview() {
@@ -129,12 +127,7 @@ void Manager::previewTick() {
         return;
     }
     Label1->setText(m_preview.counterText());
-    const auto colours = m_preview.boxColours();
-    for (int k = 0; k < 16; ++k) {
-        QPalette palette = Picture1[k]->palette();
-        palette.setColor(QPalette::Window, colours[k]);
-        Picture1[k]->setPalette(palette);
-    }
+    paintIndicatorBoxes(Picture1, m_preview.boxColours());
 }
 
 void Manager::arm() {

@@ -4,10 +4,10 @@
 #include "CellGrid.h"
 #include "ChildWindow.h"
 #include "Fonts.h"
-#include "IndicatorBoxes.h"
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "SceneWindow.h"
 #include "Twips.h"
@@ -160,17 +160,12 @@ void Track::buildPlayer() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
 
-    connect(&m_player, &TrackPlayer::playingChanged, this, &Track::showPlayButton);
+    connect(&m_player, &TrackPlayer::playingChanged, this, [this](bool playing) {
+        showPlayButton(cmdPlay, m_state.AppFolder, playing, QStringLiteral("Воспроизвести"),
+                       QStringLiteral("Остановить"));
+    });
     connect(&m_player, &TrackPlayer::frameShown, this, &Track::showFrame);
     connect(&m_player, &TrackPlayer::sceneWanted, this, [this] { showSceneWindow(m_scene()); });
-}
-
-void Track::showPlayButton(bool playing) {
-    const auto picture = playing ? Artwork::RunTimePicture::Stop : Artwork::RunTimePicture::Play;
-    if (const std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
-        cmdPlay->setIcon(*icon);
-    }
-    cmdPlay->setToolTip(playing ? QStringLiteral("Остановить") : QStringLiteral("Воспроизвести"));
 }
 
 void Track::showFrame() {

@@ -73,7 +73,6 @@ private:
     // counter to the track's total only where the operation rewrites the total.
     void showModel(Total total, bool setCurrent = true);
     void buildPlayer();
-    void showPlayButton(bool playing);
     void showFrame();
 
     MainModule& m_state;
