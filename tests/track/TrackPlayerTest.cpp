@@ -1,5 +1,4 @@
 #include "TrackPlayer.h"
-#include "CellGrid.h"
 #include "Effect.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
