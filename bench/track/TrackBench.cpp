@@ -7,6 +7,7 @@
 #include "ManagerListBox.h"
 #include "ProjectFile.h"
 #include "Prompts.h"
+#include "SceneTarget.h"
 #include "Track.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,11 @@ struct Windows {
     MainModule state;
     SilentPrompts prompts;
     Manager manager{state, prompts};
-    Track track{state, prompts, manager};
+    // The benchmarks never play, so the scene is never asked for.
+    struct NoScene : SceneTarget {
+        void Rendering(const Frame&) override {}
+    } scene;
+    Track track{state, prompts, manager, [this]() -> SceneTarget& { return scene; }};
 };
 
 void BM_OpenLongProject(benchmark::State& s) {
