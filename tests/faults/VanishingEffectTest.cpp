@@ -1,15 +1,18 @@
-// Effect files deleted or cut short while they stand on the track, found only when the output
-// or the firmware builder reaches them: they are named, and nothing of them, stale or partial,
-// goes out.
+// Effect files deleted or cut short while they stand on the track, met when the track player,
+// the transmission or the firmware builder reaches them: they are named, and nothing of them,
+// stale or partial, goes out.
 #include "FakePrompts.h"
 #include "FirmwareImage.h"
 #include "RecordingPortIo.h"
+#include "SceneTarget.h"
 #include "TrackFixture.h"
+#include "TrackPlayer.h"
 #include "TransmissionEngine.h"
 #include "frmProshivka.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +55,18 @@ Writes frames(std::initializer_list<uint8_t> bytes) {
     }
     return out;
 }
+class RecordingScene : public SceneTarget {
+public:
+    void Rendering(const Frame& values) override { frames.push_back(values); }
+    std::vector<Frame> frames;
+};
+
+SceneTarget::Frame lit(int channel) {
+    SceneTarget::Frame f{};
+    f[static_cast<size_t>(channel - 1)] = 15;
+    return f;
+}
+
 Writes operator+(Writes a, const Writes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -111,5 +126,44 @@ TEST(VanishingEffect, FirmwareDialogNamesTheDamagedFileAndKeepsTheOldImage) {
         EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
         EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("second.eff"))) << d.what;
         EXPECT_EQ(TempDir::read(out), QByteArray("old image")) << d.what;
+    }
+}
+
+TEST(VanishingEffect, TrackPlayerStopsAtTheDamagedFileAndPlaysAgainOnceItIsBack) {
+    for (const Damage& d : damages) {
+        TwoEffects t;
+        FakePrompts prompts;
+        QTimer timer;
+        RecordingScene scene;
+        TrackPlayer player(t.state, prompts, timer, [&]() -> SceneTarget& { return scene; });
+        player.setShowOnScene(true);
+        const QByteArray intact = TempDir::read(t.second);
+        player.start();
+        for (int i = 0; i < 3; ++i) {
+            player.tick();
+        }
+        ASSERT_TRUE(d.apply(t.second)) << d.what;
+        player.tick();
+        EXPECT_FALSE(player.Playing()) << d.what;
+        EXPECT_FALSE(timer.isActive());
+        ASSERT_EQ(prompts.messages().size(), 1u) << d.what;
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("second.eff"))) << d.what;
+        // Only the first effect's frames reached the scene; nothing stale came after them.
+        EXPECT_EQ(scene.frames, (std::vector<SceneTarget::Frame>{lit(1), lit(2), lit(3)}))
+            << d.what;
+        EXPECT_EQ(player.FramesShown(), 3);
+
+        // The file put back, the next start plays the whole track.
+        t.dir.write(QStringLiteral("second.eff"), intact);
+        scene.frames.clear();
+        player.start();
+        for (int i = 0; i < 7; ++i) {
+            player.tick();
+        }
+        EXPECT_EQ(scene.frames.size(), 6u) << d.what;
+        EXPECT_EQ(scene.frames.back(), lit(7)) << d.what;
+        EXPECT_FALSE(player.Playing());
+        EXPECT_EQ(prompts.messages().size(), 1u);
     }
 }
