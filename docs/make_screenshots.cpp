@@ -1,5 +1,6 @@
 // Takes the README's screenshots from the demo show: the main window with the demo project, the
 // effects editor with an effect, the lit scene editor and the transmission dialog.
+#include "Artwork.h"
 #include "EffEditor.h"
 #include "Fonts.h"
 #include "MDIForm1.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
 
@@ -61,6 +64,7 @@ bool save(QWidget& window, const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     registerFontSubstitutions();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     if (argc != 3) {
         QTextStream(stderr) << "usage: make_screenshots EXAMPLES_FOLDER OUT_FOLDER\n";
         return 2;
@@ -75,6 +79,8 @@ int main(int argc, char* argv[]) {
     MDIForm1 window(state, prompts, port, registry);
     QDialog* dialog = nullptr;
     window.setShowModal([&](QDialog& d) { dialog = &d; });
+    // Wide enough to show the whole track window, which reaches past the main window's first size.
+    window.resize(900, 470);
     window.show();
     if (!window.openProjectFile(examples + QStringLiteral("/controller16/demo.prj"))) {
         return 1;
