@@ -2,7 +2,6 @@
 
 #include "FileIo.h"
 
-
 #include <algorithm>
 
 Effect::Effect(uint8_t type, int16_t frames) {

@@ -3,7 +3,6 @@
 #include "MainModule.h"
 #include "NumberText.h"
 
-
 const char* const DeviceMismatchText =
     "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству";
 

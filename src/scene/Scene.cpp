@@ -2,7 +2,6 @@
 
 #include "FileIo.h"
 
-
 #include <algorithm>
 
 Scene::Scene() {

@@ -11,8 +11,8 @@ Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Ic
     box.setWindowTitle(title);
     box.setText(text);
     static constexpr QMessageBox::Icon Icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                   QMessageBox::Warning, QMessageBox::Critical,
-                                                   QMessageBox::Question};
+                                                  QMessageBox::Warning, QMessageBox::Critical,
+                                                  QMessageBox::Question};
     box.setIcon(Icons[static_cast<int>(icon)]);
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
