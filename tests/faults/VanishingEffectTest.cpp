@@ -4,7 +4,7 @@
 #include "FakePrompts.h"
 #include "FirmwareImage.h"
 #include "RecordingPortIo.h"
-#include "SceneTarget.h"
+#include "RecordingScene.h"
 #include "TrackFixture.h"
 #include "TrackPlayer.h"
 #include "TransmissionEngine.h"
@@ -55,12 +55,6 @@ Writes frames(std::initializer_list<uint8_t> bytes) {
     }
     return out;
 }
-class RecordingScene : public SceneTarget {
-public:
-    void Rendering(const Frame& values) override { frames.push_back(values); }
-    std::vector<Frame> frames;
-};
-
 SceneTarget::Frame lit(int channel) {
     SceneTarget::Frame f{};
     f[static_cast<size_t>(channel - 1)] = 15;
@@ -75,41 +69,43 @@ Writes operator+(Writes a, const Writes& b) {
 } // namespace
 
 TEST(VanishingEffect, TransmissionStopsAtTheDamagedFileWithoutShowingAnythingOfIt) {
-    for (const Damage& d : damages) {
-        TwoEffects t;
-        RecordingPortIo port;
-        TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
-        ASSERT_TRUE(engine.open());
-        ASSERT_EQ(engine.tick().kind, Kind::Frame);
-        ASSERT_TRUE(d.apply(t.second)) << d.what;
-        EXPECT_EQ(engine.tick().kind, Kind::Frame);
-        EXPECT_EQ(engine.tick().kind, Kind::Frame);
-        const TransmissionEngine::Tick failed = engine.tick();
-        EXPECT_EQ(failed.kind, Kind::Failed) << d.what;
-        EXPECT_TRUE(engine.errorText().contains(QStringLiteral("second.eff")))
-            << d.what << ": " << engine.errorText().toStdString();
-        engine.close();
-        // The first effect's three frames, then straight to the stop steps.
-        EXPECT_EQ(port.writes(), Reset + frames({1, 2, 4}) + Reset) << d.what;
-    }
-}
-
-TEST(VanishingEffect, EndlessRunReadsTheFirstEffectAgainInsteadOfReplayingItsOldFrames) {
-    for (const Damage& d : damages) {
-        TwoEffects t;
-        RecordingPortIo port;
-        TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
-        ASSERT_TRUE(engine.open());
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    struct Run {
+        const char* what;
+        bool endless;
+        int framesBefore; // frames out before the file is damaged
+        bool damageFirst;
+        Writes shown;
+        const char* named;
+    };
+    const Run runs[] = {
+        {"the next effect", false, 1, false, frames({1, 2, 4}), "second.eff"},
+        // The first effect was read whole in the first pass; the second pass must not replay
+        // that old copy.
+        {"the first effect, met again in the next pass", true, 4, true,
+         frames({1, 2, 4, 16, 32, 64}), "first.eff"},
+    };
+    for (const Run& r : runs) {
+        for (const Damage& d : damages) {
+            const std::string what = std::string(r.what) + ", " + d.what;
+            TwoEffects t;
+            RecordingPortIo port;
+            TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, r.endless, 0x378, 1});
+            ASSERT_TRUE(engine.open());
+            for (int i = 0; i < r.framesBefore; ++i) {
+                ASSERT_EQ(engine.tick().kind, Kind::Frame);
+            }
+            ASSERT_TRUE(d.apply(r.damageFirst ? t.first : t.second)) << what;
+            TransmissionEngine::Tick tick = engine.tick();
+            for (int i = 0; i < 10 && tick.kind == Kind::Frame; ++i) {
+                tick = engine.tick();
+            }
+            EXPECT_EQ(tick.kind, Kind::Failed) << what;
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String(r.named)))
+                << what << ": " << engine.errorText().toStdString();
+            engine.close();
+            // The frames read from intact files, then straight to the stop steps.
+            EXPECT_EQ(port.writes(), Reset + r.shown + Reset) << what;
         }
-        ASSERT_TRUE(d.apply(t.first)) << d.what;
-        EXPECT_EQ(engine.tick().kind, Kind::Frame);
-        EXPECT_EQ(engine.tick().kind, Kind::Frame);
-        EXPECT_EQ(engine.tick().kind, Kind::Failed) << d.what;
-        EXPECT_TRUE(engine.errorText().contains(QStringLiteral("first.eff"))) << d.what;
-        engine.close();
-        EXPECT_EQ(port.writes(), Reset + frames({1, 2, 4, 16, 32, 64}) + Reset) << d.what;
     }
 }
 
