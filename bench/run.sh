@@ -47,21 +47,22 @@ function toMs(v, unit) {
     if (unit == "s") return v * 1e3
     return v
 }
-function finish(    i, k, n, keys, fig, tgt, shown) {
-    fig = "time"; tgt = "-"
+function finish(    i, key, fig, tgt, shown) {
+    fig = "{time} ms"; tgt = "-"
     for (i = 1; i <= targets; i++) {
         if (name ~ pattern[i]) { fig = figure[i]; tgt = target[i]; break }
     }
+    val["time"] = toMs(val["real_time"], val["time_unit"])
     if (val["error_occurred"] == "true") {
         shown = "error: " val["error_message"]
-    } else if (fig == "time") {
-        shown = number(toMs(val["real_time"], val["time_unit"])) " ms"
     } else {
-        n = split(fig, keys, "+")
         shown = ""
-        for (k = 1; k <= n; k++) {
-            shown = shown (k > 1 ? ", " : "") keys[k] " " number(val[keys[k]])
+        while (match(fig, /\{[A-Za-z0-9_]+\}/)) {
+            key = substr(fig, RSTART + 1, RLENGTH - 2)
+            shown = shown substr(fig, 1, RSTART - 1) (key in val ? number(val[key]) : "?")
+            fig = substr(fig, RSTART + RLENGTH)
         }
+        shown = shown fig
     }
     what = name
     sub(/^BM_/, "", what)
