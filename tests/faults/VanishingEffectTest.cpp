@@ -2,7 +2,6 @@
 // the transmission or the firmware builder reaches them: they are named, and nothing of them,
 // stale or partial, goes out.
 #include "FakePrompts.h"
-#include "FirmwareImage.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
 #include "TrackFixture.h"
