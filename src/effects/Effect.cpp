@@ -105,28 +105,12 @@ const QString EffectKind = QStringLiteral("эффекта");
 
 std::optional<Effect> readEffectFile(const QString& path, QString* error) {
     // The largest valid file is 3 + 16 * 32000 bytes; what follows is ignored, so it is not read.
-    const std::optional<QByteArray> bytes =
-        readFileStart(path, 3 + Effect::Channels * Effect::MaxFrames, EffectKind, error);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    std::optional<Effect> effect = decodeEffect(*bytes, error);
-    if (!effect) {
-        *error = path + QStringLiteral(":\n") + *error;
-    }
-    return effect;
+    return readFileAs(path, 3 + Effect::Channels * Effect::MaxFrames, EffectKind, decodeEffect,
+                      error);
 }
 
 std::optional<EffectHeader> readEffectHeader(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes = readFileStart(path, 3, EffectKind, error);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    std::optional<EffectHeader> header = decodeEffectHeader(*bytes, error);
-    if (!header) {
-        *error = path + QStringLiteral(":\n") + *error;
-    }
-    return header;
+    return readFileAs(path, 3, EffectKind, decodeEffectHeader, error);
 }
 
 bool writeEffectFile(const QString& path, const Effect& effect, QString* error) {

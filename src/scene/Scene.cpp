@@ -110,16 +110,7 @@ std::optional<Scene> decodeScene(const QByteArray& bytes, QString* error) {
 
 std::optional<Scene> readSceneFile(const QString& path, QString* error) {
     // Whatever follows the scene is not part of it, so it is not read.
-    const std::optional<QByteArray> bytes =
-        readFileStart(path, Scene::FileBytes, QStringLiteral("сцены"), error);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    std::optional<Scene> scene = decodeScene(*bytes, error);
-    if (!scene) {
-        *error = path + QStringLiteral(":\n") + *error;
-    }
-    return scene;
+    return readFileAs(path, Scene::FileBytes, QStringLiteral("сцены"), decodeScene, error);
 }
 
 bool writeSceneFile(const QString& path, const Scene& scene, QString* error) {

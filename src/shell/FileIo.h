@@ -15,3 +15,19 @@ bool saveAtomically(const QString& path, const QByteArray& bytes, QString* reaso
 // "файл", such as "эффекта".
 std::optional<QByteArray> readFileStart(const QString& path, qint64 limit, const QString& kind,
                                         QString* error);
+
+// Reads the start of a file and decodes it; a decoding error is prefixed with the file's path,
+// so every message says which file is damaged.
+template <typename Decode>
+auto readFileAs(const QString& path, qint64 limit, const QString& kind, Decode decode,
+                QString* error) -> decltype(decode(QByteArray(), error)) {
+    const std::optional<QByteArray> bytes = readFileStart(path, limit, kind, error);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto value = decode(*bytes, error);
+    if (!value) {
+        *error = path + QStringLiteral(":\n") + *error;
+    }
+    return value;
+}
