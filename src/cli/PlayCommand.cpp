@@ -1,6 +1,7 @@
 #include "PlayCommand.h"
 
 #include "CliSupport.h"
+#include "Indicators.h"
 #include "MainModule.h"
 #include "OutputThread.h"
 #include "PortIo.h"
@@ -115,7 +116,7 @@ int runPlayCommand(const QStringList& arguments) {
     int status = 0;
     QTextStream out(stdout);
     QObject::connect(&thread, &OutputThread::frameShown, &loop, [&](const FrameValues&, int shown) {
-        out << frameCounterText(shown, state.TrackFrames) << "\n";
+        out << counterText(shown, state.TrackFrames) << "\n";
         out.flush();
     });
     QObject::connect(&thread, &OutputThread::outputEnded, &loop, [&](const QString& failure) {

@@ -1,7 +1,7 @@
 #include "PreviewPlayer.h"
 
 #include "Effect.h"
-#include "EffectCells.h"
+#include "Indicators.h"
 #include "NumberText.h"
 
 #include <QTimer>
@@ -108,12 +108,12 @@ void PreviewPlayer::tick() {
         }
         return;
     }
-    m_counter = signedNumber(m_playPos) + u'/' + signedNumber(m_effect.FrameCount);
+    m_counter = ::counterText(m_playPos, m_effect.FrameCount);
     m_time = minutesAndSeconds(m_playPos) + u'/' + minutesAndSeconds(m_effect.FrameCount);
     SceneTarget::Frame levels{};
     for (int c = 1; c <= m_effect.ChannelCount; ++c) {
         const uint8_t v = m_effect.value(c, m_playPos);
-        m_boxes[static_cast<size_t>(c - 1)] = brightnessColor(v);
+        m_boxes[static_cast<size_t>(c - 1)] = indicatorColor(v, GreyRule::Editor);
         levels[static_cast<size_t>(c - 1)] = v;
     }
     m_progress = m_playPos;

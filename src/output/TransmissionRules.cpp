@@ -46,10 +46,6 @@ QString intervalLabel(int ms) {
     return QString::number(ms) + QStringLiteral("ms");
 }
 
-QString frameCounterText(int shown, int total) {
-    return QStringLiteral(" %1/ %2").arg(shown).arg(total);
-}
-
 void TimedStart::arm(const QDateTime& now, const QTime& at) {
     m_target = QDateTime(now.date(), at);
     if (m_target <= now) {

@@ -26,7 +26,6 @@ FieldValue timeField(const QString& text, int limit);
 
 // The label of the speed slider and the frame counter.
 QString intervalLabel(int ms);
-QString frameCounterText(int shown, int total);
 
 // A start at a time of day. The start fires at the first look at the clock on or after that
 // time, even if no look falls on that very second; a time already past when the start is armed

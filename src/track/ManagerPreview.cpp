@@ -1,5 +1,7 @@
 #include "ManagerPreview.h"
 
+#include "Indicators.h"
+
 bool ManagerPreview::start(const QString& path, QString* error) {
     std::optional<Effect> effect = readEffectFile(path, error);
     if (!effect) {
@@ -27,7 +29,7 @@ bool ManagerPreview::tick() {
 }
 
 QString ManagerPreview::counterText() const {
-    return u' ' + QString::number(FramePos) + QStringLiteral("/ ") + QString::number(EffectFrames);
+    return ::counterText(FramePos, EffectFrames);
 }
 
 std::array<QColor, Effect::Channels> ManagerPreview::boxColours() const {
@@ -37,8 +39,7 @@ std::array<QColor, Effect::Channels> ManagerPreview::boxColours() const {
         return out;
     }
     for (int c = 1; c <= Effect::Channels; ++c) {
-        const int grey = 16 * LoadedEffect.value(c, FramePos);
-        out[c - 1] = QColor(grey, grey, grey);
+        out[c - 1] = indicatorColor(LoadedEffect.value(c, FramePos), GreyRule::Device);
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #include "TrackPlayer.h"
 
 #include "MainModule.h"
-#include "NumberText.h"
+#include "Indicators.h"
 #include "Prompts.h"
 
 #include <QTimer>
@@ -117,14 +117,13 @@ void TrackPlayer::tick() {
 }
 
 QString TrackPlayer::counterText() const {
-    return signedNumber(m_framesShown) + u'/' + signedNumber(m_state.TrackFrames);
+    return ::counterText(m_framesShown, m_state.TrackFrames);
 }
 
 std::array<QColor, 16> TrackPlayer::boxColours() const {
     std::array<QColor, 16> out;
     for (size_t c = 0; c < out.size(); ++c) {
-        const int grey = 16 * m_levels[c];
-        out[c] = QColor(grey, grey, grey);
+        out[c] = indicatorColor(m_levels[c], GreyRule::Device);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "EffEditorUi.h"
 #include "Effect.h"
 #include "EffectCells.h"
+#include "Indicators.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,7 +70,7 @@ TEST_F(PreviewPlayerTest, WithoutLoopingTheTickAfterTheLastFrameStops) {
     EXPECT_EQ(player.stateText(), QString());
     // What the last frame showed stays.
     EXPECT_EQ(player.counterText(), QStringLiteral(" 3/ 3"));
-    EXPECT_EQ(player.boxColours()[0], brightnessColor(4));
+    EXPECT_EQ(player.boxColours()[0], indicatorColor(4, GreyRule::Editor));
     ASSERT_EQ(playing.count(), 2);
     EXPECT_FALSE(playing[1][0].toBool());
 }
@@ -169,7 +170,8 @@ TEST_F(PreviewPlayerTest, BoxesAndSceneShowTheEffectsOwnChannelsReadLive) {
     const std::array<QColor, 16> sixteen = player.boxColours();
     for (int c = 1; c <= 16; ++c) {
         EXPECT_EQ(scene.frames[0][c - 1], (c + 1) % 16);
-        EXPECT_EQ(sixteen[c - 1], brightnessColor(static_cast<uint8_t>((c + 1) % 16)));
+        EXPECT_EQ(sixteen[c - 1],
+                  indicatorColor(static_cast<uint8_t>((c + 1) % 16), GreyRule::Editor));
     }
 
     // An 8-channel effect opened while playing: its channels 9..16 hold bytes too, yet the
@@ -228,8 +230,10 @@ TEST_F(EditorPreviewTest, ControlsStartPauseAndStopThePreview) {
     EXPECT_EQ(ui().Label6->text(), QStringLiteral(" 0:2/ 0:3"));
     EXPECT_EQ(ui().ProgressBar1->value(), 25);
     // The file image holds (c * 3 + f) % 16 at channel c, frame f.
-    EXPECT_EQ(ui().Picture2[0]->palette().color(QPalette::Window), brightnessColor(12));
-    EXPECT_EQ(ui().Picture2[15]->palette().color(QPalette::Window), brightnessColor(9));
+    EXPECT_EQ(ui().Picture2[0]->palette().color(QPalette::Window),
+              indicatorColor(12, GreyRule::Editor));
+    EXPECT_EQ(ui().Picture2[15]->palette().color(QPalette::Window),
+              indicatorColor(9, GreyRule::Editor));
 
     QTest::mouseClick(ui().Command13, Qt::LeftButton);
     EXPECT_EQ(ui().Label3->text(), QStringLiteral("Paused"));

@@ -4,6 +4,7 @@
 #include "CellGrid.h"
 #include "EffectCells.h"
 #include "Fonts.h"
+#include "Indicators.h"
 #include "PaletteBox.h"
 #include "PlacedControl.h"
 #include "Twips.h"
@@ -193,7 +194,7 @@ void EffEditorUi::build(QMainWindow* window) {
         Picture1[k]->setFrameShape(QFrame::Panel);
         Picture1[k]->setFrameShadow(QFrame::Sunken);
         QPalette p = Picture1[k]->palette();
-        p.setColor(QPalette::Window, brightnessColor(uint8_t(k)));
+        p.setColor(QPalette::Window, indicatorColor(uint8_t(k), GreyRule::Editor));
         Picture1[k]->setPalette(p);
         Label5[k] =
             placed(new QLabel(QString::number(k), Frame1), QStringLiteral("Label5_%1").arg(k),

@@ -7,9 +7,6 @@
 
 #include <unordered_set>
 
-// The grey a brightness is shown in: 16 * v + 15 in each component, 0 a near-black, 15 white.
-QColor brightnessColor(uint8_t value);
-
 // What the editor's grid shows: frame numbers over the columns, channel numbers down the left,
 // and every cell in the grey of its brightness, with the value as text when values are shown.
 class EffectCells : public CellSource {

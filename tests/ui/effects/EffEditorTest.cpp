@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "Indicators.h"
 
 #include "Artwork.h"
 #include "EffectCells.h"
@@ -23,7 +24,7 @@ TEST_F(EditorTest, OpeningShowsTheFilesLayoutWhateverTheProjectType) {
     EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 40);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + dir.path("e.eff"));
     EXPECT_EQ(prompts.shown.front().text, QStringLiteral("Эффекты *.eff|*.eff"));
-    EXPECT_EQ(colorAt(3, 5), brightnessColor((3 * 3 + 5) % 16));
+    EXPECT_EQ(colorAt(3, 5), indicatorColor((3 * 3 + 5) % 16, GreyRule::Editor));
 
     // A 16-channel effect after an 8-channel one brings rows 9..16 back with their numbers.
     open(effectImage(1, 10));
@@ -216,7 +217,7 @@ TEST_F(EditorTest, SwitchingAndPaletteFillPaintTheSelectionAndLeaveItsLastCellCu
     select(1, 1, 1, 3);
     QTest::mouseClick(control<QLabel>("Picture1_9"), Qt::LeftButton);
     EXPECT_EQ(effect().value(1, 2), 9);
-    EXPECT_EQ(colorAt(1, 2), brightnessColor(9));
+    EXPECT_EQ(colorAt(1, 2), indicatorColor(9, GreyRule::Editor));
     select(1, 1, 1, 3);
     control("Command9")->click();
     EXPECT_EQ(effect().value(1, 3), 0);

@@ -1,11 +1,8 @@
 #include "EffectCells.h"
 
-#include <algorithm>
+#include "Indicators.h"
 
-QColor brightnessColor(uint8_t value) {
-    const int g = std::min(255, 16 * value + 15);
-    return QColor(g, g, g);
-}
+#include <algorithm>
 
 void EffectCells::markBlack(int channel, int frame) {
     m_black.insert(key(channel, frame));
@@ -31,7 +28,7 @@ std::optional<QColor> EffectCells::background(int row, int col) const {
     if (m_black.contains(key(row, col))) {
         return QColor(Qt::black);
     }
-    return brightnessColor(m_effect.value(row, col));
+    return indicatorColor(m_effect.value(row, col), GreyRule::Editor);
 }
 
 QString EffectCells::text(int row, int col) const {

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Fonts.h"
+#include "Indicators.h"
 #include "MainModule.h"
 #include "OutputThread.h"
 #include "Placed.h"
@@ -341,12 +342,11 @@ void frmTransmission::clockTick() {
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
     FramesShown = framesShown;
     for (size_t k = 0; k < values.size(); ++k) {
-        const int grey = 16 * values[k];
         QPalette palette = Picture2[k]->palette();
-        palette.setColor(QPalette::Window, QColor(grey, grey, grey));
+        palette.setColor(QPalette::Window, indicatorColor(values[k], GreyRule::Device));
         Picture2[k]->setPalette(palette);
     }
-    Label9->setText(frameCounterText(framesShown, m_state.TrackFrames));
+    Label9->setText(counterText(framesShown, m_state.TrackFrames));
 }
 
 void frmTransmission::outputEnded(unsigned run, const QString& error) {
