@@ -25,7 +25,7 @@ std::optional<Scene> loadScene(const QString& path, QTextStream& err) {
 // Sixteen whole numbers 0..15 separated by commas, channel 1 first.
 std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
     const QStringList parts = text.split(u',');
-    if (parts.size() != SceneTarget::Frame().size()) {
+    if (parts.size() != qsizetype(SceneTarget::Frame().size())) {
         return std::nullopt;
     }
     SceneTarget::Frame frame{};
