@@ -83,6 +83,7 @@ public:
     explicit CellGrid(QWidget* parent = nullptr);
 
     void setSource(const CellSource* source);
+    const CellSource* source() const { return m_source; }
     void setColors(const Colors& colors);
     const Colors& colors() const { return m_colors; }
 

@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 #include "EffEditor.h"
+#include "EffEditorUi.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "Manager.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
@@ -132,6 +134,34 @@ TEST_F(MainWindowTest, EffectsEditorIsBuiltAgainAfterItCloses) {
     EXPECT_EQ(window.effEditor(), nullptr);
     trigger("mnuShowEffectsEditor");
     EXPECT_NE(window.effEditor(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheEditorsShowOnSceneBringsTheSceneWindowToTheFront) {
+    trigger("mnuShowEffectsEditor");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.effEditor()));
+    ASSERT_FALSE(window.view().isVisible());
+    window.effEditor()->preview().Check1->click();
+    EXPECT_TRUE(window.view().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window.view()));
+}
+
+TEST_F(MainWindowTest, AnEffectFileOpensInTheEffectsEditor) {
+    QByteArray bytes = QByteArray::fromHex("030200") + QByteArray(32, 0);
+    bytes[3 + 1] = 9; // channel 1, frame 2
+    const QString path = dir.write(QStringLiteral("glow.eff"), bytes);
+    window.openEffectFile(path);
+    ASSERT_NE(window.effEditor(), nullptr);
+    EXPECT_TRUE(window.effEditor()->isVisible());
+    EXPECT_EQ(window.effEditor()->effect().value(1, 2), 9);
+    EXPECT_EQ(window.effEditor()->windowTitle(), QStringLiteral("Редактор Эффектов ") + path);
+
+    // A damaged one is reported in the editor, which stays empty.
+    window.effEditor()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.openEffectFile(dir.write(QStringLiteral("bad.eff"), "\x03"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_FALSE(window.effEditor()->document().hasEffect());
 }
 
 TEST_F(MainWindowTest, SceneEditorCloseBoxOnlyHidesIt) {
