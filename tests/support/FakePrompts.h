@@ -3,11 +3,12 @@
 #include "Prompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Records every prompt the program shows and answers from queues the test fills beforehand.
-// With a queue empty, questions are answered No, file dialogs cancelled and colour dialogs
-// cancelled.
+// With a queue empty, the answering functions are asked, when set; without them questions are
+// answered No, file dialogs cancelled and colour dialogs cancelled.
 class FakePrompts : public Prompts {
 public:
     struct Shown {
@@ -23,18 +24,24 @@ public:
         if (buttons == Buttons::Ok) {
             return Answer::Ok;
         }
+        if (answers.empty() && answerQuestion) {
+            return answerQuestion();
+        }
         return take(answers, Answer::No);
     }
     QString openFile(const QString& filter) override {
         shown.push_back({QStringLiteral("open"), filter, {}});
-        return take(files, QString());
+        return fileAnswer(QStringLiteral("open"), filter);
     }
     QString saveFile(const QString& filter) override {
         shown.push_back({QStringLiteral("save"), filter, {}});
-        return take(files, QString());
+        return fileAnswer(QStringLiteral("save"), filter);
     }
     std::optional<QColor> chooseColor(const QColor& preset) override {
         shown.push_back({QStringLiteral("color"), preset.name(), {}});
+        if (colors.empty() && answerColor) {
+            return answerColor();
+        }
         return take(colors, std::optional<QColor>());
     }
     void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
@@ -61,8 +68,17 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> files;
     std::deque<std::optional<QColor>> colors;
+    std::function<Answer()> answerQuestion;
+    std::function<QString(const QString& kind, const QString& filter)> answerFile;
+    std::function<std::optional<QColor>()> answerColor;
 
 private:
+    QString fileAnswer(const QString& kind, const QString& filter) {
+        if (files.empty() && answerFile) {
+            return answerFile(kind, filter);
+        }
+        return take(files, QString());
+    }
     template <typename T> static T take(std::deque<T>& queue, T fallback) {
         if (queue.empty()) {
             return fallback;

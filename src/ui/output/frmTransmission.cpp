@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Fonts.h"
+#include "IndicatorBox.h"
 #include "Indicators.h"
 #include "MainModule.h"
 #include "OutputDevices.h"
@@ -157,7 +158,7 @@ void frmTransmission::buildControls() {
     Label6[0] = placed(new QLabel(QStringLiteral(":"), this), "Label6_0", 1950, 1845, 105, 255);
     Label6[1] = placed(new QLabel(QStringLiteral(":"), this), "Label6_1", 2430, 1845, 105, 255);
     Label5 = placed(new QLabel(QStringLiteral("  ЧЧ     ММ    СС"), this), "Label5", 1560, 2190,
-                    1335, 255);
+                    1395, 255);
     Label7 = placed(new QLabel(QStringLiteral("Скорость:"), this), "Label7", 3240, 1200, 975, 255);
     Slider1 = placed(new QSlider(Qt::Horizontal, this), "Slider1", 4200, 1200, 855, 255);
     Slider1->setToolTip(QStringLiteral("Скорость вывода"));
@@ -174,8 +175,8 @@ void frmTransmission::buildControls() {
     Lines[3] = line(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] = placed(new QLabel(this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
-        Picture2[i]->setAutoFillBackground(true);
+        Picture2[i] =
+            placed(new IndicatorBox(i + 1, this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);

@@ -32,6 +32,12 @@ int channelNumberLeft(int i) {
     return i < 11 ? 90 : 75;
 }
 
+// The two-digit numbers are a pixel wider than their places at the design size: a size smaller
+// keeps them whole without moving the swatches.
+qreal channelNumberSize(int i) {
+    return i < 9 ? 8.25 : 7.5;
+}
+
 // Channel 14's number sits a pixel higher than the rest of the column.
 int channelNumberTop(int i) {
     return i == 13 ? 3345 : 240 + 240 * i;
@@ -105,7 +111,7 @@ void View::buildChannelColumn() {
         Label1[i] = new QLabel(QString::number(i + 1), Frame1);
         Label1[i]->setObjectName(indexed("Label1", i));
         Label1[i]->setGeometry(twipsRect(channelNumberLeft(i), channelNumberTop(i), 135, 255));
-        Label1[i]->setFont(arialNarrow(8.25));
+        Label1[i]->setFont(arialNarrow(channelNumberSize(i)));
 
         Picture2[i] = new Swatch(Frame1);
         Picture2[i]->setObjectName(indexed("Picture2", i));
