@@ -39,6 +39,12 @@ public:
         (void)col;
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
+    // Shown when the pointer rests on the cell; none by default.
+    virtual QString toolTip(int row, int col) const {
+        (void)row;
+        (void)col;
+        return {};
+    }
 };
 
 // A grid of cells in rows and columns with fixed leading rows and columns, a current cell
@@ -129,6 +135,7 @@ signals:
     void dropped(QDropEvent* event, int row, int col);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -157,4 +164,8 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_dragging = false;
+    // The column setLeftCol() put first, kept reachable until the lines, their sizes or the
+    // room's width (`m_pinnedRoom` then) change.
+    int m_pinnedLeftCol = -1;
+    int m_pinnedRoom = 0;
 };

@@ -1,20 +1,28 @@
 #include "MDIForm1.h"
 #include "EffEditor.h"
+#include "Effect.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "ProjectFile.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "TempDir.h"
 #include "Track.h"
+#include "Twips.h"
 #include "View.h"
+#include "WindowPlaces.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,4 +235,65 @@ TEST_F(MainWindowTest, TransmissionDialogIsKeptWhenHiddenAndEndedByItsCloseBox) 
     EXPECT_FALSE(first);
     trigger("mnuTransmission");
     EXPECT_NE(shown, nullptr);
+}
+
+TEST_F(MainWindowTest, AtFirstStartTheMainWindowGrowsToHoldBothChildWindowsOnTheScreen) {
+    const QRect screen = window.screen()->availableGeometry();
+    const auto* area = window.findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+    const QRect room = area->viewport()->rect();
+    const int trackRight = frameOf(window.track()).geometry().right();
+    EXPECT_GT(window.width(), twips(11010));
+    EXPECT_TRUE(room.right() >= trackRight ||
+                window.width() + FrameReserve.width() == screen.width())
+        << "the track reaches " << trackRight << ", the room " << room.right();
+    EXPECT_LE(window.width() + FrameReserve.width(), screen.width());
+    EXPECT_TRUE(screen.contains(window.geometry()));
+    EXPECT_TRUE(room.contains(frameOf(window.manager()).geometry()));
+}
+
+TEST_F(MainWindowTest, SceneEditorOpensAsFarFromTheMainWindowAsTheScreenAllows) {
+    // The test screen has no room beside the main window on either side, so the scene editor
+    // stands against the screen's right edge, covering as little of the main window as it can.
+    const QRect screen = window.screen()->availableGeometry();
+    View& view = window.view();
+    view.show();
+    const QRect place = view.frameGeometry();
+    EXPECT_TRUE(screen.contains(place));
+    EXPECT_GE(place.right() + 1, screen.right() + 1 - FrameReserve.width());
+    EXPECT_EQ(view.y(), window.frameGeometry().y());
+}
+
+TEST_F(MainWindowTest, TrackFrameCannotBeDraggedTallerOrLower) {
+    QWidget& frame = frameOf(window.track());
+    const int height = frame.height();
+    frame.resize(frame.width() + 50, height + 120);
+    EXPECT_EQ(frame.height(), height);
+    EXPECT_EQ(window.track().height(), twips(2385));
+    frame.resize(frame.width(), height - 60);
+    EXPECT_EQ(frame.height(), height);
+}
+
+TEST_F(MainWindowTest, ShowOnSceneBringsTheSceneWindowToTheFront) {
+    QString error;
+    const QString fx = dir.path(QStringLiteral("fx.eff"));
+    ASSERT_TRUE(writeEffectFile(fx, Effect(0, 5), &error));
+    window.project().open(ProjectData{0, {}, {fx}});
+    window.showSceneEditor();
+    const auto bringMainForward = [this] {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+    };
+
+    // The scene window is open but behind the main window when the box is ticked.
+    bringMainForward();
+    window.track().Check1->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window.view());
+
+    bringMainForward();
+    window.track().cmdPlay->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.track().player().Playing());
+    EXPECT_EQ(QApplication::activeWindow(), &window.view());
 }
