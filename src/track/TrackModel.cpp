@@ -85,7 +85,6 @@ TrackModel::DropResult TrackModel::drop(int managerLine) {
     totalText = QString::number(m_total);
     nameText = m_state.TrackNames[n];
     positionText = u'#' + QString::number(n);
-    m_state.ProjectDirty = true;
     return DropResult::Added;
 }
 
@@ -150,4 +149,29 @@ void TrackModel::zoom(int i) {
 void TrackModel::projectChanged() {
     labellingPass(true, 0);
     totalText = QString::number(m_total);
+}
+
+void TrackModel::insertAt(int column, const QString& path, const QString& name) {
+    const int count = ++m_state.TrackCount;
+    for (int k = count; k > column + 1; --k) {
+        m_state.TrackPaths[k] = m_state.TrackPaths[k - 1];
+        m_state.TrackNames[k] = m_state.TrackNames[k - 1];
+    }
+    m_state.TrackPaths[column + 1] = path;
+    m_state.TrackNames[column + 1] = name;
+    labellingPass(true, 0);
+    totalText = QString::number(m_total);
+    m_current = column;
+}
+
+void TrackModel::removeAt(int column) {
+    setCurrent(column);
+    deleteCurrent();
+}
+
+void TrackModel::swap(int from, int to) {
+    std::swap(m_state.TrackPaths[from + 1], m_state.TrackPaths[to + 1]);
+    std::swap(m_state.TrackNames[from + 1], m_state.TrackNames[to + 1]);
+    labellingPass(true, 0);
+    m_current = to;
 }

@@ -59,6 +59,12 @@ public:
     // Lays the whole track out afresh after the project was replaced (new or opened).
     void projectChanged();
 
+    // What undo and redo put back: an entry in at `column` (it becomes current), the entry at
+    // `column` out, and the entry at `from` moved to its neighbour `to` (it stays current).
+    void insertAt(int column, const QString& path, const QString& name);
+    void removeAt(int column);
+    void swap(int from, int to);
+
     const std::vector<TrackColumn>& columns() const { return m_columns; }
     // The frames of the whole track as the last labelling added them up.
     int32_t total() const { return m_total; }

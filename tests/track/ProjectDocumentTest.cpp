@@ -150,3 +150,133 @@ TEST_F(ProjectDocumentTest, TheTrackTotalIsDerivedFromTheEffectsOnTheTrack) {
     state.TrackCount = 1;
     EXPECT_EQ(trackFrameTotal(state), 7);
 }
+
+namespace {
+
+// What the project shows: the saved bytes, the names on both lists and the track's labels.
+struct Shown {
+    QByteArray bytes;
+    QStringList managerNames;
+    QStringList trackLabels;
+    int trackFrames = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+class ProjectUndoTest : public ProjectDocumentTest {
+protected:
+    ProjectUndoTest() {
+        a = effect("a.eff", 10);
+        b = effect("b.eff", 20);
+        c = effect("c.eff", 30);
+        project.open(ProjectData{3, {a, b, c}, {a, b, c}});
+    }
+    Shown shown() const {
+        Shown s{encodeProject(ProjectData::fromState(state)),
+                project.managerNames(),
+                {},
+                state.TrackFrames};
+        for (int k = 1; k <= state.TrackCount; ++k) {
+            s.trackLabels << state.TrackNames[k];
+        }
+        for (const TrackColumn& column : project.track().columns()) {
+            s.trackLabels << column.label;
+        }
+        return s;
+    }
+
+    QString a, b, c;
+};
+
+} // namespace
+
+TEST_F(ProjectUndoTest, EveryChangeOfTheListsUndoesAndRedoesToTheExactBytes) {
+    const struct {
+        const char* name;
+        std::function<bool()> step;
+    } table[] = {
+        {"Добавить в менеджер", [&] { return !project.addToManager(effect("d.eff", 5)); }},
+        {"Удалить из менеджера", [&] { return project.removeFromManager(1); }},
+        {"Добавить на трек", [&] { return drop(1) == TrackModel::DropResult::Added; }},
+        {"Удалить с трека",
+         [&] {
+             project.setCurrent(1);
+             return project.deleteCurrent();
+         }},
+        {"Влево",
+         [&] {
+             project.setCurrent(2);
+             return project.moveLeft();
+         }},
+        {"Вправо",
+         [&] {
+             project.setCurrent(0);
+             return project.moveRight();
+         }},
+    };
+    for (const auto& row : table) {
+        const QString name = QString::fromUtf8(row.name);
+        const Shown before = shown();
+        ASSERT_TRUE(row.step()) << row.name;
+        const Shown after = shown();
+        ASSERT_NE(after.bytes, before.bytes) << row.name;
+        EXPECT_EQ(project.undoStack().undoText(), name);
+        heard.clear();
+        project.undoStack().undo();
+        EXPECT_EQ(shown(), before) << row.name;
+        EXPECT_EQ(heard.size(), 1u) << row.name << ": undo is announced as the change it makes";
+        EXPECT_EQ(project.undoStack().redoText(), name);
+        project.undoStack().redo();
+        EXPECT_EQ(shown(), after) << row.name;
+        project.undoStack().undo();
+    }
+    // Undone twice and redone twice, steps come back in their order.
+    ASSERT_TRUE(project.removeFromManager(0));
+    ASSERT_TRUE(project.removeFromManager(0));
+    project.undoStack().undo();
+    project.undoStack().undo();
+    EXPECT_EQ(project.managerNames(), QStringList({QStringLiteral("a.eff"), QStringLiteral("b.eff"),
+                                                   QStringLiteral("c.eff")}));
+}
+
+TEST_F(ProjectUndoTest, TheProjectIsChangedWhileTheStackIsAwayFromTheSavedState) {
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_FALSE(project.undoStack().canUndo());
+    project.zoom(0);
+    project.click(0);
+    EXPECT_FALSE(state.ProjectDirty) << "zoom and clicks are view state";
+    ASSERT_TRUE(project.moveRight() || project.moveLeft());
+    EXPECT_TRUE(state.ProjectDirty);
+    project.undoStack().undo();
+    EXPECT_FALSE(state.ProjectDirty);
+    project.undoStack().redo();
+    project.markSaved();
+    EXPECT_FALSE(state.ProjectDirty);
+    project.undoStack().undo();
+    EXPECT_TRUE(state.ProjectDirty);
+    project.undoStack().redo();
+    EXPECT_FALSE(state.ProjectDirty);
+
+    // A new or opened project starts a new history but keeps what was not saved marked.
+    ASSERT_TRUE(project.removeFromManager(0));
+    project.newProject(0);
+    EXPECT_FALSE(project.undoStack().canUndo());
+    EXPECT_TRUE(state.ProjectDirty);
+    project.open(ProjectData{3, {a}, {}});
+    EXPECT_TRUE(state.ProjectDirty);
+    project.markSaved();
+    project.open(ProjectData{3, {}, {}});
+    EXPECT_FALSE(state.ProjectDirty);
+}
+
+TEST_F(ProjectUndoTest, TheLastHundredStepsAreKept) {
+    for (int i = 0; i < ProjectDocument::UndoLimit + 1; ++i) {
+        ASSERT_FALSE(project.addToManager(a));
+    }
+    int undone = 0;
+    while (project.undoStack().canUndo()) {
+        project.undoStack().undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(state.ManagerCount, 4);
+}

@@ -10,6 +10,7 @@
 #include "Registry.h"
 #include "Track.h"
 #include "Twips.h"
+#include "UndoActions.h"
 #include "View.h"
 #include "WindowPlaces.h"
 #include "frmAbout.h"
@@ -128,6 +129,11 @@ void MDIForm1::buildMenus() {
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
     addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(undoAction(m_project.undoStack(), edit));
+    edit->addAction(redoAction(m_project.undoStack(), edit));
+
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
     show->setObjectName(QStringLiteral("mnuShow"));
     addItem(show, "mnuShowManager", QStringLiteral("Мэнеджер Эффектов"),
@@ -245,7 +251,7 @@ void MDIForm1::SaveProject() {
                         QStringLiteral(":\n") + error);
         return;
     }
-    m_state.ProjectDirty = false;
+    m_project.markSaved();
 }
 
 void MDIForm1::exitFromMenu() {

@@ -78,8 +78,8 @@ void Manager::showList() {
     List1->addItems(m_project.managerNames());
 }
 
-void Manager::showAdded() {
-    List1->addItem(m_state.ManagerNames[m_state.ManagerCount]);
+void Manager::showAdded(int line) {
+    List1->insertItem(line, m_state.ManagerNames[line + 1]);
     Command3->setEnabled(true);
     Command2->setEnabled(true);
 }

@@ -50,7 +50,7 @@ protected:
 
 private:
     void showList();
-    void showAdded();
+    void showAdded(int line);
     // An opened project also enables the remove and play buttons; a new one leaves them.
     void showReplaced(bool opened);
     void showPlayButton(bool playing);

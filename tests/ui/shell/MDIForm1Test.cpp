@@ -4,6 +4,7 @@
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "ManagerListBox.h"
 #include "ProjectFile.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -296,4 +298,46 @@ TEST_F(MainWindowTest, ShowOnSceneBringsTheSceneWindowToTheFront) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.track().player().Playing());
     EXPECT_EQ(QApplication::activeWindow(), &window.view());
+}
+
+TEST_F(MainWindowTest, EditMenuUndoesAndRedoesTheProjectsStepsByNameAndByKey) {
+    auto* undo = window.findChild<QAction*>(QStringLiteral("mnuUndo"));
+    auto* redo = window.findChild<QAction*>(QStringLiteral("mnuRedo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("mnuEdit"))->title(),
+              QStringLiteral("Правка"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    QString error;
+    const QString fx = dir.path(QStringLiteral("fx.eff"));
+    ASSERT_TRUE(writeEffectFile(fx, Effect(0, 5), &error));
+    prompts.files = {fx};
+    window.manager().openEffect();
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: Добавить в менеджер"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(state.ProjectDirty);
+
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.manager().List1->count(), 0);
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить: Добавить в менеджер"));
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window.manager().List1->count(), 1);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.manager().List1->count(), 1);
+    EXPECT_EQ(state.ManagerCount, 1);
+
+    // Saving makes this the state the project is measured against.
+    prompts.files = {dir.path(QStringLiteral("p.prj"))};
+    window.SaveProject();
+    EXPECT_FALSE(state.ProjectDirty);
+    undo->trigger();
+    EXPECT_TRUE(state.ProjectDirty);
 }

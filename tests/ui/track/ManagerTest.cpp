@@ -99,7 +99,8 @@ TEST_F(ManagerTest, AddingFillsTheSlotsAndEnablesTheButtons) {
     EXPECT_EQ(state.ManagerNames[1], QStringLiteral("волна, 2.eff"));
     EXPECT_TRUE(manager.Command2->isEnabled());
     EXPECT_TRUE(manager.Command3->isEnabled());
-    EXPECT_FALSE(state.ProjectDirty);
+    // Every change of the lists can be undone and counts as a change of the project.
+    EXPECT_TRUE(state.ProjectDirty);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Эффекты *.eff|*.eff"));
 }
 

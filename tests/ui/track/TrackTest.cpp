@@ -139,6 +139,7 @@ TEST_F(TrackTest, ADragCountsOnceAndOnlyFromTheArmedList) {
 
 TEST_F(TrackTest, ArmedWithoutASelectedLineAddsNothing) {
     addEffect(QStringLiteral("a.eff"), 10);
+    project.markSaved();
     manager.List1->clearSelection();
     manager.arm();
     enterGrid();
@@ -170,7 +171,7 @@ TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefusedAndToldAfterTheDrag) {
 
 TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     dropThree();
-    state.ProjectDirty = false;
+    project.markSaved();
     track.MSFlexGrid1->setCol(1);
     QTest::mouseClick(track.cmdRight, Qt::LeftButton);
     EXPECT_EQ(labels(), QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("20  (50-70)"),
@@ -184,11 +185,14 @@ TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
     EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
     EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
-    // Only a drop marks the project changed.
+    // Moves and deletes change the project; zoom and clicks are view state.
+    EXPECT_TRUE(state.ProjectDirty);
+    project.markSaved();
     track.zoom(0);
     track.clickGrid();
-    track.deleteEffect();
     EXPECT_FALSE(state.ProjectDirty);
+    track.deleteEffect();
+    EXPECT_TRUE(state.ProjectDirty);
 }
 
 TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
