@@ -36,7 +36,7 @@ bool loadProject(const QString& path, MainModule& state, QString* error) {
         return false;
     }
     project->applyTo(state);
-    TrackModel track(state);
+    state.TrackFrames = trackFrameTotal(state);
     return true;
 }
 

@@ -172,4 +172,8 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_dragging = false;
+    // The column setLeftCol() put first, kept reachable until the lines, their sizes or the
+    // room's width (`m_pinnedRoom` then) change.
+    int m_pinnedLeftCol = -1;
+    int m_pinnedRoom = 0;
 };
