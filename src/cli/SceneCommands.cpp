@@ -1,10 +1,13 @@
 #include "SceneCommands.h"
 
+#include "CommandLine.h"
 #include "FileIo.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QTextStream>
 
 namespace {
@@ -25,7 +28,7 @@ std::optional<Scene> loadScene(const QString& path, QTextStream& err) {
 // Sixteen whole numbers 0..15 separated by commas, channel 1 first.
 std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
     const QStringList parts = text.split(u',');
-    if (parts.size() != SceneTarget::Frame().size()) {
+    if (parts.size() != static_cast<qsizetype>(SceneTarget::Frame().size())) {
         return std::nullopt;
     }
     SceneTarget::Frame frame{};
@@ -42,8 +45,44 @@ std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
 
 int usage(QTextStream& err, const QString& why) {
     err << "lumivor: " << why
-        << " (usage: lumivor render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid])\n";
+        << " (usage: lumivor render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]"
+           " [--grid] [--picture FILE])\n";
     return 2;
+}
+
+// The image format of a still by its file's ending; nothing for an ending no format has.
+const char* stillFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return "PNG";
+    }
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        return "JPG";
+    }
+    if (suffix == QLatin1String("bmp")) {
+        return "BMP";
+    }
+    return nullptr;
+}
+
+// The picture named on the command line, else the one beside the scene, as the windows take it.
+// A picture that is there but cannot be read refuses the drawing: a still without the background
+// the user expects would be a wrong result.
+std::optional<QImage> loadPicture(const QString& named, const QString& scene, QTextStream& err) {
+    const QString path = named.isEmpty() ? pictureBeside(scene) : named;
+    if (path.isEmpty()) {
+        return QImage();
+    }
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        err << "lumivor: "
+            << QStringLiteral("не удалось прочитать картинку %1: %2")
+                   .arg(path, reader.errorString())
+            << "\n";
+        return std::nullopt;
+    }
+    return picture;
 }
 
 } // namespace
@@ -68,17 +107,21 @@ int printSceneInfo(const QString& path, QTextStream& out, QTextStream& err) {
 int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QString input;
     QString output;
+    QString pictureFile;
     bool grid = false;
     std::optional<SceneTarget::Frame> levels;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("-o") && i + 1 < arguments.size()) {
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == QLatin1String("-o") && hasValue) {
             output = arguments[++i];
-        } else if (a == QLatin1String("--levels") && i + 1 < arguments.size()) {
+        } else if (a == QLatin1String("--levels") && hasValue) {
             levels = parseLevels(arguments[++i]);
             if (!levels) {
                 return usage(err, QStringLiteral("--levels needs sixteen values 0..15"));
             }
+        } else if (a == QLatin1String("--picture") && hasValue) {
+            pictureFile = arguments[++i];
         } else if (a == QLatin1String("--grid")) {
             grid = true;
         } else if (!a.startsWith(u'-') && input.isEmpty()) {
@@ -90,16 +133,24 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (input.isEmpty() || output.isEmpty()) {
         return usage(err, QStringLiteral("render needs a scene file and -o OUT.png"));
     }
+    const char* format = stillFormatOf(output);
+    if (!format) {
+        return usage(err, QStringLiteral("the output must end in .png, .jpg or .bmp"));
+    }
     const std::optional<Scene> scene = loadScene(input, err);
     if (!scene) {
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    const std::optional<QImage> picture = loadPicture(pictureFile, input, err);
+    if (!picture) {
+        return 1;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    renderScene(*scene, grid, levels).save(&buffer, "PNG");
+    renderScene(*scene, grid, levels, *picture).save(&buffer, format);
     QString reason;
-    if (!saveAtomically(output, png, &reason)) {
+    if (!saveAtomically(output, bytes, &reason)) {
         err << "lumivor: " << QStringLiteral("не удалось записать %1: %2").arg(output, reason)
             << "\n";
         return 1;
