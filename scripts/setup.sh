@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
+          libgif-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
           desktop-file-utils)
 
 missing=()

@@ -1,13 +1,13 @@
 #include "SceneCommands.h"
 
-#include "CommandLine.h"
+#include "AnimationCommand.h"
+#include "CliSupport.h"
 #include "FileIo.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTextStream>
 
 namespace {
@@ -46,7 +46,8 @@ std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
 int usage(QTextStream& err, const QString& why) {
     err << "lumivor: " << why
         << " (usage: lumivor render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]"
-           " [--grid] [--picture FILE])\n";
+           " [--grid] [--picture FILE], or lumivor render SHOW.prj FILE.scn -o OUT.gif|OUT.mp4"
+           " [--interval MS] [--grid] [--from F] [--to F] [--picture FILE])\n";
     return 2;
 }
 
@@ -63,26 +64,6 @@ const char* stillFormatOf(const QString& path) {
         return "BMP";
     }
     return nullptr;
-}
-
-// The picture named on the command line, else the one beside the scene, as the windows take it.
-// A picture that is there but cannot be read refuses the drawing: a still without the background
-// the user expects would be a wrong result.
-std::optional<QImage> loadPicture(const QString& named, const QString& scene, QTextStream& err) {
-    const QString path = named.isEmpty() ? pictureBeside(scene) : named;
-    if (path.isEmpty()) {
-        return QImage();
-    }
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        err << "lumivor: "
-            << QStringLiteral("не удалось прочитать картинку %1: %2")
-                   .arg(path, reader.errorString())
-            << "\n";
-        return std::nullopt;
-    }
-    return picture;
 }
 
 } // namespace
@@ -105,11 +86,12 @@ int printSceneInfo(const QString& path, QTextStream& out, QTextStream& err) {
 }
 
 int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QString input;
+    QStringList inputs;
     QString output;
     QString pictureFile;
     bool grid = false;
     std::optional<SceneTarget::Frame> levels;
+    AnimationRequest animation;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -122,17 +104,43 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
             }
         } else if (a == QLatin1String("--picture") && hasValue) {
             pictureFile = arguments[++i];
+        } else if (a == QLatin1String("--interval") && hasValue) {
+            animation.interval = arguments[++i];
+        } else if (a == QLatin1String("--from") && hasValue) {
+            animation.from = arguments[++i];
+        } else if (a == QLatin1String("--to") && hasValue) {
+            animation.to = arguments[++i];
         } else if (a == QLatin1String("--grid")) {
             grid = true;
-        } else if (!a.startsWith(u'-') && input.isEmpty()) {
-            input = a;
+        } else if (!a.startsWith(u'-') && inputs.size() < 2) {
+            inputs << a;
         } else {
             return usage(err, QStringLiteral("unexpected argument '%1'").arg(a));
         }
     }
-    if (input.isEmpty() || output.isEmpty()) {
+    const bool withProject =
+        !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
+    if (withProject) {
+        if (inputs.size() != 2 || output.isEmpty()) {
+            return usage(err, QStringLiteral("render needs a project, a scene and -o OUT.gif"));
+        }
+        if (levels) {
+            return usage(err, QStringLiteral("--levels draws a still of a scene alone"));
+        }
+        animation.project = inputs[0];
+        animation.scene = inputs[1];
+        animation.output = output;
+        animation.picture = pictureFile;
+        animation.grid = grid;
+        return runAnimationRender(animation, out, err);
+    }
+    if (inputs.size() != 1 || output.isEmpty()) {
         return usage(err, QStringLiteral("render needs a scene file and -o OUT.png"));
     }
+    if (!animation.interval.isEmpty() || !animation.from.isEmpty() || !animation.to.isEmpty()) {
+        return usage(err, QStringLiteral("--interval, --from and --to need a project"));
+    }
+    const QString& input = inputs.first();
     const char* format = stillFormatOf(output);
     if (!format) {
         return usage(err, QStringLiteral("the output must end in .png, .jpg or .bmp"));
@@ -141,8 +149,10 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (!scene) {
         return 1;
     }
-    const std::optional<QImage> picture = loadPicture(pictureFile, input, err);
+    QString error;
+    const std::optional<QImage> picture = cli::scenePicture(pictureFile, input, &error);
     if (!picture) {
+        err << "lumivor: " << error << "\n";
         return 1;
     }
     QByteArray bytes;
