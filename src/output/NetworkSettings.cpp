@@ -70,7 +70,7 @@ std::optional<QString> networkSettingsError(const NetworkSettings& s) {
             .arg(range.last);
     }
     if (s.startAddress < FirstDmxAddress || s.startAddress > LastDmxAddress) {
-        return QStringLiteral("Начальный адрес должен быть от %1 до %2: шестнадцать каналов "
+        return QStringLiteral("Первый адрес DMX должен быть от %1 до %2: шестнадцать каналов "
                               "должны поместиться в 512 адресов вселенной.")
             .arg(FirstDmxAddress)
             .arg(LastDmxAddress);
@@ -89,6 +89,37 @@ std::optional<QString> networkSettingsError(const NetworkSettings& s) {
             .arg(LongestSourceName);
     }
     return std::nullopt;
+}
+
+NetworkFields networkFields(const NetworkSettings& s) {
+    return {s.protocol,
+            s.host,
+            QString::number(s.universe),
+            QString::number(s.startAddress),
+            QString::number(s.priority),
+            s.sourceName};
+}
+
+std::variant<NetworkSettings, QString> networkSettingsFromFields(const NetworkFields& f) {
+    NetworkSettings s;
+    s.protocol = f.protocol;
+    s.host = f.host.trimmed();
+    s.sourceName = f.sourceName.trimmed();
+    const std::pair<const QString*, int*> numbers[] = {
+        {&f.universe, &s.universe}, {&f.startAddress, &s.startAddress}, {&f.priority, &s.priority}};
+    const QString names[] = {QStringLiteral("Вселенная"), QStringLiteral("Первый адрес DMX"),
+                             QStringLiteral("Приоритет")};
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        bool ok = false;
+        *numbers[i].second = numbers[i].first->trimmed().toInt(&ok);
+        if (!ok) {
+            return QStringLiteral("В поле «%1» должно быть целое число.").arg(names[i]);
+        }
+    }
+    if (const std::optional<QString> error = networkSettingsError(s)) {
+        return *error;
+    }
+    return s;
 }
 
 NetworkSettings loadNetworkSettings(QSettings& settings) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 enum class NetworkProtocol { Sacn, ArtNet };
 
@@ -35,6 +36,19 @@ bool isWellFormedHost(const QString& host);
 // The first thing wrong with the settings, as the message the user reads; nothing when they can
 // be used. Only the form is checked: whether the host answers is found when a run starts.
 std::optional<QString> networkSettingsError(const NetworkSettings& settings);
+
+// The settings dialog's fields as typed.
+struct NetworkFields {
+    NetworkProtocol protocol = NetworkProtocol::Sacn;
+    QString host;
+    QString universe;
+    QString startAddress;
+    QString priority;
+    QString sourceName;
+};
+NetworkFields networkFields(const NetworkSettings& settings);
+// The settings the fields describe, or the message for the first field that is wrong.
+std::variant<NetworkSettings, QString> networkSettingsFromFields(const NetworkFields& fields);
 
 // A value missing from the file or spoiled by hand takes its default, so what is read can always
 // be used.

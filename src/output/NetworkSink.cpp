@@ -63,6 +63,11 @@ bool NetworkSink::resolve() {
 
 bool NetworkSink::open() {
     close();
+    // Settings written for one protocol may not suit the other (an Art-Net universe 0).
+    if (const std::optional<QString> error = networkSettingsError(m_output.settings)) {
+        m_error = *error;
+        return false;
+    }
     if (!resolve()) {
         return false;
     }

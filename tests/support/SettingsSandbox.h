@@ -12,10 +12,8 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("HOME", m_dir.path().toLocal8Bit());
     }
-    ~SettingsSandbox() {
-        qputenv("HOME", m_home);
-        QStandardPaths::setTestModeEnabled(false);
-    }
+    // Test mode stays on: no test of the run may reach the user's settings afterwards either.
+    ~SettingsSandbox() { qputenv("HOME", m_home); }
     SettingsSandbox(const SettingsSandbox&) = delete;
     SettingsSandbox& operator=(const SettingsSandbox&) = delete;
 
