@@ -14,27 +14,30 @@ namespace {
 const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
                                      QStringLiteral("jpeg"), QStringLiteral("bmp")};
 
-const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.scn [PICTURE]] | VERB ...\n"
-                          "\n"
-                          "Without arguments Lumivor starts its main window.\n"
-                          "\n"
-                          "  FILE.prj     start the main window with that project open\n"
-                          "  FILE.scn [PICTURE]\n"
-                          "               open that scene in the scene editor, on PICTURE (.png,\n"
-                          "               .jpg, .bmp) or the picture of the same name beside it\n"
-                          "  info FILE.prj | FILE.scn | FILE.eff...\n"
-                          "               describe a project, a scene or effects\n"
-                          "  render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid]\n"
-                          "               draw a scene, optionally lit with one frame\n"
-                          "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
-                          "           [--speed 20|10|5]\n"
-                          "               write the project's firmware image\n"
-                          "  play FILE.prj [--device lpt8|lpt16|com] [--repeat N | --loop]\n"
-                          "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
-                          "           [--com N]\n"
-                          "               send the track to a lamp board or light controller\n"
-                          "  --help       show this text and exit\n"
-                          "  --version    show the version and exit\n";
+const char* const Usage =
+    "Usage: lumivor [FILE.prj] [FILE.scn [PICTURE]] | VERB ...\n"
+    "\n"
+    "Without arguments Lumivor starts its main window.\n"
+    "\n"
+    "  FILE.prj     start the main window with that project open\n"
+    "  FILE.scn [PICTURE]\n"
+    "               open that scene in the scene editor, on PICTURE (.png,\n"
+    "               .jpg, .bmp) or the picture of the same name beside it\n"
+    "  info FILE.prj | FILE.scn | FILE.eff...\n"
+    "               describe a project, a scene or effects\n"
+    "  render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid]\n"
+    "               draw a scene, optionally lit with one frame\n"
+    "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
+    "           [--speed 20|10|5]\n"
+    "               write the project's firmware image\n"
+    "  play FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--repeat N | --loop]\n"
+    "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
+    "           [--com N] [--host HOST] [--universe N] [--address A]\n"
+    "           [--priority P]\n"
+    "               send the track to a lamp board, a light controller or a DMX\n"
+    "               node on the network\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n";
 
 } // namespace
 

@@ -4,11 +4,14 @@
 #include "Fonts.h"
 #include "Indicators.h"
 #include "MainModule.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "Placed.h"
 #include "PortIo.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
+#include "SourceId.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
@@ -285,6 +288,11 @@ void frmTransmission::start() {
     device.port = &m_port;
     device.LptBase = static_cast<uint16_t>(m_state.LptBase);
     device.ComPort = m_state.ComPort;
+    if (outputDevices()[DeviceKind].network) {
+        const std::unique_ptr<QSettings> settings = openProgramSettings();
+        device.network = networkOutput(loadNetworkSettings(*settings), sourceCid(*settings),
+                                       m_state.ProjectType);
+    }
     auto thread = std::make_unique<OutputThread>(
         std::make_unique<TransmissionEngine>(m_state, outputSinkMaker(DeviceKind, device),
                                              TransmissionSettings{RepeatCount, LoopForever}),
