@@ -5,11 +5,14 @@
 #include "IndicatorBox.h"
 #include "Indicators.h"
 #include "MainModule.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "Placed.h"
 #include "PortIo.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
+#include "SourceId.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
@@ -34,8 +37,9 @@ QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::S
 }
 
 // A combo box that shows a design text with no entry chosen, and on which a user may type.
-QComboBox* designCombo(QWidget* parent, const char* name, int x, int y, const QStringList& items) {
-    auto* combo = placed(new QComboBox(parent), name, x, y, 1695, 315);
+QComboBox* designCombo(QWidget* parent, const char* name, int x, int y, const QStringList& items,
+                       int width = 1695) {
+    auto* combo = placed(new QComboBox(parent), name, x, y, width, 315);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
@@ -140,7 +144,8 @@ void frmTransmission::buildControls() {
     for (const OutputDeviceInfo& device : outputDevices()) {
         devices << QString::fromUtf8(device.caption);
     }
-    Combo1 = designCombo(this, "Combo1", 1320, 240, devices);
+    // Wider than designed, so that the network devices' entries fit.
+    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1785);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
@@ -289,6 +294,11 @@ void frmTransmission::start() {
     device.port = &m_port;
     device.LptBase = static_cast<uint16_t>(m_state.LptBase);
     device.ComPort = m_state.ComPort;
+    if (outputDevices()[DeviceKind].network) {
+        const std::unique_ptr<QSettings> settings = openProgramSettings();
+        device.network = networkOutput(loadNetworkSettings(*settings), sourceCid(*settings),
+                                       m_state.ProjectType);
+    }
     auto thread = std::make_unique<OutputThread>(
         std::make_unique<TransmissionEngine>(m_state, outputSinkMaker(DeviceKind, device),
                                              TransmissionSettings{RepeatCount, LoopForever}),

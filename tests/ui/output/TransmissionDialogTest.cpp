@@ -1,9 +1,17 @@
+#include "ArtNetPacket.h"
+#include "E131Packet.h"
+#include "EnvVar.h"
 #include "FakePrompts.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
+#include "ProgramSettings.h"
 #include "Pty.h"
 #include "RecordingPortIo.h"
+#include "SettingsSandbox.h"
+#include "SourceId.h"
 #include "TrackFixture.h"
 #include "TransmissionRules.h"
+#include "UdpReceiver.h"
 #include "frmPortSetup.h"
 #include "frmTransmission.h"
 
@@ -31,10 +39,13 @@ void leaveField(QLineEdit* field) {
 } // namespace
 
 TEST(TransmissionRules, DevicesAcceptTheirProjectTypes) {
-    const bool table[4][3] = {
-        {true, true, true}, {false, true, true}, {false, false, true}, {false, false, true}};
+    // The two network outputs carry 16 levels and play every project.
+    const bool table[4][5] = {{true, true, true, true, true},
+                              {false, true, true, true, true},
+                              {false, false, true, true, true},
+                              {false, false, true, true, true}};
     for (uint8_t type = 0; type < 4; ++type) {
-        for (int device = 0; device < 3; ++device) {
+        for (int device = 0; device < 5; ++device) {
             EXPECT_EQ(outputDevices()[device].accepts(type), table[type][device])
                 << int(type) << " " << device;
         }
@@ -100,7 +111,9 @@ TEST_F(TransmissionDialog, OpensWithDesignTextsAndDefaults) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Трансляция"));
     EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("LPT 8 каналов"));
     EXPECT_EQ(d->Combo1->currentIndex(), -1);
-    EXPECT_EQ(d->Combo1->count(), 3);
+    EXPECT_EQ(d->Combo1->count(), 5);
+    EXPECT_EQ(d->Combo1->itemText(3), QStringLiteral("Сеть: sACN (E1.31)"));
+    EXPECT_EQ(d->Combo1->itemText(4), QStringLiteral("Сеть: Art-Net"));
     EXPECT_EQ(d->Combo2->currentText(), QStringLiteral("Несколько раз"));
     EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Немедленно"));
     EXPECT_EQ(d->Text1->text(), QStringLiteral("1"));
@@ -374,4 +387,61 @@ TEST_F(TransmissionDialog, StoppingTheControllerByTheCloseBoxDarkensItsLamps) {
     qunsetenv("LUMIVOR_COM6");
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(pty.read(20, 500), QByteArray(10, '\0'));
+}
+
+// The network outputs, held to a node on this machine and taking their settings from the
+// program's settings of the test.
+class NetworkTransmission : public TransmissionDialog {
+protected:
+    void keep(const NetworkSettings& network) {
+        ASSERT_TRUE(saveNetworkSettings(*openProgramSettings(), network));
+    }
+    SettingsSandbox sandbox;
+    UdpReceiver node;
+    EnvVar nodePort{"LUMIVOR_DMX_PORT", QString::number(node.port())};
+    EnvVar loopbackOnly{"LUMIVOR_DMX_LOOPBACK_ONLY", QStringLiteral("1")};
+};
+
+TEST_F(NetworkTransmission, SacnRunSendsTheKeptSettingsAndEndsWithTheStopSteps) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("127.0.0.1"), 256, 5, 150, QStringLiteral("Зал")});
+    t.state.ProjectType = 2;
+    auto d = open();
+    d->Combo1->setCurrentIndex(3);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
+
+    const E131Source source{sourceCid(*openProgramSettings()), QStringLiteral("Зал"), 150};
+    std::vector<QByteArray> expected;
+    for (uint8_t f = 0; f < 3; ++f) {
+        FrameValues v{};
+        v[f] = 15;
+        expected.push_back(
+            e131DataPacket(source, 256, f, false, dmxSlots(v, 5, DmxLevels::Sixteen)));
+    }
+    expected.push_back(e131DataPacket(source, 256, 3, false, {}));
+    for (uint8_t i = 4; i < 7; ++i) {
+        expected.push_back(e131DataPacket(source, 256, i, true, {}));
+    }
+    const std::vector<QByteArray> arrived = node.drain();
+    ASSERT_EQ(arrived.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(arrived[i].toHex(' '), expected[i].toHex(' ')) << "packet " << i;
+    }
+    EXPECT_TRUE(port.writes().empty());
+}
+
+TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped) {
+    keep({NetworkProtocol::ArtNet, QString(), 0, 1, 100, QStringLiteral("Lumivor")});
+    auto d = open();
+    d->Combo1->setCurrentIndex(4);
+    d->Command1->click();
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("укажите адрес узла")));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(node.drain().empty());
 }
