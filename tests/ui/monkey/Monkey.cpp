@@ -10,17 +10,13 @@
 // are answered only with paths inside it, port writes go to a trace file there or to a recording
 // port, the COM lines are pseudo-terminals and the settings live in Qt's test folders.
 #include "CellGrid.h"
+#include "Fonts.h"
 #include "ManagerListBox.h"
 #include "Pty.h"
 #include "QtTranslation.h"
 #include "WindowMakers.h"
 
-#include "Fonts.h"
-
-#include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QApplication>
-#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -36,10 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <deque>
 #include <iostream>
-#include <map>
 #include <random>
 #include <set>
 
