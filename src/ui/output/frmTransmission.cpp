@@ -136,6 +136,11 @@ frmTransmission::~frmTransmission() {
     if (m_thread) {
         m_thread->stopOutput();
     }
+    // The controls outlive this part of the window, and their last signals (an editable box
+    // settles its typed entry as the focus leaves the closing dialog) must not reach it.
+    for (QObject* control : findChildren<QObject*>()) {
+        disconnect(control, nullptr, this, nullptr);
+    }
 }
 
 void frmTransmission::buildControls() {

@@ -1,3 +1,6 @@
+#include "Effect.h"
+#include "Scene.h"
+#include "TempDir.h"
 #include "WindowMakers.h"
 
 #include <QAbstractButton>
@@ -162,6 +165,26 @@ private:
 
 class TextsFit : public ::testing::TestWithParam<WindowMaker> {};
 
+void expectFit(const char* window, QWidget& built, const QString& state) {
+    FitCheck fit;
+    fit.walk(built);
+    for (const Misfit& m : fit.misfits) {
+        ADD_FAILURE() << window << '/' << m.control.toStdString() << ' ' << state.toStdString()
+                      << ": «" << m.text.toStdString() << "» needs " << m.need.width() << "x"
+                      << m.need.height() << ", has " << m.room.width() << "x" << m.room.height()
+                      << " in " << m.font.toStdString();
+    }
+}
+
+std::unique_ptr<QWidget> make(const char* name, WindowContext& context) {
+    for (const WindowMaker& m : windowMakers()) {
+        if (qstrcmp(m.name, name) == 0) {
+            return m.make(context);
+        }
+    }
+    throw std::invalid_argument(name);
+}
+
 } // namespace
 
 // Every design text shows whole in its control, in the faces the set-up installs, for every
@@ -173,17 +196,37 @@ TEST_P(TextsFit, EveryTextFitsItsControl) {
         std::unique_ptr<QWidget> window = GetParam().make(context);
         ASSERT_EQ(window->objectName(), QLatin1String(GetParam().name));
         window->show();
-        FitCheck fit;
-        fit.walk(*window);
-        for (const Misfit& m : fit.misfits) {
-            ADD_FAILURE() << GetParam().name << '/' << m.control.toStdString() << " type "
-                          << int(type) << ": «" << m.text.toStdString() << "» needs "
-                          << m.need.width() << "x" << m.need.height() << ", has " << m.room.width()
-                          << "x" << m.room.height() << " in " << m.font.toStdString();
+        expectFit(GetParam().name, *window, QStringLiteral("type %1").arg(type));
+    }
+}
+
+// The numbers the windows fill in fit at their largest too.
+TEST(TextsFitAtTheirLargest, FullScenesAndLongestTracks) {
+    {
+        TempDir dir;
+        Scene full;
+        for (int c = 0; c < Scene::Channels; ++c) {
+            for (int k = 0; k < SceneChannel::MaxPoints; ++k) {
+                full.addPoint(c, QPoint(k, c));
+            }
         }
-        if (!fit.misfits.empty()) {
-            return;
-        }
+        QString error;
+        const QString path = dir.path(QStringLiteral("full.scn"));
+        ASSERT_TRUE(writeSceneFile(path, full, &error));
+        WindowContext context;
+        std::unique_ptr<QWidget> window = make("View", context);
+        static_cast<View&>(*window).openSceneFiles(path, {});
+        window->show();
+        expectFit("View", *window, QStringLiteral("with 254 points a channel"));
+    }
+    for (uint8_t type = 0; type < 4; ++type) {
+        WindowContext context;
+        context.state.ProjectType = type;
+        context.state.TrackCount = MainModule::MaxListEntries;
+        context.state.TrackFrames = MainModule::MaxListEntries * Effect::MaxFrames;
+        std::unique_ptr<QWidget> window = make("frmProshivka", context);
+        window->show();
+        expectFit("frmProshivka", *window, QStringLiteral("with the longest track"));
     }
 }
 
