@@ -274,6 +274,12 @@ bool GifEncoder::putImage(const QRect& rect, const std::optional<Table>& local,
         local
             ? local->map()
             : std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>(nullptr, GifFreeMapObject);
+    // The library keeps a copy of the last image's own table and forgets it without freeing it
+    // when the next image has none.
+    if (!local && m_gif->Image.ColorMap) {
+        GifFreeMapObject(m_gif->Image.ColorMap);
+        m_gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
             GIF_ERROR ||
         EGifPutImageDesc(m_gif, rect.left(), rect.top(), rect.width(), rect.height(), false,
