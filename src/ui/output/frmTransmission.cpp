@@ -334,11 +334,8 @@ void frmTransmission::start() {
     Running = true;
     setControlsRunning(true);
     clearFrame();
-    m_goneAhead = StartNow;
     if (StartNow) {
-        m_thread->go();
-        StatusTimer->start();
-        showStatus();
+        goAhead();
     } else {
         m_timedStart.arm(m_clock(), QTime(StartHour, StartMinute, StartSecond));
         Timer1->start();
@@ -381,13 +378,17 @@ void frmTransmission::clockTick() {
     }
     if (m_timedStart.reached(m_clock())) {
         Timer1->stop();
-        m_thread->go();
-        m_goneAhead = true;
-        StatusTimer->start();
-        showStatus();
+        goAhead();
     } else {
         showWaiting();
     }
+}
+
+void frmTransmission::goAhead() {
+    m_thread->go();
+    m_goneAhead = true;
+    StatusTimer->start();
+    showStatus();
 }
 
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {

@@ -111,6 +111,8 @@ private:
     void outputEnded(unsigned run, const QString& error);
     void openPortSetup();
     void showWaiting();
+    // The frames begin: at once, or when a timed start is reached.
+    void goAhead();
 
     MainModule& m_state;
     Prompts& m_prompts;
