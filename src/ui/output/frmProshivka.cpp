@@ -123,16 +123,17 @@ void frmProshivka::chooseKind(FirmwareKind kind) {
 }
 
 void frmProshivka::build() {
-    const QString path = m_prompts.saveFile(QStringLiteral("Прошивки *.BIN|*.bin"));
-    if (path.isEmpty()) {
-        return;
-    }
-    QString error;
+    // Refused before the file dialog, so that nobody types a name for an image that cannot be.
     if (m_state.TrackCount == 0) {
         m_prompts.message(QString::fromUtf8(EmptyTrackText), QStringLiteral("Ошибка"),
                           Prompts::Icon::Information);
         return;
     }
+    const QString path = m_prompts.saveFile(QStringLiteral("Прошивки *.BIN|*.bin"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
     if (!writeFirmwareFile(path, m_state, m_request, &error)) {
         m_prompts.error(error);
     }

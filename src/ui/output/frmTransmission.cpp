@@ -113,7 +113,9 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseRepeatMode(-1); });
     connect(Combo3, &QComboBox::currentIndexChanged, this, &frmTransmission::chooseStartMode);
     connect(Combo3->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseStartMode(-1); });
-    connect(Text1, &QLineEdit::textChanged, this, &frmTransmission::repeatFieldChanged);
+    // Checked once the entry is finished: a count checked at every keystroke turns "-4" into 14
+    // on its way.
+    connect(Text1, &QLineEdit::editingFinished, this, &frmTransmission::repeatFieldFinished);
     connect(Text2, &QLineEdit::textChanged, this,
             [this] { timeFieldChanged(Text2, 23, StartHour); });
     connect(Text3, &QLineEdit::textChanged, this,
@@ -244,7 +246,7 @@ void frmTransmission::timeFieldChanged(QLineEdit* field, int limit, int& target)
     target = v.value;
 }
 
-void frmTransmission::repeatFieldChanged() {
+void frmTransmission::repeatFieldFinished() {
     const FieldValue v = repeatCountField(Text1->text());
     if (v.correctedText && *v.correctedText != Text1->text()) {
         Text1->setText(*v.correctedText);
@@ -267,6 +269,7 @@ void frmTransmission::sliderChanged(int value) {
 }
 
 void frmTransmission::startOrStop() {
+    repeatFieldFinished();
     if (!outputDevices()[DeviceKind].accepts(m_state.ProjectType)) {
         m_prompts.error(QString::fromUtf8(DeviceMismatchText));
         return;
@@ -314,7 +317,7 @@ void frmTransmission::start() {
     Command1->setText(QStringLiteral("Стоп"));
     Running = true;
     setControlsRunning(true);
-    FramesShown = 0;
+    clearFrame();
     if (StartNow) {
         m_thread->go();
     } else {
@@ -336,8 +339,9 @@ void frmTransmission::stop() {
 }
 
 void frmTransmission::setControlsRunning(bool running) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2, Text3, Text4}) {
+    // A port chosen while output runs would only apply at the next start.
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2,
+                                                      Text3, Text4, cmd_Setup}) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);
@@ -358,6 +362,14 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
+}
+
+void frmTransmission::clearFrame() {
+    FramesShown = 0;
+    for (QLabel* box : Picture2) {
+        box->setPalette(QPalette());
+    }
+    Label9->clear();
 }
 
 void frmTransmission::outputEnded(unsigned run, const QString& error) {
