@@ -26,6 +26,22 @@
 
 namespace {
 constexpr int SliderStep = 50;
+constexpr int StatusLineTwips = 300;
+constexpr int StatusRefreshMs = 250;
+
+QColor toneColor(TransmissionStatus::Tone tone) {
+    switch (tone) {
+    case TransmissionStatus::Tone::Good:
+        return QColor(0, 128, 0);
+    case TransmissionStatus::Tone::Late:
+        return QColor(200, 120, 0);
+    case TransmissionStatus::Tone::Failed:
+        return QColor(192, 0, 0);
+    case TransmissionStatus::Tone::Waiting:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
 
 QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::Shape shape) {
     auto* l = placed(new QFrame(parent), name, twipsBox.x(), twipsBox.y(), twipsBox.width(),
@@ -94,7 +110,8 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     setWindowTitle(QStringLiteral("Трансляция"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(5910, 3525));
+    // One line taller than designed, for the status line under the controls.
+    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
     buildControls();
 
     // Load steps.
@@ -127,6 +144,7 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     connect(Command1, &QPushButton::clicked, this, &frmTransmission::startOrStop);
     connect(Command2, &QPushButton::clicked, this, &frmTransmission::reject);
     connect(Timer1, &QTimer::timeout, this, &frmTransmission::clockTick);
+    connect(StatusTimer, &QTimer::timeout, this, &frmTransmission::showStatus);
 }
 
 frmTransmission::~frmTransmission() {
@@ -198,6 +216,10 @@ void frmTransmission::buildControls() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(1000);
+    StatusLine = placed(new QLabel(this), "StatusLine", 120, 3300, 5640, 255);
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
+    StatusTimer->setInterval(StatusRefreshMs);
 
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFont(msSansSerif(9.75, label == Label6[0] || label == Label6[1]));
@@ -205,6 +227,8 @@ void frmTransmission::buildControls() {
     for (QLineEdit* field : {Text2, Text3, Text4}) {
         field->setFont(msSansSerif(9.75));
     }
+    // The figures make a long line; a smaller face keeps them on it.
+    StatusLine->setFont(msSansSerif(8.25));
     showTimedStartControls(false);
 }
 
@@ -318,11 +342,15 @@ void frmTransmission::start() {
     Running = true;
     setControlsRunning(true);
     clearFrame();
+    m_goneAhead = StartNow;
     if (StartNow) {
         m_thread->go();
+        StatusTimer->start();
+        showStatus();
     } else {
         m_timedStart.arm(m_clock(), QTime(StartHour, StartMinute, StartSecond));
         Timer1->start();
+        showWaiting();
     }
 }
 
@@ -331,11 +359,19 @@ void frmTransmission::stop() {
     Running = false;
     setControlsRunning(false);
     Timer1->stop();
+    StatusTimer->stop();
     ++m_run;
     if (m_thread) {
         m_thread->stopOutput();
+        // The last figures stay in view until the next start.
+        if (m_goneAhead) {
+            showStatus();
+        } else {
+            StatusLine->clear();
+        }
         m_thread.reset();
     }
+    m_goneAhead = false;
 }
 
 void frmTransmission::setControlsRunning(bool running) {
@@ -348,9 +384,17 @@ void frmTransmission::setControlsRunning(bool running) {
 }
 
 void frmTransmission::clockTick() {
-    if (Running && m_thread && m_timedStart.reached(m_clock())) {
+    if (!Running || !m_thread) {
+        return;
+    }
+    if (m_timedStart.reached(m_clock())) {
         Timer1->stop();
         m_thread->go();
+        m_goneAhead = true;
+        StatusTimer->start();
+        showStatus();
+    } else {
+        showWaiting();
     }
 }
 
@@ -372,12 +416,33 @@ void frmTransmission::clearFrame() {
     Label9->clear();
 }
 
+void frmTransmission::showStatus() {
+    if (m_thread) {
+        showStatusLine(
+            TransmissionStatus::running(m_thread->progress(), m_state.TrackFrames, FrameInterval));
+    }
+}
+
+void frmTransmission::showWaiting() {
+    const QDateTime target = m_timedStart.target();
+    showStatusLine(TransmissionStatus::waiting(target.time(), m_clock().secsTo(target)));
+}
+
+void frmTransmission::showStatusLine(const TransmissionStatus& status) {
+    StatusLine->setText(status.text);
+    StatusLine->setToolTip(status.text);
+    QPalette palette = StatusLine->palette();
+    palette.setColor(QPalette::WindowText, toneColor(status.tone));
+    StatusLine->setPalette(palette);
+}
+
 void frmTransmission::outputEnded(unsigned run, const QString& error) {
     if (run != m_run || !Running) {
         return;
     }
     stop();
     if (!error.isEmpty()) {
+        showStatusLine(TransmissionStatus::failed(error));
         m_prompts.error(error);
     }
 }

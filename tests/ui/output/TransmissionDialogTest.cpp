@@ -4,6 +4,7 @@
 #include "FakePrompts.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
+#include "OutputThread.h"
 #include "ProgramSettings.h"
 #include "Pty.h"
 #include "RecordingPortIo.h"
@@ -387,6 +388,51 @@ TEST_F(TransmissionDialog, StoppingTheControllerByTheCloseBoxDarkensItsLamps) {
     qunsetenv("LUMIVOR_COM6");
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(pty.read(20, 500), QByteArray(10, '\0'));
+}
+
+TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
+    auto d = open();
+    EXPECT_EQ(d->StatusLine->text(), QString());
+    EXPECT_EQ(d->height(), (3525 + 300) / 15); // the designed window and one line more
+    const auto colour = [&] { return d->StatusLine->palette().color(QPalette::WindowText); };
+
+    OutputThread::Progress progress;
+    progress.framesShown = 152;
+    progress.timing.worstLatenessMs = 0.4;
+    d->showStatusLine(TransmissionStatus::running(progress, 1248, 100));
+    EXPECT_EQ(d->StatusLine->text(),
+              QStringLiteral("Кадр 152/1248 · 0:15 из 2:04 · опоздания: 0 · худшее 0,4 мс"));
+    EXPECT_EQ(colour(), QColor(0, 128, 0));
+    const QFontMetrics metrics(d->StatusLine->font());
+    EXPECT_LE(metrics.horizontalAdvance(d->StatusLine->text()), d->StatusLine->width());
+    progress.timing.lateFrames = 3;
+    d->showStatusLine(TransmissionStatus::running(progress, 1248, 100));
+    const QColor amber = colour();
+    EXPECT_NE(amber, QColor(0, 128, 0));
+    EXPECT_GT(amber.red(), amber.blue());
+
+    // A timed start counts down; the run that follows ends on its last figures.
+    d->Combo3->setCurrentIndex(1);
+    d->Text4->setText(QStringLiteral("20")); // 21:05:20
+    d->Command1->click();
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:11"));
+    now = now.addSecs(5);
+    d->clockTick();
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:06"));
+    now = now.addSecs(6);
+    d->clockTick();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(d->StatusLine->text().startsWith(QStringLiteral("Кадр 3/3 · ")))
+        << d->StatusLine->text().toStdString();
+
+    // A failure is red, with its text.
+    t.addToTrack(t.dir.path(QStringLiteral("gone.eff")), 2);
+    d->Combo3->setCurrentIndex(0);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
+    EXPECT_EQ(colour(), QColor(192, 0, 0));
 }
 
 // The network outputs, held to a node on this machine and taking their settings from the
