@@ -3,11 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$root/build/release" Release >/dev/null
-if ! command -v xvfb-run >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y xvfb xauth
-fi
+source "$root/scripts/packages.sh"
+ensure_packages xvfb xauth
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$root/build/release/bin/make_screenshots" "$root/examples" "$root/docs/screenshots"
 echo "screenshots written to $root/docs/screenshots"

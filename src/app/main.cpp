@@ -5,11 +5,13 @@
 #include "MainModule.h"
 #include "PortIo.h"
 #include "QtPrompts.h"
+#include "QtTranslation.h"
 #include "Registry.h"
 #include "View.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -32,7 +34,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
-    registerFontSubstitutions();
+    installQtRussian(app);
+    setUpDesignFonts();
 
     MainModule state;
     QtPrompts prompts;
@@ -43,6 +46,9 @@ int main(int argc, char* argv[]) {
     const StartFiles files = startFiles(arguments).value_or(StartFiles{});
     if (!files.project.isEmpty()) {
         window.openProjectFile(files.project);
+    }
+    if (!files.effect.isEmpty()) {
+        window.openEffectFile(QFileInfo(files.effect).absoluteFilePath());
     }
     if (!files.scene.isEmpty()) {
         window.view().openSceneFiles(files.scene, files.picture);

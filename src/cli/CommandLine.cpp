@@ -14,30 +14,36 @@ namespace {
 const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
                                      QStringLiteral("jpeg"), QStringLiteral("bmp")};
 
-const char* const Usage =
-    "Usage: lumivor [FILE.prj] [FILE.scn [PICTURE]] | VERB ...\n"
-    "\n"
-    "Without arguments Lumivor starts its main window.\n"
-    "\n"
-    "  FILE.prj     start the main window with that project open\n"
-    "  FILE.scn [PICTURE]\n"
-    "               open that scene in the scene editor, on PICTURE (.png,\n"
-    "               .jpg, .bmp) or the picture of the same name beside it\n"
-    "  info FILE.prj | FILE.scn | FILE.eff...\n"
-    "               describe a project, a scene or effects\n"
-    "  render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid]\n"
-    "               draw a scene, optionally lit with one frame\n"
-    "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
-    "           [--speed 20|10|5]\n"
-    "               write the project's firmware image\n"
-    "  play FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--repeat N | --loop]\n"
-    "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
-    "           [--com N] [--host HOST] [--universe N] [--address A]\n"
-    "           [--priority P]\n"
-    "               send the track to a lamp board, a light controller or a DMX\n"
-    "               node on the network\n"
-    "  --help       show this text and exit\n"
-    "  --version    show the version and exit\n";
+const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.eff] [FILE.scn [PICTURE]] | VERB ...\n"
+                          "\n"
+                          "Without arguments Lumivor starts its main window.\n"
+                          "\n"
+                          "  FILE.prj     start the main window with that project open\n"
+                          "  FILE.eff     open that effect in the effects editor\n"
+                          "  FILE.scn [PICTURE]\n"
+                          "               open that scene in the scene editor, on PICTURE (.png,\n"
+                          "               .jpg, .bmp) or the picture of the same name beside it\n"
+                          "  info FILE.prj | FILE.scn | FILE.eff...\n"
+                          "               describe a project, a scene or effects\n"
+                          "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
+                          "           [--grid] [--picture PICTURE]\n"
+                          "               draw a scene on its picture, optionally lit with one\n"
+                          "               frame\n"
+                          "  render FILE.prj FILE.scn -o OUT.gif|OUT.mp4 [--interval MS] [--grid]\n"
+                          "           [--from F] [--to F] [--picture PICTURE]\n"
+                          "               the track played on the scene, as an animated GIF or\n"
+                          "               (with ffmpeg installed) an MP4 video\n"
+                          "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
+                          "           [--speed 20|10|5]\n"
+                          "               write the project's firmware image\n"
+                          "  play FILE.prj [--device lpt8|lpt16|com|sacn|artnet]\n"
+                          "           [--repeat N | --loop] [--interval MS] [--at HH:MM:SS]\n"
+                          "           [--lpt-base 378|278] [--com N] [--host HOST]\n"
+                          "           [--universe N] [--address A] [--priority P]\n"
+                          "               send the track to a lamp board, a light controller or\n"
+                          "               a DMX node on the network\n"
+                          "  --help       show this text and exit\n"
+                          "  --version    show the version and exit\n";
 
 } // namespace
 
@@ -82,6 +88,8 @@ std::optional<StartFiles> startFiles(const QStringList& arguments) {
         QString* slot = nullptr;
         if (suffix == QLatin1String("prj")) {
             slot = &files.project;
+        } else if (suffix == QLatin1String("eff")) {
+            slot = &files.effect;
         } else if (suffix == QLatin1String("scn")) {
             slot = &files.scene;
         } else if (PictureSuffixes.contains(suffix)) {
@@ -93,14 +101,18 @@ std::optional<StartFiles> startFiles(const QStringList& arguments) {
         *slot = a;
     }
     if (!files.scene.isEmpty() && files.picture.isEmpty()) {
-        const QFileInfo scene(files.scene);
-        for (const QString& suffix : PictureSuffixes) {
-            const QString beside = scene.dir().filePath(scene.completeBaseName() + u'.' + suffix);
-            if (QFileInfo::exists(beside)) {
-                files.picture = beside;
-                break;
-            }
-        }
+        files.picture = pictureBeside(files.scene);
     }
     return files;
+}
+
+QString pictureBeside(const QString& scene) {
+    const QFileInfo info(scene);
+    for (const QString& suffix : PictureSuffixes) {
+        const QString beside = info.dir().filePath(info.completeBaseName() + u'.' + suffix);
+        if (QFileInfo::exists(beside)) {
+            return beside;
+        }
+    }
+    return {};
 }

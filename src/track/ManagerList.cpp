@@ -13,7 +13,7 @@ std::optional<ManagerList::Refusal> ManagerList::add(const QString& path) {
     if (!effect) {
         return Refusal{error, Prompts::Icon::Critical};
     }
-    if (!deviceType(m_state.ProjectType).acceptsEffectType(effect->EffectType)) {
+    if (!deviceType(m_state.ProjectType).acceptsEffectType(effect->EffectType())) {
         return Refusal{QStringLiteral("Выбранный эффект не подходит к типу проекта"),
                        Prompts::Icon::Critical};
     }
@@ -36,6 +36,16 @@ bool ManagerList::remove(int line) {
     m_state.ManagerNames[count].clear();
     m_state.ManagerCount = static_cast<uint8_t>(count - 1);
     return true;
+}
+
+void ManagerList::insert(int line, const QString& path) {
+    const int count = ++m_state.ManagerCount;
+    for (int k = count; k > line + 1; --k) {
+        m_state.ManagerPaths[k] = m_state.ManagerPaths[k - 1];
+        m_state.ManagerNames[k] = m_state.ManagerNames[k - 1];
+    }
+    m_state.ManagerPaths[line + 1] = path;
+    m_state.ManagerNames[line + 1] = fileNameOf(path);
 }
 
 QStringList ManagerList::names() const {

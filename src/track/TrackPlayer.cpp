@@ -1,7 +1,7 @@
 #include "TrackPlayer.h"
 
-#include "MainModule.h"
 #include "Indicators.h"
+#include "MainModule.h"
 #include "Prompts.h"
 
 #include <QTimer>

@@ -1,6 +1,8 @@
 // Runs a test executable inside a QApplication on the offscreen platform, so window tests need
-// no display, and with Qt's test locations for settings.
+// no display, with the fonts and Qt's Russian texts the program itself sets up, and with Qt's
+// test locations for settings.
 #include "Fonts.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -13,7 +15,8 @@ int main(int argc, char* argv[]) {
     // Whatever a test does, the user's own settings stay out of its reach.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    registerFontSubstitutions();
+    installQtRussian(app);
+    setUpDesignFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -65,7 +65,7 @@ frmProshivka::frmProshivka(MainModule& state, Prompts& prompts, QWidget* parent)
     Label5 = placed(new QLabel(QStringLiteral("Для простых автоматов с ПЗУ"), this), "Label5", 2880,
                     1200, 2415, 255);
     Option1[1] = placed(new QRadioButton(QStringLiteral("Прошивка для контроллера"), this),
-                        "Option1_1", 120, 1920, 2415, 255);
+                        "Option1_1", 120, 1920, 2490, 255);
     Label6 = placed(new QLabel(QStringLiteral("Для автоматов с контроллером"), this), "Label6",
                     2880, 1920, 2535, 375);
     Label12 = placed(new QLabel(QStringLiteral("Скорость  вывода"), this), "Label12", 2400, 2160,

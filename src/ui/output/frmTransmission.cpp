@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Fonts.h"
+#include "IndicatorBox.h"
 #include "Indicators.h"
 #include "MainModule.h"
 #include "NetworkSettings.h"
@@ -161,6 +162,9 @@ void frmTransmission::buildControls() {
         devices << QString::fromUtf8(device.caption);
     }
     Combo1 = designCombo(this, "Combo1", 1320, 240, devices);
+    // A little wider than the other boxes, into the free room before the settings button, so
+    // that the network devices' names fit.
+    Combo1->setGeometry(twipsRect(1320, 240, 1815, 315));
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
@@ -178,7 +182,7 @@ void frmTransmission::buildControls() {
     Label6[0] = placed(new QLabel(QStringLiteral(":"), this), "Label6_0", 1950, 1845, 105, 255);
     Label6[1] = placed(new QLabel(QStringLiteral(":"), this), "Label6_1", 2430, 1845, 105, 255);
     Label5 = placed(new QLabel(QStringLiteral("  ЧЧ     ММ    СС"), this), "Label5", 1560, 2190,
-                    1335, 255);
+                    1395, 255);
     Label7 = placed(new QLabel(QStringLiteral("Скорость:"), this), "Label7", 3240, 1200, 975, 255);
     Slider1 = placed(new QSlider(Qt::Horizontal, this), "Slider1", 4200, 1200, 855, 255);
     Slider1->setToolTip(QStringLiteral("Скорость вывода"));
@@ -195,8 +199,8 @@ void frmTransmission::buildControls() {
     Lines[3] = line(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] = placed(new QLabel(this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
-        Picture2[i]->setAutoFillBackground(true);
+        Picture2[i] =
+            placed(new IndicatorBox(i + 1, this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -39,6 +40,18 @@ public:
         (void)col;
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
+    // No font means the grid's own.
+    virtual std::optional<QFont> font(int row, int col) const {
+        (void)row;
+        (void)col;
+        return std::nullopt;
+    }
+    // Shown when the pointer rests over the cell; none when empty.
+    virtual QString toolTip(int row, int col) const {
+        (void)row;
+        (void)col;
+        return {};
+    }
 };
 
 // A grid of cells in rows and columns with fixed leading rows and columns, a current cell
@@ -70,6 +83,7 @@ public:
     explicit CellGrid(QWidget* parent = nullptr);
 
     void setSource(const CellSource* source);
+    const CellSource* source() const { return m_source; }
     void setColors(const Colors& colors);
     const Colors& colors() const { return m_colors; }
 
@@ -129,6 +143,7 @@ signals:
     void dropped(QDropEvent* event, int row, int col);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -157,4 +172,8 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_dragging = false;
+    // The column setLeftCol() put first, kept reachable until the lines, their sizes or the
+    // room's width (`m_pinnedRoom` then) change.
+    int m_pinnedLeftCol = -1;
+    int m_pinnedRoom = 0;
 };

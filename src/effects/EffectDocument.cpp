@@ -1,0 +1,188 @@
+#include "EffectDocument.h"
+
+#include "EffectCommands.h"
+
+#include <algorithm>
+
+namespace {
+bool onOffValue(uint8_t v) {
+    return v == 0 || v == Effect::MaxValue;
+}
+} // namespace
+
+EffectDocument::EffectDocument(QObject* parent) : QObject(parent) {
+    // A hundred steps of the whole longest effect keep about 50 MB.
+    m_undo.setUndoLimit(100);
+}
+
+void EffectDocument::undo() {
+    if (!m_locked) {
+        m_undo.undo();
+    }
+}
+
+void EffectDocument::redo() {
+    if (!m_locked) {
+        m_undo.redo();
+    }
+}
+
+void EffectDocument::setLocked(bool on) {
+    if (m_locked == on) {
+        return;
+    }
+    m_locked = on;
+    emit lockChanged(on);
+}
+
+void EffectDocument::newEffect(uint8_t type, int16_t frames) {
+    m_effect = Effect(type, std::max<int16_t>(frames, 0));
+    m_hasEffect = true;
+    m_undo.clear();
+    emit loaded();
+}
+
+bool EffectDocument::open(const QString& path, QString* error, QString* notice) {
+    notice->clear();
+    std::optional<Effect> read = readEffectFile(path, error);
+    if (!read) {
+        return false;
+    }
+    m_effect = std::move(*read);
+    m_hasEffect = true;
+    m_fileName = path;
+    // The hidden channels of an 8-channel effect are carried as read: no device shows them.
+    if (keepOnOff({1, m_effect.ChannelCount(), 1, m_effect.FrameCount()})) {
+        *notice = QStringLiteral("В файле %1 эффект для устройства без градаций яркости, но в нём "
+                                 "есть яркости от 1 до 14. Такие клетки устройство не зажигает, "
+                                 "и в редакторе они стали равны 0.")
+                      .arg(path);
+    }
+    m_undo.clear();
+    emit loaded();
+    return true;
+}
+
+bool EffectDocument::save(const QString& path, QString* error) {
+    if (!writeEffectFile(path, m_effect, error)) {
+        return false;
+    }
+    m_fileName = path;
+    m_undo.setClean();
+    emit saved(path);
+    return true;
+}
+
+bool EffectDocument::addFrames(int count, QString* error) {
+    if (!m_hasEffect || count <= 0) {
+        return false;
+    }
+    const int before = m_effect.FrameCount();
+    if (before + count > Effect::MaxFrames) {
+        *error = QStringLiteral("Общее число кадров превышает допустимое");
+        return false;
+    }
+    m_undo.push(new FramesAdded(*this, before, before + count));
+    return true;
+}
+
+bool EffectDocument::press(int channel, int frame, bool up) {
+    if (!editable() || channel < 1 || frame < 1 || channel > m_effect.ChannelCount() ||
+        frame > m_effect.FrameCount()) {
+        return false;
+    }
+    const uint8_t v = m_effect.value(channel, frame);
+    const uint8_t next = m_effect.IsController() ? steppedValue(v, up) : toggledValue(v);
+    m_undo.push(new CellsEdit(*this, QStringLiteral("Рисование"), {channel, channel, frame, frame},
+                              [next](Effect& e, const FrameBlock& b) {
+                                  e.setValue(b.firstChannel, b.firstFrame, next);
+                              }));
+    return true;
+}
+
+bool EffectDocument::switchOn(const FrameBlock& block) {
+    return fill(block, Effect::MaxValue, true, QStringLiteral("Зажечь"));
+}
+
+bool EffectDocument::switchOff(const FrameBlock& block) {
+    return fill(block, 0, true, QStringLiteral("Потушить"));
+}
+
+bool EffectDocument::paletteFill(const FrameBlock& block, uint8_t value) {
+    return fill(block, value, false, QStringLiteral("Заливка цветом %1").arg(value));
+}
+
+bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked,
+                          const QString& name) {
+    if (!m_hasEffect || (locked && m_locked) || block.empty() || value > Effect::MaxValue ||
+        (!m_effect.IsController() && !onOffValue(value))) {
+        return false;
+    }
+    m_undo.push(new CellsEdit(*this, name, block,
+                              [value](Effect& e, const FrameBlock& b) { fillBlock(e, b, value); }));
+    return true;
+}
+
+bool EffectDocument::fade(const FrameBlock& block, bool in) {
+    if (!editable() || !m_effect.IsController() || block.empty()) {
+        return false;
+    }
+    m_undo.push(new CellsEdit(
+        *this, in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"), block,
+        [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); }));
+    return true;
+}
+
+int EffectDocument::paste(const FrameClipboard& clip, int start) {
+    if (!editable() || !clip.ClipFilled || start < 1 || start > m_effect.FrameCount()) {
+        return 0;
+    }
+    const int end = std::min<int>(start + (clip.CopyLast - clip.CopyFirst), m_effect.FrameCount());
+    const FrameBlock block{1, m_effect.ChannelCount(), start, end};
+    // The clipboard may hold other frames by the time of a redo: the pasted values are kept.
+    auto* step = new CellsEdit(*this, QStringLiteral("Вставить"), block);
+    clip.paste(m_effect, start);
+    keepOnOff(block);
+    step->keepNewValues();
+    m_undo.push(step);
+    return end;
+}
+
+bool EffectDocument::deleteFrames(int first, int last) {
+    if (!editable()) {
+        return false;
+    }
+    first = std::max(first, 1);
+    last = std::min<int>(last, m_effect.FrameCount());
+    if (last < first) {
+        return false;
+    }
+    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить выделенные"), first, last));
+    return true;
+}
+
+bool EffectDocument::deleteToEnd(int current) {
+    if (!editable() || current < 0 || current >= m_effect.FrameCount()) {
+        return false;
+    }
+    // Keeping frames 1..current is taking out the frames after it.
+    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить до конца"), current + 1,
+                                  m_effect.FrameCount()));
+    return true;
+}
+
+bool EffectDocument::keepOnOff(const FrameBlock& block) {
+    if (m_effect.IsController()) {
+        return false;
+    }
+    bool mended = false;
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        for (int f = block.firstFrame; f <= block.lastFrame; ++f) {
+            if (!onOffValue(m_effect.value(c, f))) {
+                m_effect.setValue(c, f, 0);
+                mended = true;
+            }
+        }
+    }
+    return mended;
+}
