@@ -165,6 +165,13 @@ private:
 };
 
 class TextsFit : public ::testing::TestWithParam<WindowMaker> {};
+} // namespace
+
+void PrintTo(const WindowMaker& maker, std::ostream* os) {
+    *os << maker.name;
+}
+
+namespace {
 
 void expectFit(const char* window, QWidget& built, const QString& state) {
     FitCheck fit;
