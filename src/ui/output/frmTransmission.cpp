@@ -232,6 +232,8 @@ void frmTransmission::buildControls() {
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFont(msSansSerif(9.75, label == Label6[0] || label == Label6[1]));
     }
+    // The narrow face keeps the longest track's counter whole in the designed box.
+    Label9->setFont(arialNarrow(9.75));
     for (QLineEdit* field : {Text2, Text3, Text4}) {
         field->setFont(msSansSerif(9.75));
     }

@@ -11,6 +11,10 @@ struct FilterCase {
     const char* shown;   // as Qt's file dialog gets it
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.program;
+}
+
 class QtFilter : public ::testing::TestWithParam<FilterCase> {};
 } // namespace
 
