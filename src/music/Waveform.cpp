@@ -1,0 +1,110 @@
+#include "Waveform.h"
+
+#include <QAudioBuffer>
+#include <QAudioDecoder>
+#include <QEventLoop>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+template <typename Sample>
+void PeakAccumulator::addSamples(const Sample* data, qsizetype frames, int channels, float scale,
+                                 float zero) {
+    // The frame of a sample changes every rate / 10 samples; keeping the boundary instead of
+    // dividing at every sample keeps a five-minute file well under a second.
+    qint64 frame = m_samples * 10 / m_rate;
+    qint64 nextBoundary = ((frame + 1) * m_rate + 9) / 10;
+    float peak = frame < m_peaks.size() ? m_peaks[frame] : 0.0f;
+    for (qsizetype i = 0; i < frames; ++i, ++m_samples) {
+        if (m_samples >= nextBoundary) {
+            if (frame >= m_peaks.size()) {
+                m_peaks.resize(frame + 1);
+            }
+            m_peaks[frame] = peak;
+            ++frame;
+            nextBoundary = ((frame + 1) * m_rate + 9) / 10;
+            peak = 0.0f;
+        }
+        for (int c = 0; c < channels; ++c) {
+            peak = std::max(peak, std::abs((static_cast<float>(data[c]) - zero) * scale));
+        }
+        data += channels;
+    }
+    if (frames > 0) {
+        if (frame >= m_peaks.size()) {
+            m_peaks.resize(frame + 1);
+        }
+        m_peaks[frame] = peak;
+    }
+}
+
+void PeakAccumulator::add(const QAudioBuffer& buffer) {
+    const QAudioFormat format = buffer.format();
+    if (format.sampleRate() <= 0 || format.channelCount() <= 0) {
+        return;
+    }
+    m_rate = format.sampleRate();
+    const int channels = format.channelCount();
+    const qsizetype frames = buffer.frameCount();
+    switch (format.sampleFormat()) {
+    case QAudioFormat::UInt8:
+        addSamples(buffer.constData<uint8_t>(), frames, channels, 1.0f / 128, 128.0f);
+        break;
+    case QAudioFormat::Int16:
+        addSamples(buffer.constData<int16_t>(), frames, channels, 1.0f / 32768, 0.0f);
+        break;
+    case QAudioFormat::Int32:
+        addSamples(buffer.constData<int32_t>(), frames, channels, 1.0f / 2147483648.0f, 0.0f);
+        break;
+    case QAudioFormat::Float:
+        addSamples(buffer.constData<float>(), frames, channels, 1.0f, 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+Waveform PeakAccumulator::result() const {
+    Waveform waveform;
+    waveform.peaks = m_peaks;
+    for (float& peak : waveform.peaks) {
+        peak = std::min(peak, 1.0f);
+    }
+    waveform.durationMs = m_rate > 0 ? m_samples * 1000 / m_rate : 0;
+    return waveform;
+}
+
+std::optional<Waveform> computeWaveform(const QString& path, QString* error) {
+    QAudioDecoder decoder;
+    PeakAccumulator peaks;
+    QEventLoop loop;
+    QString failure;
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &loop,
+                     [&] { peaks.add(decoder.read()); });
+    QObject::connect(&decoder, &QAudioDecoder::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop,
+                     [&](QAudioDecoder::Error) {
+                         failure = decoder.errorString();
+                         loop.quit();
+                     });
+    decoder.setSource(QUrl::fromLocalFile(path));
+    decoder.start();
+    // An error may be reported at once, before the loop would start.
+    if (failure.isEmpty() && decoder.error() == QAudioDecoder::NoError) {
+        loop.exec();
+    }
+    if (failure.isEmpty() && decoder.error() != QAudioDecoder::NoError) {
+        failure = decoder.errorString();
+    }
+    const Waveform waveform = peaks.result();
+    if (failure.isEmpty() && waveform.durationMs == 0) {
+        failure = QStringLiteral("в нём нет звука");
+    }
+    if (!failure.isEmpty()) {
+        *error = QStringLiteral("Не удалось прочитать музыку %1: %2").arg(path, failure);
+        return std::nullopt;
+    }
+    return waveform;
+}
