@@ -67,10 +67,10 @@ std::optional<QByteArray> expectedImage(const MainModule& state, const FirmwareR
             *failedPath = path;
             return std::nullopt;
         }
-        for (int f = 1; f <= effect->FrameCount; ++f) {
+        for (int f = 1; f <= effect->FrameCount(); ++f) {
             appendRecord(records, request.kind, state.ProjectType, effect->frame(f));
         }
-        frames += effect->FrameCount;
+        frames += effect->FrameCount();
     }
     if (request.kind == FirmwareKind::Simple) {
         return records;

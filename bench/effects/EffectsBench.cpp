@@ -64,7 +64,7 @@ void BM_OpenLongestEffect(benchmark::State& st) {
         b.editor.openEffect();
         b.paint();
     }
-    if (b.editor.effect().FrameCount != Effect::MaxFrames) {
+    if (b.editor.effect().FrameCount() != Effect::MaxFrames) {
         st.SkipWithError("the effect did not open");
     }
     st.counters["file_bytes"] = 3 + 16 * Effect::MaxFrames;

@@ -4,6 +4,7 @@
 // every complete 10-byte frame as it arrives. A pseudo-terminal has no baud pacing, so the
 // figures show scheduling, not the wire. With Arg(1) the window's thread stalls for 200 ms in
 // the middle of the run, which must not show in the output thread's figures.
+#include "DeviceSinks.h"
 #include "Effect.h"
 #include "MainModule.h"
 #include "OutputThread.h"
@@ -149,9 +150,8 @@ static void BM_ComFrameTiming(benchmark::State& state) {
         Pty ideal;
         qputenv("LUMIVOR_COM1", ours.name);
         RecordingPortIo port;
-        TransmissionSettings settings;
-        settings.device = OutputDevice::Com;
-        OutputThread thread(std::make_unique<TransmissionEngine>(show.state, port, settings),
+        OutputThread thread(std::make_unique<TransmissionEngine>(
+                                show.state, deviceSink("com", port), TransmissionSettings{}),
                             IntervalMs);
         if (!thread.startOutput()) {
             state.SkipWithError(thread.errorText().toStdString().c_str());

@@ -14,8 +14,8 @@ struct Shape {
 
     explicit Shape(uint8_t t) : type(t) {
         const Effect probe(t, 0);
-        channels = probe.ChannelCount;
-        dimmable = probe.IsController;
+        channels = probe.ChannelCount();
+        dimmable = probe.IsController();
     }
     // Brightness 0..1 as a value the device can show.
     uint8_t level(double brightness) const {
@@ -115,11 +115,11 @@ Effect sparkle(const Shape& s) {
 // Plays a cycle over and over until the effect lasts about 12 seconds, as a user would paste it.
 Effect repeated(const Effect& cycle) {
     const int frames =
-        cycle.FrameCount * std::max(1, (120 + cycle.FrameCount - 1) / cycle.FrameCount);
-    Effect e(cycle.EffectType, static_cast<int16_t>(frames));
+        cycle.FrameCount() * std::max(1, (120 + cycle.FrameCount() - 1) / cycle.FrameCount());
+    Effect e(cycle.EffectType(), static_cast<int16_t>(frames));
     for (int f = 1; f <= frames; ++f) {
         for (int c = 1; c <= Effect::Channels; ++c) {
-            e.setValue(c, f, cycle.value(c, (f - 1) % cycle.FrameCount + 1));
+            e.setValue(c, f, cycle.value(c, (f - 1) % cycle.FrameCount() + 1));
         }
     }
     return e;

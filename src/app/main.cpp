@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
     const StartFiles files = startFiles(arguments).value_or(StartFiles{});
     if (!files.project.isEmpty()) {
         window.openProjectFile(files.project);
+    }
+    if (!files.effect.isEmpty()) {
+        window.openEffectFile(QFileInfo(files.effect).absoluteFilePath());
     }
     if (!files.scene.isEmpty()) {
         window.view().openSceneFiles(files.scene, files.picture);

@@ -8,10 +8,10 @@ namespace {
 
 // One row per device type code; every window reads its captions, limits and offers from here.
 constexpr std::array<DeviceType, 4> DeviceTypes{{
-    {0, "LPT(ПЗУ) 8 каналов", 8, 2, "LPT/ПЗУ/Контроллер", 0, true, true, true, true, true},
-    {1, "LPT 16 каналов", 16, 2, "LPT/Контроллер", 1, false, true, true, false, true},
-    {2, "Контроллер 8 каналов", 8, 16, "Контроллер", 2, false, false, true, false, true},
-    {3, "Контроллер 16 каналов", 16, 16, "Контроллер", 255, false, false, true, false, true},
+    {0, "LPT(ПЗУ) 8 каналов", 8, 2, "LPT/ПЗУ/Контроллер", 0, true, true},
+    {1, "LPT 16 каналов", 16, 2, "LPT/Контроллер", 1, false, true},
+    {2, "Контроллер 8 каналов", 8, 16, "Контроллер", 2, false, true},
+    {3, "Контроллер 16 каналов", 16, 16, "Контроллер", 255, false, true},
 }};
 
 } // namespace

@@ -41,7 +41,8 @@ struct MainModule {
 };
 
 // What a device type code means to every window. A code above 3 (a project file can carry any
-// byte) behaves as code 3 everywhere, so lookups go through deviceType().
+// byte) behaves as code 3 everywhere, so lookups go through deviceType(). Which live output
+// devices play a type is told by the output device table.
 struct DeviceType {
     uint8_t code;
     const char* caption;    // option text of the new-project dialog and the wizard
@@ -49,10 +50,7 @@ struct DeviceType {
     int gradations;         // 2 (on/off) or 16
     const char* infoDevice; // "Устройство:" line of the project info box
     uint8_t maxEffectType;  // highest effect type code the manager admits
-    bool lpt8Output;        // live output devices the project runs on
-    bool lpt16Output;
-    bool comOutput;
-    bool simpleFirmware; // firmware image kinds offered
+    bool simpleFirmware;    // firmware image kinds offered
     bool controllerFirmware;
 
     bool acceptsEffectType(uint8_t effectType) const { return effectType <= maxEffectType; }

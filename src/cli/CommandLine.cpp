@@ -14,11 +14,12 @@ namespace {
 const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
                                      QStringLiteral("jpeg"), QStringLiteral("bmp")};
 
-const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.scn [PICTURE]] | VERB ...\n"
+const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.eff] [FILE.scn [PICTURE]] | VERB ...\n"
                           "\n"
                           "Without arguments Lumivor starts its main window.\n"
                           "\n"
                           "  FILE.prj     start the main window with that project open\n"
+                          "  FILE.eff     open that effect in the effects editor\n"
                           "  FILE.scn [PICTURE]\n"
                           "               open that scene in the scene editor, on PICTURE (.png,\n"
                           "               .jpg, .bmp) or the picture of the same name beside it\n"
@@ -79,6 +80,8 @@ std::optional<StartFiles> startFiles(const QStringList& arguments) {
         QString* slot = nullptr;
         if (suffix == QLatin1String("prj")) {
             slot = &files.project;
+        } else if (suffix == QLatin1String("eff")) {
+            slot = &files.effect;
         } else if (suffix == QLatin1String("scn")) {
             slot = &files.scene;
         } else if (PictureSuffixes.contains(suffix)) {

@@ -8,11 +8,12 @@
 // command-line verb (or are wrong), or nothing when the windows should start.
 std::optional<int> runCommandLine(const QStringList& arguments);
 
-// Files named on the command line for the windows to open at start: a project, a scene and the
-// scene's background picture, told apart by their endings, each at most once. A scene named
-// without a picture takes the picture of the same name beside it, if there is one.
+// Files named on the command line for the windows to open at start: a project, an effect, a
+// scene and the scene's background picture, told apart by their endings, each at most once. A scene
+// named without a picture takes the picture of the same name beside it, if there is one.
 struct StartFiles {
     QString project;
+    QString effect;
     QString scene;
     QString picture;
 };

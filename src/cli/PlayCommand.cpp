@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "Indicators.h"
 #include "MainModule.h"
+#include "OutputDevices.h"
 #include "OutputThread.h"
 #include "PortIo.h"
 #include "StopSignals.h"
@@ -16,6 +17,8 @@ namespace {
 const QString Verb = QStringLiteral("play");
 
 struct PlayOptions {
+    int device = 0;
+    SinkSettings sink;
     TransmissionSettings settings;
     int interval = 100;
     std::optional<QTime> at;
@@ -23,8 +26,9 @@ struct PlayOptions {
 
 // The options of the dialog's controls, checked as its controls would allow them.
 std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("lpt8, lpt16 or com"),
-                                    QStringLiteral("DEVICE"), QStringLiteral("lpt8"));
+    const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
+                                    QStringLiteral("DEVICE"),
+                                    QLatin1String(outputDevices().front().name));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("passes, 1..255"),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
@@ -42,26 +46,24 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         return std::nullopt;
     }
     PlayOptions o;
-    const QStringList devices = {QStringLiteral("lpt8"), QStringLiteral("lpt16"),
-                                 QStringLiteral("com")};
-    const qsizetype deviceIndex = devices.indexOf(parser.value(device));
+    o.device = outputDeviceIndex(parser.value(device));
     bool repeatOk = false;
     const int passes = parser.value(repeat).toInt(&repeatOk);
     bool intervalOk = false;
     o.interval = parser.value(interval).toInt(&intervalOk);
     bool comOk = false;
-    o.settings.ComPort = parser.value(com).toInt(&comOk);
+    o.sink.ComPort = parser.value(com).toInt(&comOk);
     const QString base = parser.value(lptBase);
     QString problem;
-    if (deviceIndex < 0) {
-        problem = QStringLiteral("--device must be lpt8, lpt16 or com");
+    if (o.device < 0) {
+        problem = QStringLiteral("--device must be ") + outputDeviceNames();
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat and --loop exclude each other");
     } else if (!repeatOk) {
         problem = QStringLiteral("--repeat needs a whole number");
     } else if (!intervalOk || o.interval < 50 || o.interval > 1000 || o.interval % 50 != 0) {
         problem = QStringLiteral("--interval must be 50..1000 in steps of 50");
-    } else if (!comOk || o.settings.ComPort < 1 || o.settings.ComPort > 10) {
+    } else if (!comOk || o.sink.ComPort < 1 || o.sink.ComPort > 10) {
         problem = QStringLiteral("--com must be 1..10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
         problem = QStringLiteral("--lpt-base must be 378 or 278");
@@ -75,10 +77,9 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         cli::usageError(Verb, problem);
         return std::nullopt;
     }
-    o.settings.device = static_cast<OutputDevice>(deviceIndex);
     o.settings.RepeatCount = repeatCountField(QString::number(passes)).value;
     o.settings.LoopForever = parser.isSet(loop);
-    o.settings.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
+    o.sink.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
     return o;
 }
 } // namespace
@@ -94,7 +95,7 @@ int runPlayCommand(const QStringList& arguments) {
     if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
         return cli::refuse(error);
     }
-    if (!deviceAccepts(options->settings.device, state.ProjectType)) {
+    if (!outputDevices()[options->device].accepts(state.ProjectType)) {
         return cli::refuse(QString::fromUtf8(DeviceMismatchText));
     }
     if (state.TrackCount == 0) {
@@ -104,7 +105,10 @@ int runPlayCommand(const QStringList& arguments) {
     std::unique_ptr<PortIo> port = makePortIo();
     // As in the window: output runs whether or not the port layer reports itself ready.
     port->InitializeWinIo();
-    OutputThread thread(std::make_unique<TransmissionEngine>(state, *port, options->settings),
+    SinkSettings sink = options->sink;
+    sink.port = port.get();
+    OutputThread thread(std::make_unique<TransmissionEngine>(
+                            state, outputSinkMaker(options->device, sink), options->settings),
                         options->interval);
     StopSignals stopSignals;
     if (!thread.startOutput()) {

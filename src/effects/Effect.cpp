@@ -10,21 +10,21 @@ Effect::Effect(uint8_t type, int16_t frames) {
 }
 
 void Effect::setType(uint8_t type) {
-    EffectType = type;
-    ChannelCount = (type == 0 || type == 2) ? 8 : 16;
-    IsController = type >= 2;
+    m_type = type;
+    m_channels = (type == 0 || type == 2) ? 8 : 16;
+    m_controller = type >= 2;
 }
 
 void Effect::resize(int16_t frames) {
     frames = std::clamp<int16_t>(frames, 0, MaxFrames);
     std::vector<uint8_t> grown(static_cast<size_t>(Channels) * frames, 0);
-    const int kept = std::min<int>(frames, FrameCount);
+    const int kept = std::min<int>(frames, m_frames);
     for (int c = 0; c < Channels; ++c) {
-        std::copy_n(m_data.begin() + static_cast<ptrdiff_t>(c) * FrameCount, kept,
+        std::copy_n(m_data.begin() + static_cast<ptrdiff_t>(c) * m_frames, kept,
                     grown.begin() + static_cast<ptrdiff_t>(c) * frames);
     }
     m_data = std::move(grown);
-    FrameCount = frames;
+    m_frames = frames;
 }
 
 std::array<uint8_t, Effect::Channels> Effect::frame(int frame) const {
@@ -87,12 +87,12 @@ std::optional<Effect> decodeEffect(const QByteArray& bytes, QString* error) {
 
 QByteArray encodeEffect(const Effect& effect) {
     QByteArray out;
-    out.reserve(3 + Effect::Channels * effect.FrameCount);
-    out.append(static_cast<char>(effect.EffectType));
-    out.append(static_cast<char>(effect.FrameCount & 0xFF));
-    out.append(static_cast<char>((effect.FrameCount >> 8) & 0xFF));
+    out.reserve(3 + Effect::Channels * effect.FrameCount());
+    out.append(static_cast<char>(effect.EffectType()));
+    out.append(static_cast<char>(effect.FrameCount() & 0xFF));
+    out.append(static_cast<char>((effect.FrameCount() >> 8) & 0xFF));
     for (int c = 1; c <= Effect::Channels; ++c) {
-        for (int f = 1; f <= effect.FrameCount; ++f) {
+        for (int f = 1; f <= effect.FrameCount(); ++f) {
             out.append(static_cast<char>(effect.value(c, f)));
         }
     }

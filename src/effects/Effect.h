@@ -20,10 +20,11 @@ public:
     Effect() = default;
     Effect(uint8_t type, int16_t frames); // all dark
 
-    uint8_t EffectType = 0;
-    int16_t FrameCount = 0;
-    uint8_t ChannelCount = 8;  // 8 or 16, derived from the type
-    bool IsController = false; // 16 gradations, derived from the type
+    // The counts follow the data: only setType and resize change them.
+    uint8_t EffectType() const { return m_type; }
+    int16_t FrameCount() const { return m_frames; }
+    uint8_t ChannelCount() const { return m_channels; } // 8 or 16, derived from the type
+    bool IsController() const { return m_controller; }  // 16 gradations, derived from the type
 
     // Sets the type and derives the channel count and gradations: 0, 1 and 2 as tabled, every
     // other code as 16 channels with 16 gradations.
@@ -31,7 +32,7 @@ public:
     // Grows or shrinks the effect at its end; new frames are dark.
     void resize(int16_t frames);
 
-    // channel 1..16, frame 1..FrameCount
+    // channel 1..16, frame 1..FrameCount()
     uint8_t value(int channel, int frame) const { return m_data[index(channel, frame)]; }
     void setValue(int channel, int frame, uint8_t v) { m_data[index(channel, frame)] = v; }
     // The sixteen values of one frame, channel 1 first.
@@ -41,9 +42,13 @@ public:
 
 private:
     size_t index(int channel, int frame) const {
-        return static_cast<size_t>(channel - 1) * static_cast<size_t>(FrameCount) +
+        return static_cast<size_t>(channel - 1) * static_cast<size_t>(m_frames) +
                static_cast<size_t>(frame - 1);
     }
+    uint8_t m_type = 0;
+    int16_t m_frames = 0;
+    uint8_t m_channels = 8;
+    bool m_controller = false;
     std::vector<uint8_t> m_data; // channel-major, as in the file
 };
 

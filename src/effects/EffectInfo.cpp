@@ -23,9 +23,9 @@ int printEffectInfo(const QStringList& paths, QTextStream& out, QTextStream& err
         if (paths.size() > 1) {
             out << path << ":\n";
         }
-        out << QStringLiteral("Тип:") << signedNumber(effect->EffectType) << "\n";
-        for (const QString& line :
-             effectParameterLines(effect->ChannelCount, effect->IsController, effect->FrameCount)) {
+        out << QStringLiteral("Тип:") << signedNumber(effect->EffectType()) << "\n";
+        for (const QString& line : effectParameterLines(
+                 effect->ChannelCount(), effect->IsController(), effect->FrameCount())) {
             out << line << "\n";
         }
     }

@@ -7,9 +7,9 @@
 FrameBlock shownBlock(const Effect& effect, int row, int col, int rowSel, int colSel) {
     FrameBlock b;
     b.firstChannel = std::max(1, std::min(row, rowSel));
-    b.lastChannel = std::min<int>(effect.ChannelCount, std::max(row, rowSel));
+    b.lastChannel = std::min<int>(effect.ChannelCount(), std::max(row, rowSel));
     b.firstFrame = std::max(1, std::min(col, colSel));
-    b.lastFrame = std::min<int>(effect.FrameCount, std::max(col, colSel));
+    b.lastFrame = std::min<int>(effect.FrameCount(), std::max(col, colSel));
     return b;
 }
 
@@ -55,28 +55,28 @@ void fadeBlock(Effect& effect, const FrameBlock& block, bool in) {
 
 void deleteFrames(Effect& effect, int first, int last) {
     first = std::max(first, 1);
-    last = std::min<int>(last, effect.FrameCount);
+    last = std::min<int>(last, effect.FrameCount());
     if (last < first) {
         return;
     }
     const int gap = last - first + 1;
-    for (int c = 1; c <= effect.ChannelCount; ++c) {
-        for (int f = last + 1; f <= effect.FrameCount; ++f) {
+    for (int c = 1; c <= effect.ChannelCount(); ++c) {
+        for (int f = last + 1; f <= effect.FrameCount(); ++f) {
             effect.setValue(c, f - gap, effect.value(c, f));
         }
     }
-    effect.resize(static_cast<int16_t>(effect.FrameCount - gap));
+    effect.resize(static_cast<int16_t>(effect.FrameCount() - gap));
 }
 
 void deleteToEnd(Effect& effect, int current) {
-    if (current >= 0 && current < effect.FrameCount) {
+    if (current >= 0 && current < effect.FrameCount()) {
         effect.resize(static_cast<int16_t>(current));
     }
 }
 
 void FrameClipboard::copy(const Effect& effect, int first, int last) {
     first = std::max(first, 1);
-    last = std::min<int>(last, effect.FrameCount);
+    last = std::min<int>(last, effect.FrameCount());
     if (last < first) {
         return;
     }
@@ -93,12 +93,12 @@ void FrameClipboard::copy(const Effect& effect, int first, int last) {
 }
 
 int FrameClipboard::paste(Effect& effect, int start) const {
-    if (!ClipFilled || start < 1 || start > effect.FrameCount) {
+    if (!ClipFilled || start < 1 || start > effect.FrameCount()) {
         return 0;
     }
-    const int end = std::min<int>(start + (CopyLast - CopyFirst), effect.FrameCount);
+    const int end = std::min<int>(start + (CopyLast - CopyFirst), effect.FrameCount());
     for (int f = start; f <= end; ++f) {
-        for (int c = 1; c <= effect.ChannelCount; ++c) {
+        for (int c = 1; c <= effect.ChannelCount(); ++c) {
             effect.setValue(c, f, m_frames[c - 1][static_cast<size_t>(f - start)]);
         }
     }

@@ -100,7 +100,7 @@ void PreviewPlayer::tick() {
         return;
     }
     ++m_playPos;
-    if (m_playPos > m_effect.FrameCount) {
+    if (m_playPos > m_effect.FrameCount()) {
         m_playPos = 0;
         // Looping, the next tick shows frame 1: the last frame stays up for one more tick.
         if (!m_loop) {
@@ -108,10 +108,10 @@ void PreviewPlayer::tick() {
         }
         return;
     }
-    m_counter = ::counterText(m_playPos, m_effect.FrameCount);
-    m_time = minutesAndSeconds(m_playPos) + u'/' + minutesAndSeconds(m_effect.FrameCount);
+    m_counter = ::counterText(m_playPos, m_effect.FrameCount());
+    m_time = minutesAndSeconds(m_playPos) + u'/' + minutesAndSeconds(m_effect.FrameCount());
     SceneTarget::Frame levels{};
-    for (int c = 1; c <= m_effect.ChannelCount; ++c) {
+    for (int c = 1; c <= m_effect.ChannelCount(); ++c) {
         const uint8_t v = m_effect.value(c, m_playPos);
         m_boxes[static_cast<size_t>(c - 1)] = indicatorColor(v, GreyRule::Editor);
         levels[static_cast<size_t>(c - 1)] = v;

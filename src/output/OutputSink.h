@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // One output device as a live run sees it: the start steps, one frame at a time, the stop steps.
 // Every device the program drives is a sink behind this interface, and the transmission engine,
 // the transmission dialog and the play verb know no device of their own. A sink is made, opened,
@@ -31,3 +34,6 @@ public:
 protected:
     QString m_error;
 };
+
+// Makes a sink where it is going to live: the output thread calls it just before opening.
+using SinkMaker = std::function<std::unique_ptr<OutputSink>()>;

@@ -86,30 +86,34 @@ void OutputThread::run() {
 
     QString ended;
     bool endedByItself = false;
-    Clock::time_point anchor = Clock::now();
-    Clock::duration interval = [this] {
-        std::lock_guard lock(m_mutex);
-        return Clock::duration(m_interval);
-    }();
-    long long k = 0;
+    FrameSchedule schedule(
+        [this] {
+            std::lock_guard lock(m_mutex);
+            return Clock::duration(m_interval);
+        }(),
+        std::chrono::milliseconds(m_engine->keepAliveMs()));
+    schedule.start(Clock::now());
     while (true) {
-        const Clock::time_point deadline = anchor + (k + 1) * interval;
-        const Wake wake = waitUntil(deadline);
+        const FrameSchedule::Next next = schedule.next();
+        const Wake wake = waitUntil(next.at);
         if (wake == Wake::Stop) {
             break;
         }
         if (wake == Wake::Interval) {
-            anchor += k * interval;
-            k = 0;
             std::lock_guard lock(m_mutex);
-            interval = m_interval;
+            schedule.setInterval(m_interval);
             continue;
         }
-        ++k;
-        if (Clock::now() - deadline > interval) {
-            anchor = Clock::now();
-            k = 0;
+        if (next.what == FrameSchedule::Due::KeepAlive) {
+            if (!m_engine->resend()) {
+                endedByItself = true;
+                ended = m_engine->errorText();
+                break;
+            }
+            schedule.sent(Clock::now());
+            continue;
         }
+        schedule.takeFrame(Clock::now());
         const TransmissionEngine::Tick tick = m_engine->tick();
         if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
             endedByItself = true;
@@ -118,6 +122,7 @@ void OutputThread::run() {
             }
             break;
         }
+        schedule.sent(Clock::now());
         emit frameShown(tick.values, tick.FramesShown);
     }
     m_engine->close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameEncoding.h"
+#include "FrameSchedule.h"
 #include "TransmissionEngine.h"
 
 #include <QMetaType>
@@ -13,15 +14,9 @@
 
 Q_DECLARE_METATYPE(FrameValues)
 
-// Sends the frames of a run from a thread of its own, which owns the device and the walk over
-// the track. Frame k of a run leaves at start + k * interval on the monotonic clock, however
-// long the show runs and whatever the window's thread is busy with; the window follows by the
-// queued signals.
-//
-// A frame whose deadline has already passed goes out at once and the schedule stays: every frame
-// is part of the show and the counter must not jump, and the following frames are back on their
-// own deadlines. Only a frame later than a whole interval (the machine was suspended, say)
-// re-anchors the schedule at that moment, so that the missed time does not come out as a burst.
+// Sends the frames of a run from a thread of its own, which owns the sink and the walk over the
+// track. The frames keep to their deadlines (FrameSchedule) whatever the window's thread is busy
+// with; the window follows by the queued signals.
 class OutputThread : public QThread {
     Q_OBJECT
 public:
@@ -51,7 +46,7 @@ protected:
     void run() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = FrameSchedule::Clock;
     enum class Wake { Deadline, Stop, Interval };
     Wake waitUntil(Clock::time_point deadline);
     void waitForGo();

@@ -1,49 +1,36 @@
 #include "TransmissionEngine.h"
 
-#include "PortIo.h"
-
-TransmissionEngine::TransmissionEngine(const MainModule& state, PortIo& port,
+TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSink,
                                        TransmissionSettings settings)
-    : m_port(port), m_settings(settings), m_stepper(state) {}
+    : m_makeSink(std::move(makeSink)), m_settings(settings), m_stepper(state) {}
 
 TransmissionEngine::~TransmissionEngine() {
     close();
 }
 
 bool TransmissionEngine::open() {
+    close();
     m_stepper.reset();
     m_passCount = 0;
     m_framesShown = 0;
+    m_last = {};
     if (!m_stepper.prepare()) {
         m_error = m_stepper.errorText();
         return false;
     }
-    if (m_settings.device == OutputDevice::Com) {
-        if (!m_serial.open(m_settings.ComPort)) {
-            m_error = m_serial.errorText();
-            return false;
-        }
-    } else if (!writeRegisters(lptResetSequence())) {
-        // Only the start's reset is checked: a port that cannot be reached fails every write,
-        // and a run that went on would write into nothing without a word.
-        m_error = QStringLiteral("Параллельный порт %1 недоступен: устройство порта отсутствует "
-                                 "или закрыто для программы, вывод не начат.")
-                      .arg(QString::number(m_settings.LptBase, 16).toUpper());
+    m_sink = m_makeSink();
+    if (!m_sink->open()) {
+        m_error = m_sink->errorText();
+        m_sink.reset();
         return false;
     }
-    m_open = true;
     return true;
 }
 
 void TransmissionEngine::close() {
-    if (!m_open) {
-        return;
-    }
-    m_open = false;
-    if (m_settings.device == OutputDevice::Com) {
-        m_serial.close();
-    } else {
-        writeRegisters(lptResetSequence());
+    if (m_sink) {
+        m_sink->close();
+        m_sink.reset();
     }
 }
 
@@ -67,37 +54,28 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
         return {Tick::Kind::Failed};
     }
     ++m_framesShown;
-    if (!output(step.values)) {
+    if (!send(step.values)) {
         return {Tick::Kind::Failed};
     }
+    m_last = step.values;
     return {Tick::Kind::Frame, step.values, m_framesShown};
 }
 
-bool TransmissionEngine::writeRegisters(const RegisterWrites& writes) {
-    bool allWritten = true;
-    for (const RegisterWrite& w : writes) {
-        allWritten &=
-            m_port.SetPortVal(static_cast<uint16_t>(m_settings.LptBase + w.offset), w.value, 1);
-    }
-    return allWritten;
+bool TransmissionEngine::resend() {
+    return send(m_last);
 }
 
-bool TransmissionEngine::output(const FrameValues& v) {
-    switch (m_settings.device) {
-    case OutputDevice::Lpt8:
-        writeRegisters(lpt8Sequence(v));
-        return true;
-    case OutputDevice::Lpt16:
-        writeRegisters(lpt16Sequence(v));
-        return true;
-    case OutputDevice::Com:
-        if (m_serial.write(serialFrame(v), frameTimeoutMs)) {
-            return true;
-        }
-        m_error = QStringLiteral("Связь со световым контроллером прервана, вывод остановлен.\n") +
-                  m_serial.errorText();
-        m_open = false;
+int TransmissionEngine::keepAliveMs() const {
+    return m_sink ? m_sink->keepAliveMs() : 0;
+}
+
+bool TransmissionEngine::send(const FrameValues& values) {
+    if (!m_sink) {
         return false;
     }
-    return false;
+    if (!m_sink->send(values)) {
+        m_error = m_sink->errorText();
+        return false;
+    }
+    return true;
 }

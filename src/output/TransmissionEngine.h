@@ -1,38 +1,32 @@
 #pragma once
 
 #include "FrameEncoding.h"
-#include "SerialLine.h"
+#include "OutputSink.h"
 #include "TrackStepper.h"
-#include "TransmissionRules.h"
 
 #include <QString>
 
-#include <cstdint>
+#include <memory>
 
 struct MainModule;
-class PortIo;
 
-// What a run of the transmission is told when it starts.
+// What a run of the transmission is told when it starts, besides its device.
 struct TransmissionSettings {
-    OutputDevice device = OutputDevice::Lpt8;
     int RepeatCount = 1;
     bool LoopForever = false;
-    uint16_t LptBase = 0x378;
-    int ComPort = 1;
 };
 
-// One run of live output: the device, the walk over the track and the passes. It knows nothing
-// of windows or clocks; whoever owns it calls tick() once per frame.
+// One run of live output: the walk over the track and the passes, sent to one sink. It knows
+// nothing of windows, clocks or devices; whoever owns it calls tick() once per frame.
 class TransmissionEngine {
 public:
-    TransmissionEngine(const MainModule& state, PortIo& port, TransmissionSettings settings);
+    TransmissionEngine(const MainModule& state, SinkMaker makeSink, TransmissionSettings settings);
     ~TransmissionEngine();
 
-    // The start steps: the first effect is read before any device is touched, then the LPT
-    // board is reset or the serial line opened. False, with errorText(), when any of it fails,
-    // a port that refuses the reset included; nothing is left open then.
+    // The start steps: the first effect is read before any device is touched, then the sink is
+    // made and opened. False, with errorText(), when any of it fails; nothing is left open then.
     bool open();
-    // The stop steps: the LPT reset, or closing the serial line. Done once, however often called.
+    // The stop steps of the sink. Done once, however often called.
     void close();
 
     struct Tick {
@@ -43,22 +37,23 @@ public:
     // One frame: the next frame of the track goes out, or the last pass is over (nothing goes
     // out), or an effect file or the device failed (errorText() says which).
     Tick tick();
+    // Sends the last frame again, for devices that forget a silent source. False, with
+    // errorText(), when the device failed.
+    bool resend();
+    // How long the open sink may stay silent; 0 for as long as it likes.
+    int keepAliveMs() const;
 
     const QString& errorText() const { return m_error; }
     int PassCount() const { return m_passCount; }
-    int frameTimeoutMs = 1000; // how long a frame may take to leave on the serial line
 
 private:
-    // True when the port took every write; a frame's writes are not checked, as a board
-    // without read-back cannot tell a lost one.
-    bool writeRegisters(const RegisterWrites& writes);
-    bool output(const FrameValues& v);
+    bool send(const FrameValues& values);
 
-    PortIo& m_port;
+    SinkMaker m_makeSink;
     TransmissionSettings m_settings;
     TrackStepper m_stepper;
-    SerialLine m_serial;
-    bool m_open = false;
+    std::unique_ptr<OutputSink> m_sink;
+    FrameValues m_last{};
     int m_passCount = 0;
     int m_framesShown = 0;
     QString m_error;

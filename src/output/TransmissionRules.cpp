@@ -1,23 +1,9 @@
 #include "TransmissionRules.h"
 
-#include "MainModule.h"
 #include "NumberText.h"
 
 const char* const DeviceMismatchText =
     "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству";
-
-bool deviceAccepts(OutputDevice device, uint8_t projectType) {
-    const DeviceType& type = deviceType(projectType);
-    switch (device) {
-    case OutputDevice::Lpt8:
-        return type.lpt8Output;
-    case OutputDevice::Lpt16:
-        return type.lpt16Output;
-    case OutputDevice::Com:
-        return type.comOutput;
-    }
-    return false;
-}
 
 FieldValue repeatCountField(const QString& text) {
     const double v = leadingNumber(text);

@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-// The output devices, in the order of the transmission dialog's device box.
-enum class OutputDevice : uint8_t { Lpt8 = 0, Lpt16 = 1, Com = 2 };
-
-bool deviceAccepts(OutputDevice device, uint8_t projectType);
+// The refusal of a device that does not play the project's type.
 extern const char* const DeviceMismatchText;
 
 // What a typed field turns into: the value taken, and the text the field must show instead of

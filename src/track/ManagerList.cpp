@@ -13,7 +13,7 @@ std::optional<ManagerList::Refusal> ManagerList::add(const QString& path) {
     if (!effect) {
         return Refusal{error, Prompts::Icon::Critical};
     }
-    if (!deviceType(m_state.ProjectType).acceptsEffectType(effect->EffectType)) {
+    if (!deviceType(m_state.ProjectType).acceptsEffectType(effect->EffectType())) {
         return Refusal{QStringLiteral("Выбранный эффект не подходит к типу проекта"),
                        Prompts::Icon::Critical};
     }

@@ -8,7 +8,7 @@ bool ManagerPreview::start(const QString& path, QString* error) {
         return false;
     }
     LoadedEffect = std::move(*effect);
-    EffectFrames = LoadedEffect.FrameCount;
+    EffectFrames = LoadedEffect.FrameCount();
     FramePos = 0;
     Playing = true;
     return true;

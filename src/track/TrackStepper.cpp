@@ -43,7 +43,7 @@ bool TrackStepper::prepare() {
         if (!m_isLoaded && !LoadNextFile(m_effectIndex)) {
             return false;
         }
-        if (m_framePos < m_loaded.FrameCount) {
+        if (m_framePos < m_loaded.FrameCount()) {
             return true;
         }
         ++m_effectIndex;

@@ -59,15 +59,11 @@ TEST(DeviceTypes, ManagerAcceptanceIsAsymmetric) {
     }
 }
 
-TEST(DeviceTypes, OutputsAndFirmwareFollowTheType) {
-    EXPECT_TRUE(deviceType(0).lpt8Output && deviceType(0).lpt16Output && deviceType(0).comOutput);
+TEST(DeviceTypes, FirmwareFollowsTheType) {
     EXPECT_TRUE(deviceType(0).simpleFirmware);
-    EXPECT_FALSE(deviceType(1).lpt8Output);
-    EXPECT_TRUE(deviceType(1).lpt16Output && deviceType(1).comOutput);
     EXPECT_FALSE(deviceType(1).simpleFirmware);
     for (uint8_t code : {2, 3, 200}) {
-        EXPECT_FALSE(deviceType(code).lpt8Output || deviceType(code).lpt16Output);
-        EXPECT_TRUE(deviceType(code).comOutput && deviceType(code).controllerFirmware);
+        EXPECT_TRUE(deviceType(code).controllerFirmware);
     }
 }
 

@@ -26,9 +26,9 @@ TEST(EffectFile, RoundTripsByteForByteForEveryTypeAndLength) {
             const QString path = dir.write(QStringLiteral("in.eff"), bytes);
             std::optional<Effect> e = readEffectFile(path, &error);
             ASSERT_TRUE(e) << error.toStdString();
-            EXPECT_EQ(e->ChannelCount, t.channels);
-            EXPECT_EQ(e->IsController, t.controller);
-            EXPECT_EQ(e->FrameCount, frames);
+            EXPECT_EQ(e->ChannelCount(), t.channels);
+            EXPECT_EQ(e->IsController(), t.controller);
+            EXPECT_EQ(e->FrameCount(), frames);
             if (frames > 0) {
                 EXPECT_EQ(e->value(16, frames), (16 * 3 + frames) % 16); // a hidden block too
             }

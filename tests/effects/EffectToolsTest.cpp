@@ -92,7 +92,7 @@ TEST(Paste, LaysCopiesEndToEndAndNeverLengthensTheEffect) {
     EXPECT_EQ(e.value(4, 18), original.value(4, 18));
 
     EXPECT_EQ(clip.paste(e, 99), 100);
-    EXPECT_EQ(e.FrameCount, 100);
+    EXPECT_EQ(e.FrameCount(), 100);
     EXPECT_EQ(e.value(16, 99), original.value(16, 5));
     EXPECT_EQ(e.value(16, 100), original.value(16, 6));
 }
@@ -121,7 +121,7 @@ TEST(DeleteFrames, TheFramesAfterTheSelectionCloseTheGap) {
     Effect e = numbered(3, 10);
     const Effect original = e;
     deleteFrames(e, 3, 5);
-    ASSERT_EQ(e.FrameCount, 7);
+    ASSERT_EQ(e.FrameCount(), 7);
     const int kept[] = {1, 2, 6, 7, 8, 9, 10};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(e.value(9, i + 1), original.value(9, kept[i])) << i;
@@ -132,10 +132,10 @@ TEST(DeleteFrames, ToTheEndKeepsTheCurrentFrame) {
     Effect e = numbered(3, 10);
     const Effect original = e;
     deleteToEnd(e, 4);
-    ASSERT_EQ(e.FrameCount, 4);
+    ASSERT_EQ(e.FrameCount(), 4);
     EXPECT_EQ(e.value(2, 4), original.value(2, 4));
     deleteToEnd(e, 4);
-    EXPECT_EQ(e.FrameCount, 4);
+    EXPECT_EQ(e.FrameCount(), 4);
 }
 
 TEST(HiddenChannels, OfAnEightChannelEffectKeepTheirValuesThroughEveryTool) {
@@ -150,7 +150,7 @@ TEST(HiddenChannels, OfAnEightChannelEffectKeepTheirValuesThroughEveryTool) {
     deleteFrames(e, 25, 26);
     deleteToEnd(e, 20);
     for (int c = 9; c <= 16; ++c) {
-        for (int f = 1; f <= e.FrameCount; ++f) {
+        for (int f = 1; f <= e.FrameCount(); ++f) {
             ASSERT_EQ(e.value(c, f), original.value(c, f)) << c << "/" << f;
         }
     }

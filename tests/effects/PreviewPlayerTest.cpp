@@ -177,7 +177,7 @@ TEST_F(PreviewPlayerTest, BoxesAndSceneShowTheEffectsOwnChannelsReadLive) {
     // An 8-channel effect opened while playing: its channels 9..16 hold bytes too, yet the
     // scene gets zeros there and their boxes keep what the 16-channel effect left.
     effect = numbered(0, 3);
-    ASSERT_EQ(effect.ChannelCount, 8);
+    ASSERT_EQ(effect.ChannelCount(), 8);
     effect.setValue(1, 2, 15); // an edit made while playing shows at the next tick
     player.tick();
     ASSERT_EQ(scene.frames.size(), 2u);
@@ -269,7 +269,7 @@ TEST_F(EditorPreviewTest, DeletingFramesWhilePlayingIsSeenAtTheNextTick) {
     select(1, 5, 1, 30);
     prompts.answers.push_back(Prompts::Answer::Yes);
     editor->deleteSelected();
-    ASSERT_EQ(effect().FrameCount, 4);
+    ASSERT_EQ(effect().FrameCount(), 4);
     EXPECT_EQ(ui().ProgressBar1->maximum(), 4);
     player().tick();
     EXPECT_FALSE(player().Playing());

@@ -1,6 +1,7 @@
 // Effect files deleted or cut short while they stand on the track, met when the track player,
 // the transmission or the firmware builder reaches them: they are named, and nothing of them,
 // stale or partial, goes out.
+#include "DeviceSinks.h"
 #include "FakePrompts.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
@@ -88,7 +89,7 @@ TEST(VanishingEffect, TransmissionStopsAtTheDamagedFileWithoutShowingAnythingOfI
             const std::string what = std::string(r.what) + ", " + d.what;
             TwoEffects t;
             RecordingPortIo port;
-            TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, r.endless, 0x378, 1});
+            TransmissionEngine engine(t.state, deviceSink("lpt8", port), {1, r.endless});
             ASSERT_TRUE(engine.open());
             for (int i = 0; i < r.framesBefore; ++i) {
                 ASSERT_EQ(engine.tick().kind, Kind::Frame);

@@ -27,6 +27,15 @@ for glob in '*.prj' '*.eff' '*.scn'; do
     grep -qF "pattern=\"$glob\"" "$prefix/share/mime/packages/lumivor.xml" ||
         { echo "no MIME type for $glob"; exit 1; }
 done
+# A double click on any of the program's files opens it: the desktop file claims every type.
+mimetypes=$(grep '^MimeType=' "$prefix/share/applications/lumivor.desktop")
+for type in $(grep -o 'mime-type type="[^"]*"' "$prefix/share/mime/packages/lumivor.xml" |
+              cut -d'"' -f2); do
+    case "$mimetypes;" in
+        *"=$type;"* | *";$type;"*) ;;
+        *) echo "the desktop file does not claim $type"; exit 1 ;;
+    esac
+done
 # The installed program runs from the staging folder too.
 env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null
 echo "installed tree complete"

@@ -1,7 +1,11 @@
 #include "TransmissionEngine.h"
+#include "DeviceSinks.h"
+#include "EnvVar.h"
 #include "OutputThread.h"
 #include "Pty.h"
 #include "RecordingPortIo.h"
+#include "RecordingSink.h"
+#include "SerialLine.h"
 #include "TrackFixture.h"
 
 #include <QSignalSpy>
@@ -18,15 +22,6 @@ Writes operator+(Writes a, const Writes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-
-// Sets the variable for the life of a test and takes it away after.
-struct EnvVar {
-    EnvVar(const char* name, const QString& value) : m_name(name) {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvVar() { qunsetenv(m_name); }
-    const char* m_name;
-};
 } // namespace
 
 TEST(FrameEncoding, LptAndSerialBytesOfAFrame) {
@@ -62,7 +57,7 @@ protected:
 };
 
 TEST_F(Transmission, TwoPassesOfThreeAndTwoFramesThenTheEleventhTickStops) {
-    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 2, false, 0x378, 1});
+    TransmissionEngine engine(t.state, deviceSink("lpt8", port), {2, false});
     ASSERT_TRUE(engine.open());
     std::vector<int> counter;
     std::vector<int> channel2;
@@ -82,7 +77,7 @@ TEST_F(Transmission, TwoPassesOfThreeAndTwoFramesThenTheEleventhTickStops) {
 }
 
 TEST_F(Transmission, SixteenChannelFramesAtTheOtherBase) {
-    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt16, 1, false, 0x278, 1});
+    TransmissionEngine engine(t.state, deviceSink("lpt16", port, 0x278), {1, false});
     ASSERT_TRUE(engine.open());
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(engine.tick().kind, Kind::Frame);
@@ -93,7 +88,7 @@ TEST_F(Transmission, SixteenChannelFramesAtTheOtherBase) {
 }
 
 TEST_F(Transmission, EndlessModeKeepsGoingAndCountsEachPassFromOne) {
-    TransmissionEngine engine(t.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
+    TransmissionEngine engine(t.state, deviceSink("lpt8", port), {1, true});
     ASSERT_TRUE(engine.open());
     int last = 0;
     for (int i = 0; i < 5 * 7; ++i) {
@@ -108,7 +103,7 @@ TEST_F(Transmission, EndlessModeKeepsGoingAndCountsEachPassFromOne) {
 TEST_F(Transmission, TrackOfOnlyEmptyEffectsEndsInsteadOfSpinning) {
     TrackFixture empty;
     empty.addToTrack(empty.effect(QStringLiteral("e.eff"), 0), 0);
-    TransmissionEngine engine(empty.state, port, {OutputDevice::Lpt8, 1, true, 0x378, 1});
+    TransmissionEngine engine(empty.state, deviceSink("lpt8", port), {1, true});
     ASSERT_TRUE(engine.open());
     EXPECT_EQ(engine.tick().kind, Kind::Finished);
 }
@@ -116,7 +111,7 @@ TEST_F(Transmission, TrackOfOnlyEmptyEffectsEndsInsteadOfSpinning) {
 TEST_F(Transmission, UnreadableEffectIsNamedAndTouchesNoDeviceAtStart) {
     TrackFixture broken;
     broken.addToTrack(broken.dir.path(QStringLiteral("gone.eff")), 3);
-    TransmissionEngine engine(broken.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
+    TransmissionEngine engine(broken.state, deviceSink("lpt8", port), {1, false});
     EXPECT_FALSE(engine.open());
     EXPECT_TRUE(engine.errorText().contains(QStringLiteral("gone.eff")));
     engine.close();
@@ -124,7 +119,7 @@ TEST_F(Transmission, UnreadableEffectIsNamedAndTouchesNoDeviceAtStart) {
 
     // Later in the track: the tick fails, and the stop steps still darken the board.
     t.addToTrack(t.dir.path(QStringLiteral("late.eff")), 1);
-    TransmissionEngine later(t.state, port, {OutputDevice::Lpt8, 1, false, 0x378, 1});
+    TransmissionEngine later(t.state, deviceSink("lpt8", port), {1, false});
     ASSERT_TRUE(later.open());
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(later.tick().kind, Kind::Frame);
@@ -151,7 +146,7 @@ TEST_F(Transmission, SerialFramesArriveOnTheLineInOrder) {
                      },
                      3),
                  2);
-    TransmissionEngine engine(c.state, port, {OutputDevice::Com, 1, false, 0x378, 3});
+    TransmissionEngine engine(c.state, deviceSink("com", port, 0x378, 3), {1, false});
     ASSERT_TRUE(engine.open()) << engine.errorText().toStdString();
     EXPECT_EQ(pty.read(1, 100), QByteArray()); // nothing is sent on opening
     ASSERT_EQ(engine.tick().kind, Kind::Frame);
@@ -164,7 +159,7 @@ TEST_F(Transmission, SerialFramesArriveOnTheLineInOrder) {
 
 TEST_F(Transmission, SerialPortThatCannotOpenIsReportedWithItsErrorNumber) {
     EnvVar com("LUMIVOR_COM2", t.dir.path(QStringLiteral("no-such-tty")));
-    TransmissionEngine engine(t.state, port, {OutputDevice::Com, 1, false, 0x378, 2});
+    TransmissionEngine engine(t.state, deviceSink("com", port, 0x378, 2), {1, false});
     EXPECT_FALSE(engine.open());
     EXPECT_TRUE(engine.errorText().startsWith(QStringLiteral("Ошибка  1 ")))
         << engine.errorText().toStdString();
@@ -173,7 +168,7 @@ TEST_F(Transmission, SerialPortThatCannotOpenIsReportedWithItsErrorNumber) {
 TEST_F(Transmission, UnpluggedControllerStopsTheOutputWithAMessage) {
     Pty pty;
     EnvVar com("LUMIVOR_COM1", pty.slavePath());
-    TransmissionEngine engine(t.state, port, {OutputDevice::Com, 1, true, 0x378, 1});
+    TransmissionEngine engine(t.state, deviceSink("com", port), {1, true});
     ASSERT_TRUE(engine.open());
     ASSERT_EQ(engine.tick().kind, Kind::Frame);
     pty.closeMaster();
@@ -188,8 +183,8 @@ TEST_F(Transmission, UnpluggedControllerStopsTheOutputWithAMessage) {
 
 TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
     auto thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(
-            t.state, port, TransmissionSettings{OutputDevice::Lpt8, 2, false, 0x378, 1}),
+        std::make_unique<TransmissionEngine>(t.state, deviceSink("lpt8", port),
+                                             TransmissionSettings{2, false}),
         1);
     QSignalSpy frames(thread.get(), &OutputThread::frameShown);
     QSignalSpy ended(thread.get(), &OutputThread::outputEnded);
@@ -208,10 +203,9 @@ TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
 
 TEST_F(Transmission, NewIntervalTakesEffectFromTheNextFrame) {
     // At one frame a second the ten frames would take ten seconds; the change is taken at once.
-    OutputThread thread(
-        std::make_unique<TransmissionEngine>(
-            t.state, port, TransmissionSettings{OutputDevice::Lpt8, 2, false, 0x378, 1}),
-        1000);
+    OutputThread thread(std::make_unique<TransmissionEngine>(t.state, deviceSink("lpt8", port),
+                                                             TransmissionSettings{2, false}),
+                        1000);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
     ASSERT_TRUE(thread.startOutput());
     thread.go();
@@ -222,13 +216,39 @@ TEST_F(Transmission, NewIntervalTakesEffectFromTheNextFrame) {
 }
 
 TEST_F(Transmission, StoppingAWaitingRunDoesTheStopStepsAndSendsNoFrame) {
-    OutputThread thread(
-        std::make_unique<TransmissionEngine>(
-            t.state, port, TransmissionSettings{OutputDevice::Lpt16, 1, false, 0x378, 1}),
-        50);
+    OutputThread thread(std::make_unique<TransmissionEngine>(t.state, deviceSink("lpt16", port),
+                                                             TransmissionSettings{1, false}),
+                        50);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
     ASSERT_TRUE(thread.startOutput());
     thread.stopOutput();
     EXPECT_EQ(port.writes(), resetAt(0x378) + resetAt(0x378));
     EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(Transmission, SlowFramesAreRepeatedForASinkThatForgetsASilentSource) {
+    auto log = std::make_shared<RecordingSink::Log>();
+    OutputThread thread(std::make_unique<TransmissionEngine>(t.state, RecordingSink::maker(log, 10),
+                                                             TransmissionSettings{1, false}),
+                        100);
+    QSignalSpy frames(&thread, &OutputThread::frameShown);
+    QSignalSpy ended(&thread, &OutputThread::outputEnded);
+    ASSERT_TRUE(thread.startOutput());
+    thread.go();
+    ASSERT_TRUE(ended.wait(5000));
+    thread.stopOutput();
+    EXPECT_EQ(frames.size(), 5); // the copies are no frames of the show
+    const std::vector<FrameValues> sent = log->sent();
+    std::vector<FrameValues> shown;
+    for (const FrameValues& v : sent) {
+        if (shown.empty() || shown.back() != v) {
+            shown.push_back(v);
+        }
+    }
+    ASSERT_EQ(shown.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(shown[static_cast<size_t>(i)], frames.at(i).at(0).value<FrameValues>()) << i;
+    }
+    EXPECT_GT(sent.size(), shown.size());
+    EXPECT_EQ(log->closes, 1);
 }

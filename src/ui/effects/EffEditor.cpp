@@ -58,9 +58,16 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, twips(ChannelWidth));
     g->setSource(&m_cells);
-    new PreviewPanel(m_ui.preview, *g, m_effect, m_state, m_scene, this);
+    auto* panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
+    connect(panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
 
+    connect(&m_doc, &EffectDocument::cellsChanged, this, &EffEditor::repaintBlock);
+    connect(&m_doc, &EffectDocument::framesChanged, this, &EffEditor::onFramesChanged);
+    connect(&m_doc, &EffectDocument::loaded, this, &EffEditor::onLoaded);
+    connect(&m_doc, &EffectDocument::saved, this, &EffEditor::showCaption);
+    connect(&m_doc, &EffectDocument::lockChanged, this, &EffEditor::showLock);
     connectControls();
+    updateAvailability();
     setMinimumSize(twipsSize(8640, 7455));
     resize(twipsSize(8640, 7455));
 }
@@ -90,7 +97,7 @@ void EffEditor::connectControls() {
     both(nullptr, u.mnuShowValues, &EffEditor::toggleShowValues);
     both(nullptr, u.mnuShowParameters, &EffEditor::showParameters);
     connect(u.mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(u.Command14, &QPushButton::clicked, this, [this] { setLocked(!m_locked); });
+    connect(u.Command14, &QPushButton::clicked, this, [this] { setLocked(!m_doc.EditLocked()); });
     connect(u.Check2, &QPushButton::toggled, this, &EffEditor::setSelectMode);
     for (int k = 0; k < 16; ++k) {
         connect(u.Picture1[k], &PaletteBox::clicked, this, [this, k] { paletteFill(k); });
@@ -122,15 +129,17 @@ void EffEditor::resizeEvent(QResizeEvent* event) {
 
 void EffEditor::layoutGrid() {
     BusyGuard busy;
+    const Effect& e = m_doc.effect();
     CellGrid* g = grid();
-    g->setRows(m_effect.ChannelCount + 1);
-    g->setCols(m_effect.FrameCount + 1);
+    g->setRows(e.ChannelCount() + 1);
+    g->setCols(e.FrameCount() + 1);
     g->setColWidthsFrom(0, twips(FrameWidth));
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, twips(ChannelWidth));
     g->setLeftCol(1);
     m_cells.repaintAll();
-    paintBlock({1, m_effect.ChannelCount, 1, m_effect.FrameCount});
+    m_cells.fitFrameNumbers(g->font(), twips(FrameWidth));
+    endOn({1, e.ChannelCount(), 1, e.FrameCount()});
     g->updateAll();
 }
 
@@ -139,102 +148,136 @@ void EffEditor::DrawCell(int channel, int frame) {
     grid()->updateCell(channel, frame);
 }
 
-void EffEditor::paintBlock(const FrameBlock& b) {
+void EffEditor::repaintBlock(const FrameBlock& b) {
     if (b.empty()) {
         return;
     }
     m_cells.repaint(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
     grid()->updateCells(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
-    grid()->setSelection(b.lastChannel, b.lastFrame, b.lastChannel, b.lastFrame);
+}
+
+void EffEditor::endOn(const FrameBlock& b) {
+    if (!b.empty()) {
+        grid()->setSelection(b.lastChannel, b.lastFrame, b.lastChannel, b.lastFrame);
+    }
+}
+
+void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
+    (void)before;
+    const int channels = m_doc.effect().ChannelCount();
+    grid()->setCols(after + 1);
+    m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));
+    repaintBlock({1, channels, firstMoved, after});
+    grid()->updateAll();
+    setProgressMaximum();
+}
+
+void EffEditor::onLoaded() {
+    layoutGrid();
+    updateAvailability();
+    setProgressMaximum();
+    showCaption();
+}
+
+void EffEditor::showCaption() {
+    const QString& path = m_doc.fileName();
+    setWindowTitle(path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path);
 }
 
 FrameBlock EffEditor::selection() const {
     const CellGrid* g = grid();
-    return shownBlock(m_effect, g->Row(), g->Col(), g->RowSel(), g->ColSel());
+    return shownBlock(m_doc.effect(), g->Row(), g->Col(), g->RowSel(), g->ColSel());
 }
 
 void EffEditor::updateAvailability() {
-    const bool graded = !m_hasEffect || m_effect.IsController;
+    const bool open = m_doc.hasEffect();
+    const bool graded = m_doc.graded();
+    const bool editable = open && !m_doc.EditLocked();
     for (PaletteBox* box : m_ui.Picture1) {
         box->setEnabled(graded);
+    }
+    for (QLabel* digit : m_ui.Label5) {
+        digit->setEnabled(graded);
     }
     // The menu items follow their buttons: a locked effect is not changed from the keyboard
     // either, and an on/off effect is not faded into values its devices cannot show.
     for (QPushButton* b :
          {m_ui.Command4, m_ui.Command6, m_ui.Command7, m_ui.Command8, m_ui.Command9}) {
-        b->setEnabled(!m_locked);
+        b->setEnabled(editable);
     }
     for (QAction* a :
          {m_ui.mnuPaste, m_ui.mnuDelete, m_ui.mnuDeleteToEnd, m_ui.mnuOn, m_ui.mnuOff}) {
-        a->setEnabled(!m_locked);
+        a->setEnabled(editable);
     }
-    const bool fades = graded && !m_locked;
+    const bool fades = graded && editable;
     m_ui.Command10->setEnabled(fades);
     m_ui.Command11->setEnabled(fades);
     m_ui.mnuFadeIn->setEnabled(fades);
     m_ui.mnuFadeOut->setEnabled(fades);
+    // Copying, saving and adding frames need an effect, not an unlocked one.
+    m_ui.Command2->setEnabled(open);
+    m_ui.mnuSave->setEnabled(open);
+    m_ui.Command3->setEnabled(open);
+    m_ui.mnuCopy->setEnabled(open);
+    m_ui.mnuAddFrames->setEnabled(open);
 }
 
 void EffEditor::setProgressMaximum() {
-    m_ui.preview.ProgressBar1->setMaximum(m_effect.FrameCount);
+    m_ui.preview.ProgressBar1->setMaximum(m_doc.effect().FrameCount());
 }
 
 void EffEditor::NewEffect(uint8_t EffType, int16_t FramesNum) {
     BusyGuard busy;
-    m_effect = Effect(EffType, std::max<int16_t>(FramesNum, 0));
-    m_hasEffect = true;
-    layoutGrid();
-    updateAvailability();
-    setProgressMaximum();
+    m_doc.newEffect(EffType, FramesNum);
 }
 
 void EffEditor::AddNewFrames(int16_t NewFrames) {
     BusyGuard busy;
-    if (NewFrames <= 0) {
+    const int old = m_doc.effect().FrameCount();
+    QString error;
+    if (!m_doc.addFrames(NewFrames, &error)) {
+        if (!error.isEmpty()) {
+            m_prompts.error(error);
+        }
         return;
     }
-    const int old = m_effect.FrameCount;
-    if (old + NewFrames > Effect::MaxFrames) {
-        m_prompts.error(QStringLiteral("Общее число кадров превышает допустимое"));
-        return;
-    }
-    m_effect.resize(static_cast<int16_t>(old + NewFrames));
-    grid()->setCols(m_effect.FrameCount + 1);
-    paintBlock({1, m_effect.ChannelCount, old + 1, m_effect.FrameCount});
-    setProgressMaximum();
+    const Effect& e = m_doc.effect();
+    endOn({1, e.ChannelCount(), old + 1, e.FrameCount()});
 }
 
 void EffEditor::openEffect() {
     const QString path = m_prompts.openFile(Filter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openEffectFile(path);
     }
+}
+
+bool EffEditor::openEffectFile(const QString& path) {
     BusyGuard busy;
     QString error;
-    std::optional<Effect> read = readEffectFile(path, &error);
-    if (!read) {
+    QString notice;
+    if (!m_doc.open(path, &error, &notice)) {
         m_prompts.error(error);
-        return;
+        return false;
     }
-    m_effect = std::move(*read);
-    m_hasEffect = true;
-    layoutGrid();
-    updateAvailability();
-    setProgressMaximum();
-    setWindowTitle(Caption + QLatin1Char(' ') + path);
+    if (!notice.isEmpty()) {
+        m_prompts.message(notice, QStringLiteral("Предупреждение"), Prompts::Icon::Warning);
+    }
+    return true;
 }
 
 void EffEditor::saveEffect() {
+    if (!m_doc.hasEffect()) {
+        return;
+    }
     const QString path = m_prompts.saveFile(Filter);
     if (path.isEmpty()) {
         return;
     }
     QString error;
-    if (!writeEffectFile(path, m_effect, &error)) {
+    if (!m_doc.save(path, &error)) {
         m_prompts.error(error);
-        return;
     }
-    setWindowTitle(Caption + QLatin1Char(' ') + path);
 }
 
 void EffEditor::showWizard() {
@@ -247,6 +290,9 @@ void EffEditor::showWizard() {
 }
 
 void EffEditor::showAddFrames() {
+    if (!m_doc.hasEffect()) {
+        return;
+    }
     if (!m_addFrames) {
         m_addFrames = new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, this);
     }
@@ -254,62 +300,68 @@ void EffEditor::showAddFrames() {
     m_addFrames->raise();
 }
 
-void EffEditor::applyToSelection(const std::function<void(Effect&, const FrameBlock&)>& tool) {
+void EffEditor::applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&)) {
     BusyGuard busy;
     const FrameBlock block = selection();
-    if (block.empty()) {
-        return;
+    if ((m_doc.*edit)(block)) {
+        endOn(block);
     }
-    tool(m_effect, block);
-    paintBlock(block);
 }
 
 void EffEditor::switchOn() {
-    applyToSelection([](Effect& e, const FrameBlock& b) { fillBlock(e, b, Effect::MaxValue); });
+    applyToSelection(&EffectDocument::switchOn);
 }
 
 void EffEditor::switchOff() {
-    applyToSelection([](Effect& e, const FrameBlock& b) { fillBlock(e, b, 0); });
+    applyToSelection(&EffectDocument::switchOff);
 }
 
 void EffEditor::fadeIn() {
-    applyToSelection([](Effect& e, const FrameBlock& b) { fadeBlock(e, b, true); });
+    BusyGuard busy;
+    const FrameBlock block = selection();
+    if (m_doc.fade(block, true)) {
+        endOn(block);
+    }
 }
 
 void EffEditor::fadeOut() {
-    applyToSelection([](Effect& e, const FrameBlock& b) { fadeBlock(e, b, false); });
+    BusyGuard busy;
+    const FrameBlock block = selection();
+    if (m_doc.fade(block, false)) {
+        endOn(block);
+    }
 }
 
 void EffEditor::paletteFill(int brightness) {
-    applyToSelection([brightness](Effect& e, const FrameBlock& b) {
-        fillBlock(e, b, static_cast<uint8_t>(brightness));
-    });
+    BusyGuard busy;
+    const FrameBlock block = selection();
+    if (brightness >= 0 && m_doc.paletteFill(block, static_cast<uint8_t>(brightness))) {
+        endOn(block);
+    }
 }
 
 void EffEditor::copyFrames() {
     const FrameBlock block = selection();
-    m_clip.copy(m_effect, block.firstFrame, block.lastFrame);
+    m_clip.copy(m_doc.effect(), block.firstFrame, block.lastFrame);
 }
 
 void EffEditor::pasteFrames() {
     grid()->setFocus();
     BusyGuard busy;
     const int start = grid()->Col();
-    const int end = m_clip.paste(m_effect, start);
+    const int end = m_doc.paste(m_clip, start);
     if (end == 0) {
         return;
     }
-    const int last = m_effect.ChannelCount;
-    paintBlock({1, last, start, end});
+    const int last = m_doc.effect().ChannelCount();
     // The frame after the block becomes current, so that pasting again lays the next copy on.
-    if (end < m_effect.FrameCount) {
-        grid()->setSelection(last, end + 1, last, end + 1);
-    }
+    const int next = end < m_doc.effect().FrameCount() ? end + 1 : end;
+    grid()->setSelection(last, next, last, next);
 }
 
 void EffEditor::deleteSelected() {
     const FrameBlock block = selection();
-    if (block.lastFrame < block.firstFrame) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || block.lastFrame < block.firstFrame) {
         return;
     }
     if (!m_prompts.askYesNo(QStringLiteral("Будут удалены все выдеденные кадры"),
@@ -317,16 +369,17 @@ void EffEditor::deleteSelected() {
         return;
     }
     BusyGuard busy;
-    deleteFrames(m_effect, block.firstFrame, block.lastFrame);
-    // The frames that moved left are painted again; the columns left over go.
-    paintBlock({1, m_effect.ChannelCount, block.firstFrame, m_effect.FrameCount});
-    grid()->setCols(m_effect.FrameCount + 1);
-    setProgressMaximum();
+    if (m_doc.deleteFrames(block.firstFrame, block.lastFrame)) {
+        // The frames that moved left were painted again; the last of them is current.
+        const Effect& e = m_doc.effect();
+        endOn({1, e.ChannelCount(), block.firstFrame, e.FrameCount()});
+    }
 }
 
 void EffEditor::deleteToEnd() {
     const int current = grid()->Col();
-    if (current >= m_effect.FrameCount) {
+    // The question comes whatever the current frame, also when nothing lies after it.
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || m_doc.effect().FrameCount() == 0) {
         return;
     }
     if (!m_prompts.askYesNo(QStringLiteral("Будут удалены все кадры с текущей позиции до конца"),
@@ -334,30 +387,20 @@ void EffEditor::deleteToEnd() {
         return;
     }
     BusyGuard busy;
-    ::deleteToEnd(m_effect, current);
-    grid()->setCols(m_effect.FrameCount + 1);
-    setProgressMaximum();
+    m_doc.deleteToEnd(current);
 }
 
 void EffEditor::onGridPress(Qt::MouseButton button, int row, int col) {
-    if (m_selectMode || m_locked) {
+    if (m_selectMode) {
         return;
     }
     // Only a press on a cell of the effect draws; the grid has made that cell current.
-    if (row < 1 || col < 1 || row > m_effect.ChannelCount || col > m_effect.FrameCount) {
+    if (!m_doc.press(row, col, button == Qt::LeftButton)) {
         return;
     }
-    const uint8_t v = m_effect.value(row, col);
-    if (m_effect.IsController) {
-        m_effect.setValue(row, col, steppedValue(v, button == Qt::LeftButton));
-        DrawCell(row, col);
-        return;
-    }
-    const uint8_t toggled = toggledValue(v);
-    m_effect.setValue(row, col, toggled);
-    DrawCell(row, col);
-    if (toggled == 0) {
+    if (!m_doc.effect().IsController() && m_doc.effect().value(row, col) == 0) {
         m_cells.markBlack(row, col);
+        grid()->updateCell(row, col);
     }
 }
 
@@ -368,9 +411,12 @@ void EffEditor::setSelectMode(bool on) {
 }
 
 void EffEditor::setLocked(bool on) {
-    m_locked = on;
+    m_doc.setLocked(on);
+}
+
+void EffEditor::showLock(bool locked) {
     const auto picture =
-        on ? Artwork::RunTimePicture::LockClosed : Artwork::RunTimePicture::LockOpen;
+        locked ? Artwork::RunTimePicture::LockClosed : Artwork::RunTimePicture::LockOpen;
     if (std::optional<QIcon> icon = Artwork::loadPicture(m_state.AppFolder, picture)) {
         m_ui.Command14->setIcon(*icon);
     }
@@ -378,18 +424,18 @@ void EffEditor::setLocked(bool on) {
 }
 
 void EffEditor::toggleShowValues() {
-    BusyGuard busy;
     m_cells.ShowValues = !m_cells.ShowValues;
     m_ui.mnuShowValues->setChecked(m_cells.ShowValues);
-    paintBlock({1, m_effect.ChannelCount, 1, m_effect.FrameCount});
+    // Only the texts change: a cell the mouse toggled black stays black.
     grid()->updateAll();
 }
 
 void EffEditor::showParameters() {
     // Before the first effect there is none to describe.
+    const Effect& e = m_doc.effect();
+    const bool open = m_doc.hasEffect();
     const QStringList lines =
-        effectParameterLines(m_hasEffect ? m_effect.ChannelCount : 0,
-                             m_hasEffect && m_effect.IsController, m_effect.FrameCount);
-    m_prompts.message(lines.join(QStringLiteral("\n\r")), QStringLiteral("Параметры эффекта"),
+        effectParameterLines(open ? e.ChannelCount() : 0, m_doc.graded(), e.FrameCount());
+    m_prompts.message(lines.join(u'\n'), QStringLiteral("Параметры эффекта"),
                       Prompts::Icon::Information);
 }

@@ -3,6 +3,7 @@
 #include "EffEditorUi.h"
 #include "Effect.h"
 #include "EffectCells.h"
+#include "EffectDocument.h"
 #include "EffectTools.h"
 
 #include <QMainWindow>
@@ -18,6 +19,8 @@ class AddFrames;
 
 // The effects editor: one effect as a grid of channels by frames, with its tools and preview.
 // Rows of the grid are channels (row 1 is channel 1), columns are frames (column 1 is frame 1).
+// The effect lives in its document; the window hands each edit on to it and repaints from what
+// the document announces.
 class EffEditor : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,14 +30,15 @@ public:
     EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, QWidget* parent = nullptr);
 
     MainModule& state() const { return m_state; }
+    EffectDocument& document() { return m_doc; }
     // The effect being edited; the preview reads it live.
-    const Effect& effect() const { return m_effect; }
+    const Effect& effect() const { return m_doc.effect(); }
     CellGrid* grid() const { return m_ui.MSFlexGrid1; }
     const PreviewControls& preview() const { return m_ui.preview; }
     SceneTarget& scene() const { return m_scene(); }
     const FrameClipboard& clipboard() const { return m_clip; }
     bool SelectMode() const { return m_selectMode; }
-    bool EditLocked() const { return m_locked; }
+    bool EditLocked() const { return m_doc.EditLocked(); }
     bool ShowValues() const { return m_cells.ShowValues; }
 
     // A new, all dark effect of a type and a length; the caption and the clipboard stay.
@@ -42,7 +46,10 @@ public:
     // Appends dark frames at the end; refuses when the effect would pass 32000 frames.
     void AddNewFrames(int16_t NewFrames);
 
+    // Asks for a file and opens it.
     void openEffect();
+    // A damaged file is reported and leaves the effect, the grid and the caption as they were.
+    bool openEffectFile(const QString& path);
     void saveEffect();
     void showWizard();
     void showAddFrames();
@@ -60,6 +67,10 @@ public:
     void toggleShowValues();
     void showParameters();
 
+signals:
+    // The preview's "Показать на сцене" was ticked: the scene window should come up.
+    void sceneWanted();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -69,11 +80,17 @@ private:
     void layoutGrid();
     // Repaints one cell of the grid from the effect.
     void DrawCell(int channel, int frame);
-    // Repaints a block; the last cell painted (its last channel and frame) becomes current, as
-    // after any painting pass over the grid.
-    void paintBlock(const FrameBlock& block);
+    // Paints a block of cells again from the effect.
+    void repaintBlock(const FrameBlock& block);
+    // The last cell of a block (its last channel and frame) becomes current, as after any
+    // painting pass over the grid.
+    void endOn(const FrameBlock& block);
+    void onFramesChanged(int before, int after, int firstMoved);
+    void onLoaded();
+    void showCaption();
+    void showLock(bool locked);
     FrameBlock selection() const;
-    void applyToSelection(const std::function<void(Effect&, const FrameBlock&)>& tool);
+    void applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&));
     void onGridPress(Qt::MouseButton button, int row, int col);
     // Enables the palette and the modifying buttons and menu items for the effect's gradations
     // and the lock.
@@ -83,12 +100,10 @@ private:
     MainModule& m_state;
     Prompts& m_prompts;
     SceneProvider m_scene;
-    Effect m_effect;
-    bool m_hasEffect = false;
-    EffectCells m_cells{m_effect};
+    EffectDocument m_doc;
+    EffectCells m_cells{m_doc.effect()};
     FrameClipboard m_clip;
     bool m_selectMode = false;
-    bool m_locked = false;
     EffEditorUi m_ui;
     EffectMaster* m_master = nullptr;
     QPointer<AddFrames> m_addFrames;

@@ -4,6 +4,7 @@
 #include "CellGrid.h"
 #include "EffectCells.h"
 #include "Fonts.h"
+#include "FrameProgressBar.h"
 #include "Indicators.h"
 #include "PaletteBox.h"
 #include "PlacedControl.h"
@@ -210,7 +211,7 @@ void EffEditorUi::build(QMainWindow* window) {
     v.Command13 = button(v.Frame2, "Command13", "Пауза", twipsRect(720, 240, 495, 495),
                          Artwork::pauseGlyph());
     v.Command13->setEnabled(false);
-    v.ProgressBar1 = placed(new QProgressBar(v.Frame2), QStringLiteral("ProgressBar1"),
+    v.ProgressBar1 = placed(new FrameProgressBar(v.Frame2), QStringLiteral("ProgressBar1"),
                             twipsRect(1320, 360, 1935, 255));
     v.ProgressBar1->setRange(0, 0);
     v.ProgressBar1->setValue(0);

@@ -1,8 +1,29 @@
 #include "EffectCells.h"
 
+#include "Fonts.h"
 #include "Indicators.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
+
+namespace {
+// The time a frame stands for, counted in tenths of a second as the preview's time label counts
+// frames: "20:34,5" for frame 12345.
+QString frameTime(int frame) {
+    const int tenths = frame;
+    const int seconds = tenths / 10;
+    return QStringLiteral("%1:%2,%3")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
+bool fits(const QFont& font, const QString& text, int width) {
+    // The grid leaves two pixels on either side of a cell's text.
+    return QFontMetrics(font).horizontalAdvance(text) <= width - 4;
+}
+} // namespace
 
 void EffectCells::markBlack(int channel, int frame) {
     m_black.insert(key(channel, frame));
@@ -33,7 +54,7 @@ std::optional<QColor> EffectCells::background(int row, int col) const {
 
 QString EffectCells::text(int row, int col) const {
     if (row == 0) {
-        return col >= 1 && col <= m_effect.FrameCount ? QString::number(col) : QString();
+        return col >= 1 && col <= m_effect.FrameCount() ? QString::number(col) : QString();
     }
     if (col == 0) {
         return QString::number(row);
@@ -46,4 +67,42 @@ Qt::Alignment EffectCells::alignment(int row, int col) const {
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
     return Qt::AlignHCenter | Qt::AlignTop;
+}
+
+void EffectCells::fitFrameNumbers(const QFont& gridFont, int width) {
+    const QString widest = QString::number(m_effect.FrameCount());
+    m_frameNumbers.reset();
+    if (fits(gridFont, widest, width)) {
+        return;
+    }
+    QFont narrow = arialNarrow(gridFont.pointSizeF());
+    int pixels = QFontMetrics(gridFont).height();
+    constexpr int Smallest = 6;
+    do {
+        narrow.setPixelSize(pixels--);
+    } while (pixels >= Smallest && !fits(narrow, widest, width));
+    m_frameNumbers = narrow;
+}
+
+std::optional<QFont> EffectCells::font(int row, int col) const {
+    if (row == 0 && col >= 1) {
+        return m_frameNumbers;
+    }
+    return std::nullopt;
+}
+
+QString EffectCells::toolTip(int row, int col) const {
+    const bool channel = row >= 1 && row <= m_effect.ChannelCount();
+    const bool frame = col >= 1 && col <= m_effect.FrameCount();
+    const QString when = frame ? QStringLiteral("%1 (%2)").arg(col).arg(frameTime(col)) : QString();
+    if (channel && frame) {
+        return QStringLiteral("Канал %1, кадр %2").arg(row).arg(when);
+    }
+    if (channel && col == 0) {
+        return QStringLiteral("Канал %1").arg(row);
+    }
+    if (frame && row == 0) {
+        return QStringLiteral("Кадр %1").arg(when);
+    }
+    return {};
 }

@@ -4,6 +4,7 @@
 #include "Effect.h"
 
 #include <QColor>
+#include <QFont>
 
 #include <unordered_set>
 
@@ -22,19 +23,28 @@ public:
     void repaint(int channel, int frame);
     void repaint(int firstChannel, int firstFrame, int lastChannel, int lastFrame);
     void repaintAll() { m_black.clear(); }
+    // Chooses the face of the frame numbers so that the largest, the frame count, fits a column
+    // of `width` pixels whole: the grid's own face while it fits, else the narrow face as large
+    // as fits.
+    void fitFrameNumbers(const QFont& gridFont, int width);
 
     std::optional<QColor> background(int row, int col) const override;
     QString text(int row, int col) const override;
     Qt::Alignment alignment(int row, int col) const override;
+    std::optional<QFont> font(int row, int col) const override;
+    // «Канал 3, кадр 12345 (20:34,5)»: the channel, the frame and its time.
+    QString toolTip(int row, int col) const override;
 
 private:
     static uint32_t key(int channel, int frame) {
         return uint32_t(channel) << 16 | uint32_t(frame);
     }
     bool shown(int row, int col) const {
-        return row >= 1 && col >= 1 && row <= m_effect.ChannelCount && col <= m_effect.FrameCount;
+        return row >= 1 && col >= 1 && row <= m_effect.ChannelCount() &&
+               col <= m_effect.FrameCount();
     }
 
     const Effect& m_effect;
     std::unordered_set<uint32_t> m_black;
+    std::optional<QFont> m_frameNumbers;
 };

@@ -62,8 +62,10 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
 void EffectMaster::start() {
     Option1[std::min<int>(m_state.WizardType, 3)]->setChecked(true);
     Text1->setText(QString::number(m_state.WizardFrames));
-    Text1->selectAll();
     open();
+    // The user types the length straight away, over the last one.
+    Text1->setFocus(Qt::OtherFocusReason);
+    Text1->selectAll();
 }
 
 void EffectMaster::onTextChanged(const QString& text) {

@@ -4,7 +4,6 @@
 #include "EffEditorUi.h"
 #include "MainModule.h"
 #include "PlayerWidgets.h"
-#include "SceneWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,7 +28,7 @@ PreviewPanel::PreviewPanel(const PreviewControls& controls, CellGrid& grid, cons
     connect(m_player, &PreviewPlayer::changed, this, &PreviewPanel::showState);
     connect(m_player, &PreviewPlayer::playingChanged, this, &PreviewPanel::showPlaying);
     connect(m_player, &PreviewPlayer::pausedAt, &grid, &CellGrid::setLeftCol);
-    connect(m_player, &PreviewPlayer::sceneWanted, this, [this] { showSceneWindow(m_scene()); });
+    connect(m_player, &PreviewPlayer::sceneWanted, this, &PreviewPanel::sceneWanted);
 }
 
 void PreviewPanel::showPlaying(bool playing) {

@@ -17,6 +17,10 @@ public:
     PreviewPanel(const PreviewControls& controls, CellGrid& grid, const Effect& effect,
                  const MainModule& state, PreviewPlayer::SceneProvider scene, QObject* parent);
 
+signals:
+    // "Показать на сцене" was ticked: the scene window is wanted on screen.
+    void sceneWanted();
+
 private:
     void showPlaying(bool playing);
     void showState();

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "Indicators.h"
 #include "MainModule.h"
+#include "OutputDevices.h"
 #include "OutputThread.h"
 #include "Placed.h"
 #include "PortIo.h"
@@ -132,9 +133,11 @@ frmTransmission::~frmTransmission() {
 
 void frmTransmission::buildControls() {
     Label1 = placed(new QLabel(QStringLiteral("Устройство:"), this), "Label1", 120, 240, 1215, 255);
-    Combo1 = designCombo(this, "Combo1", 1320, 240,
-                         {QStringLiteral("LPT 8 каналов"), QStringLiteral("LPT 16 каналов"),
-                          QStringLiteral("COM контроллер")});
+    QStringList devices;
+    for (const OutputDeviceInfo& device : outputDevices()) {
+        devices << QString::fromUtf8(device.caption);
+    }
+    Combo1 = designCombo(this, "Combo1", 1320, 240, devices);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
@@ -261,7 +264,7 @@ void frmTransmission::sliderChanged(int value) {
 }
 
 void frmTransmission::startOrStop() {
-    if (!deviceAccepts(static_cast<OutputDevice>(DeviceKind), m_state.ProjectType)) {
+    if (!outputDevices()[DeviceKind].accepts(m_state.ProjectType)) {
         m_prompts.error(QString::fromUtf8(DeviceMismatchText));
         return;
     }
@@ -278,14 +281,14 @@ void frmTransmission::startOrStop() {
 }
 
 void frmTransmission::start() {
-    TransmissionSettings settings;
-    settings.device = static_cast<OutputDevice>(DeviceKind);
-    settings.RepeatCount = RepeatCount;
-    settings.LoopForever = LoopForever;
-    settings.LptBase = static_cast<uint16_t>(m_state.LptBase);
-    settings.ComPort = m_state.ComPort;
+    SinkSettings device;
+    device.port = &m_port;
+    device.LptBase = static_cast<uint16_t>(m_state.LptBase);
+    device.ComPort = m_state.ComPort;
     auto thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(m_state, m_port, settings), FrameInterval);
+        std::make_unique<TransmissionEngine>(m_state, outputSinkMaker(DeviceKind, device),
+                                             TransmissionSettings{RepeatCount, LoopForever}),
+        FrameInterval);
     if (!thread->startOutput()) {
         m_prompts.error(thread->errorText());
         return;

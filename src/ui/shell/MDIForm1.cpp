@@ -166,10 +166,16 @@ void MDIForm1::showEffectsEditor() {
     if (!m_effEditor) {
         m_effEditor =
             new EffEditor(m_state, m_prompts, [this]() -> SceneTarget& { return view(); });
+        connect(m_effEditor, &EffEditor::sceneWanted, this, &MDIForm1::showSceneEditor);
     }
     m_effEditor->show();
     m_effEditor->raise();
     m_effEditor->activateWindow();
+}
+
+void MDIForm1::openEffectFile(const QString& path) {
+    showEffectsEditor();
+    m_effEditor->openEffectFile(path);
 }
 
 void MDIForm1::showSceneEditor() {

@@ -50,6 +50,8 @@ public:
     bool openProjectFile(const QString& path);
 
     void showEffectsEditor();
+    // Shows the effects editor with that effect file open (a damaged file is reported there).
+    void openEffectFile(const QString& path);
     void showSceneEditor();
     void showProjectInfo();
     // "Выход" in the menu: asks, then leaves through the same closing steps as the close box.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -230,14 +231,37 @@ void CellGrid::paintCell(QPainter& p, int row, int col) const {
     if (m_source) {
         const QString text = m_source->text(row, col);
         if (!text.isEmpty()) {
+            p.save();
+            if (const std::optional<QFont> own = m_source->font(row, col)) {
+                p.setFont(*own);
+            }
             p.setPen(ink);
             p.drawText(r.adjusted(2, 1, -2, -1), int(m_source->alignment(row, col)), text);
+            p.restore();
         }
     }
     if (!fixed && row == m_row && col == m_col) {
         p.setPen(QPen(m_colors.lines.darker(200), 1, Qt::DotLine));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
+}
+
+bool CellGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    const GridGeometry::Cell cell = cellAt(help->pos());
+    const QString tip =
+        m_source && cell.valid() ? m_source->toolTip(cell.row, cell.col) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(),
+                           m_geometry.cellRect(cell.row, cell.col));
+    }
+    return true;
 }
 
 void CellGrid::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -38,6 +39,18 @@ public:
         (void)row;
         (void)col;
         return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    // No font means the grid's own.
+    virtual std::optional<QFont> font(int row, int col) const {
+        (void)row;
+        (void)col;
+        return std::nullopt;
+    }
+    // Shown when the pointer rests over the cell; none when empty.
+    virtual QString toolTip(int row, int col) const {
+        (void)row;
+        (void)col;
+        return {};
     }
 };
 
@@ -129,6 +142,7 @@ signals:
     void dropped(QDropEvent* event, int row, int col);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

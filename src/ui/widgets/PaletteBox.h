@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A coloured box that reports a click; a disabled box, like any disabled control, takes none.
+// A coloured box that reports a click; a disabled box, like any disabled control, takes none,
+// and shows it: its colour is washed out and struck through.
 class PaletteBox : public QLabel {
     Q_OBJECT
 public:
@@ -16,4 +17,5 @@ protected:
         QLabel::mousePressEvent(event);
         emit clicked();
     }
+    void paintEvent(QPaintEvent* event) override;
 };

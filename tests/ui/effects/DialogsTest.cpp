@@ -63,7 +63,7 @@ TEST_F(WizardTest, OkMakesADarkEffectOfTheChosenTypeAndLength) {
     text(w)->setText(QStringLiteral("100"));
     click(w, "Command2");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(effect().EffectType, 0);
+    EXPECT_EQ(effect().EffectType(), 0);
     EXPECT_EQ(grid()->Rows(), 9);
     EXPECT_EQ(grid()->Cols(), 101);
     EXPECT_FALSE(control("Command10")->isEnabled());
@@ -106,8 +106,8 @@ TEST_F(WizardTest, TheLastChoiceOutlivesTheEditorWindow) {
     EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option1_2"))->isChecked());
     EXPECT_EQ(text(w)->text(), QStringLiteral("250"));
     click(w, "Command2");
-    EXPECT_EQ(effect().EffectType, 2);
-    EXPECT_EQ(effect().FrameCount, 250);
+    EXPECT_EQ(effect().EffectType(), 2);
+    EXPECT_EQ(effect().FrameCount(), 250);
 }
 
 class AddFramesTest : public WizardTest {
@@ -157,17 +157,17 @@ TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
     text(d)->setText(QStringLiteral("0"));
     click(d, "OKButton");
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(effect().FrameCount, 10);
+    EXPECT_EQ(effect().FrameCount(), 10);
     text(d)->setText(QStringLiteral("30"));
     QTest::keyClick(text(d), Qt::Key_Return); // Enter is OK, not "+"
-    EXPECT_EQ(effect().FrameCount, 40);
+    EXPECT_EQ(effect().FrameCount(), 40);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
 
     d = dialog();
     EXPECT_EQ(d->AddCount, 10); // a new opening starts afresh
     click(d, "CancelButton");
-    EXPECT_EQ(effect().FrameCount, 40);
+    EXPECT_EQ(effect().FrameCount(), 40);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(EditorTest, OpeningShowsTheFilesLayoutWhateverTheProjectType) {
     open(effectImage(2, 40));
     EXPECT_EQ(grid()->Rows(), 9);
     EXPECT_EQ(grid()->Cols(), 41);
-    EXPECT_EQ(effect().ChannelCount, 8);
+    EXPECT_EQ(effect().ChannelCount(), 8);
     EXPECT_TRUE(control<QLabel>("Picture1_7")->isEnabled());
     EXPECT_TRUE(control("Command10")->isEnabled());
     EXPECT_TRUE(control("Command11")->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(EditorTest, AnEffectOfNoFramesOpensSavesBackAndIgnoresEveryTool) {
     press(1, 1);
     editor->toggleShowValues();
     editor->AddNewFrames(0);
-    EXPECT_EQ(effect().FrameCount, 0);
+    EXPECT_EQ(effect().FrameCount(), 0);
     EXPECT_TRUE(prompts.messages().empty());
     const QString out = dir.path(QStringLiteral("empty.eff"));
     prompts.files.push_back(out);
@@ -254,15 +254,15 @@ TEST_F(EditorTest, PasteMovesTheCurrentCellPastTheBlock) {
     }
     grid()->setCol(99);
     control("Command4")->click();
-    EXPECT_EQ(effect().FrameCount, 100);
+    EXPECT_EQ(effect().FrameCount(), 100);
     EXPECT_EQ(effect().value(12, 100), (12 * 3 + 6) % 16);
 }
 
 TEST_F(EditorTest, DeletingAsksFirstAndShortensTheGrid) {
-    open(effectImage(1, 10));
+    open(effectImage(3, 10));
     select(2, 5, 2, 3);
     control("Command6")->click(); // answered No
-    EXPECT_EQ(effect().FrameCount, 10);
+    EXPECT_EQ(effect().FrameCount(), 10);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Будут удалены все выдеденные кадры"));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Предупреждение"));
@@ -270,19 +270,19 @@ TEST_F(EditorTest, DeletingAsksFirstAndShortensTheGrid) {
 
     prompts.answers.push_back(Answer::Yes);
     control("Command6")->click();
-    EXPECT_EQ(effect().FrameCount, 7);
+    EXPECT_EQ(effect().FrameCount(), 7);
     EXPECT_EQ(effect().value(1, 3), (3 + 6) % 16);
     EXPECT_EQ(grid()->Cols(), 8);
     EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 7);
 
     grid()->setCol(4);
     control("Command7")->click(); // answered No
-    EXPECT_EQ(effect().FrameCount, 7);
+    EXPECT_EQ(effect().FrameCount(), 7);
     EXPECT_EQ(prompts.messages().back().text,
               QStringLiteral("Будут удалены все кадры с текущей позиции до конца"));
     prompts.answers.push_back(Answer::Yes);
     control("Command7")->click();
-    EXPECT_EQ(effect().FrameCount, 4);
+    EXPECT_EQ(effect().FrameCount(), 4);
     EXPECT_EQ(grid()->Cols(), 5);
     EXPECT_EQ(grid()->Col(), 4);
     EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 4);
@@ -295,9 +295,9 @@ TEST_F(EditorTest, AddingFramesStopsAt32000) {
     EXPECT_EQ(prompts.messages()[0].text,
               QStringLiteral("Общее число кадров превышает допустимое"));
     EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
-    EXPECT_EQ(effect().FrameCount, 31500);
+    EXPECT_EQ(effect().FrameCount(), 31500);
     editor->AddNewFrames(500);
-    EXPECT_EQ(effect().FrameCount, 32000);
+    EXPECT_EQ(effect().FrameCount(), 32000);
     EXPECT_EQ(grid()->Cols(), 32001);
     EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 32000);
 }
@@ -305,7 +305,7 @@ TEST_F(EditorTest, AddingFramesStopsAt32000) {
 TEST_F(EditorTest, AddedFramesAreDarkAndTheOldOnesKeepTheirValues) {
     open(effectImage(2, 10));
     editor->AddNewFrames(5);
-    EXPECT_EQ(effect().FrameCount, 15);
+    EXPECT_EQ(effect().FrameCount(), 15);
     EXPECT_EQ(effect().value(1, 10), (3 + 10) % 16);
     EXPECT_EQ(effect().value(1, 11), 0);
     EXPECT_EQ(effect().value(12, 9), (36 + 9) % 16); // a hidden channel
@@ -326,7 +326,7 @@ TEST_F(EditorTest, TheParametersBoxShowsTheNumbersAfterOneBlank) {
     editor->showParameters();
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text,
-              QStringLiteral("Каналов: 16\n\rГрадаций яркости: 2\n\rКадров: 250"));
+              QStringLiteral("Каналов: 16\nГрадаций яркости: 2\nКадров: 250"));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Параметры эффекта"));
     EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Information);
 }

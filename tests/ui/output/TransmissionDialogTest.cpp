@@ -1,4 +1,5 @@
 #include "FakePrompts.h"
+#include "OutputDevices.h"
 #include "Pty.h"
 #include "RecordingPortIo.h"
 #include "TrackFixture.h"
@@ -26,7 +27,7 @@ TEST(TransmissionRules, DevicesAcceptTheirProjectTypes) {
         {true, true, true}, {false, true, true}, {false, false, true}, {false, false, true}};
     for (uint8_t type = 0; type < 4; ++type) {
         for (int device = 0; device < 3; ++device) {
-            EXPECT_EQ(deviceAccepts(static_cast<OutputDevice>(device), type), table[type][device])
+            EXPECT_EQ(outputDevices()[device].accepts(type), table[type][device])
                 << int(type) << " " << device;
         }
     }

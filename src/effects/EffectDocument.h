@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Effect.h"
+#include "EffectTools.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+// The effect open in the editor: the only place that changes it. It owns the effect, the lock
+// and the file name, and announces every change, so that the editor's window only shows and
+// forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
+// while it is on; the palette, creating, opening, saving and adding frames are not covered.
+//
+// An on/off (2-gradation) effect only ever holds 0 and 15, whatever made it: the palette offers it
+// only those two, fades refuse it, and pasted or opened values other than 15 become 0, which is
+// how its devices showed them anyway.
+class EffectDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit EffectDocument(QObject* parent = nullptr);
+
+    const Effect& effect() const { return m_effect; }
+    // Before the first new or opened effect there is none, and no tool has anything to work on.
+    bool hasEffect() const { return m_hasEffect; }
+    // 16 gradations; false while there is no effect.
+    bool graded() const { return m_hasEffect && m_effect.IsController(); }
+    bool EditLocked() const { return m_locked; }
+    // The file last opened or saved; empty before either.
+    const QString& fileName() const { return m_fileName; }
+
+    void setLocked(bool on);
+
+    // A new, all dark effect; the file name stays.
+    void newEffect(uint8_t type, int16_t frames);
+    // Reads the file; a damaged one leaves everything as it was and gives the reason in `error`.
+    // `notice` gets a text for the user when values had to be mended (an on/off file holding
+    // values other than 0 and 15), and is emptied otherwise.
+    bool open(const QString& path, QString* error, QString* notice);
+    // Writes atomically; on failure the file that was there and the file name stay.
+    bool save(const QString& path, QString* error);
+
+    // Appends dark frames; refused (with the text in `error`) past 32000 frames.
+    bool addFrames(int count, QString* error);
+    // A mouse press on a cell: a step up or down on 16 gradations, a toggle on 2.
+    bool press(int channel, int frame, bool up);
+    bool switchOn(const FrameBlock& block) { return fill(block, Effect::MaxValue, true); }
+    bool switchOff(const FrameBlock& block) { return fill(block, 0, true); }
+    // Not covered by the lock; an on/off effect takes only 0 and 15.
+    bool paletteFill(const FrameBlock& block, uint8_t value) { return fill(block, value, false); }
+    bool fade(const FrameBlock& block, bool in);
+    // Gives the last frame written, or 0 when nothing was.
+    int paste(const FrameClipboard& clip, int start);
+    bool deleteFrames(int first, int last);
+    // Keeps frames 1..current.
+    bool deleteToEnd(int current);
+
+signals:
+    // Values of a block changed; the frame count did not.
+    void cellsChanged(const FrameBlock& block);
+    // The frame count changed from `before` to `after`; frames from `firstMoved` on hold other
+    // values than before (the frames that closed a gap, or the new dark ones).
+    void framesChanged(int before, int after, int firstMoved);
+    // A new or opened effect replaced the one held.
+    void loaded();
+    void saved(const QString& path);
+    void lockChanged(bool locked);
+
+private:
+    bool fill(const FrameBlock& block, uint8_t value, bool locked);
+    bool editable() const { return m_hasEffect && !m_locked; }
+    // On an on/off effect every value of the block other than 15 becomes 0. Gives whether any
+    // value changed.
+    bool keepOnOff(const FrameBlock& block);
+
+    Effect m_effect;
+    bool m_hasEffect = false;
+    bool m_locked = false;
+    QString m_fileName;
+};

@@ -1,0 +1,69 @@
+#include "OutputDevices.h"
+
+#include "LptSink.h"
+#include "SerialSink.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr uint8_t TypeBit(int type) {
+    return static_cast<uint8_t>(1u << type);
+}
+constexpr uint8_t EveryType = 0x0F;
+
+std::unique_ptr<OutputSink> makeLpt8(const SinkSettings& s) {
+    return std::make_unique<LptSink>(*s.port, s.LptBase, 8);
+}
+std::unique_ptr<OutputSink> makeLpt16(const SinkSettings& s) {
+    return std::make_unique<LptSink>(*s.port, s.LptBase, 16);
+}
+std::unique_ptr<OutputSink> makeSerial(const SinkSettings& s) {
+    return std::make_unique<SerialSink>(s.ComPort, s.frameTimeoutMs);
+}
+
+// On/off boards take only the projects whose gradations and channels they can show; the
+// controller shows every project.
+const std::array<OutputDeviceInfo, 3> Devices{{
+    {"LPT 8 каналов", "lpt8", TypeBit(0), makeLpt8},
+    {"LPT 16 каналов", "lpt16", TypeBit(0) | TypeBit(1), makeLpt16},
+    {"COM контроллер", "com", EveryType, makeSerial},
+}};
+
+} // namespace
+
+bool OutputDeviceInfo::accepts(uint8_t projectType) const {
+    return (projectTypes & TypeBit(std::min<int>(projectType, 3))) != 0;
+}
+
+std::span<const OutputDeviceInfo> outputDevices() {
+    return Devices;
+}
+
+int outputDeviceIndex(QAnyStringView name) {
+    const auto it = std::find_if(Devices.begin(), Devices.end(), [&](const OutputDeviceInfo& d) {
+        return QAnyStringView::equal(name, QLatin1String(d.name));
+    });
+    return it == Devices.end() ? -1 : static_cast<int>(it - Devices.begin());
+}
+
+QString outputDeviceNames() {
+    QStringList names;
+    for (const OutputDeviceInfo& d : Devices) {
+        names << QLatin1String(d.name);
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+std::unique_ptr<OutputSink> makeOutputSink(int device, const SinkSettings& settings) {
+    return Devices.at(static_cast<size_t>(device)).make(settings);
+}
+
+SinkMaker outputSinkMaker(int device, const SinkSettings& settings) {
+    return [device, settings] { return makeOutputSink(device, settings); };
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "OutputSink.h"
+
+#include <QAnyStringView>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class PortIo;
+
+// Where the sinks find their devices; each device takes what concerns it.
+struct SinkSettings {
+    PortIo* port = nullptr; // the parallel port's registers
+    uint16_t LptBase = 0x378;
+    int ComPort = 1;
+    int frameTimeoutMs = 1000; // how long a frame may take to leave a serial line
+};
+
+// One output device as the user meets it, and how its sink is made. This table is the only
+// place that tells devices apart: the dialog's device box, the play verb's --device names and
+// the project types each device plays all come from it.
+struct OutputDeviceInfo {
+    const char* caption;  // entry of the transmission dialog's device box
+    const char* name;     // the play verb's --device name
+    uint8_t projectTypes; // bit t set: a project of type t plays on it
+    std::unique_ptr<OutputSink> (*make)(const SinkSettings& settings);
+
+    // A type code above 3 (a project file can carry one) counts as 3.
+    bool accepts(uint8_t projectType) const;
+};
+
+// In the order of the device box: a device's index is its entry in the box.
+std::span<const OutputDeviceInfo> outputDevices();
+// The index of a --device name, or -1.
+int outputDeviceIndex(QAnyStringView name);
+// Every --device name, for help and usage texts: "lpt8, lpt16 or com".
+QString outputDeviceNames();
+
+// The sink of device `device` (an index of outputDevices()). Nothing is opened yet.
+std::unique_ptr<OutputSink> makeOutputSink(int device, const SinkSettings& settings);
+// The same, made later where the sink is going to live (the output thread).
+SinkMaker outputSinkMaker(int device, const SinkSettings& settings);
