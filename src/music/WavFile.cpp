@@ -13,8 +13,10 @@ void put16(QByteArray& out, uint16_t v) {
 }
 } // namespace
 
-QByteArray encodeWav(const QList<int16_t>& samples, int sampleRate) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+QByteArray encodeWav(const QList<int16_t>& samples, int sampleRate, int bitsPerSample) {
+    const bool eightBits = bitsPerSample == 8;
+    const uint16_t bytesPerSample = eightBits ? 1 : 2;
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * bytesPerSample);
     QByteArray out;
     out.reserve(44 + dataBytes);
     out += "RIFF";
@@ -24,13 +26,18 @@ QByteArray encodeWav(const QList<int16_t>& samples, int sampleRate) {
     put16(out, 1); // PCM
     put16(out, 1); // mono
     put32(out, static_cast<uint32_t>(sampleRate));
-    put32(out, static_cast<uint32_t>(sampleRate) * 2);
-    put16(out, 2);
-    put16(out, 16);
+    put32(out, static_cast<uint32_t>(sampleRate) * bytesPerSample);
+    put16(out, bytesPerSample);
+    put16(out, bytesPerSample * 8);
     out += "data";
     put32(out, dataBytes);
     for (int16_t s : samples) {
-        put16(out, static_cast<uint16_t>(s));
+        if (eightBits) {
+            // 8-bit WAV samples are unsigned, silence at 128.
+            out += static_cast<char>((s >> 8) + 128);
+        } else {
+            put16(out, static_cast<uint16_t>(s));
+        }
     }
     return out;
 }

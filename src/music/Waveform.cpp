@@ -3,6 +3,7 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -76,35 +77,61 @@ Waveform PeakAccumulator::result() const {
     return waveform;
 }
 
-std::optional<Waveform> computeWaveform(const QString& path, QString* error) {
+namespace {
+
+// One pass of the decoder; `format`, when valid, is what the framework converts the audio to.
+std::optional<Waveform> decode(const QString& path, const QAudioFormat& format, QString* failure) {
     QAudioDecoder decoder;
     PeakAccumulator peaks;
     QEventLoop loop;
-    QString failure;
     QObject::connect(&decoder, &QAudioDecoder::bufferReady, &loop,
                      [&] { peaks.add(decoder.read()); });
     QObject::connect(&decoder, &QAudioDecoder::finished, &loop, &QEventLoop::quit);
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop,
                      [&](QAudioDecoder::Error) {
-                         failure = decoder.errorString();
+                         *failure = decoder.errorString();
                          loop.quit();
                      });
+    if (format.isValid()) {
+        decoder.setAudioFormat(format);
+    }
     decoder.setSource(QUrl::fromLocalFile(path));
     decoder.start();
     // An error may be reported at once, before the loop would start.
-    if (failure.isEmpty() && decoder.error() == QAudioDecoder::NoError) {
+    if (failure->isEmpty() && decoder.error() == QAudioDecoder::NoError) {
         loop.exec();
     }
-    if (failure.isEmpty() && decoder.error() != QAudioDecoder::NoError) {
-        failure = decoder.errorString();
+    if (failure->isEmpty() && decoder.error() != QAudioDecoder::NoError) {
+        *failure = decoder.errorString();
+    }
+    if (!failure->isEmpty()) {
+        return std::nullopt;
     }
     const Waveform waveform = peaks.result();
-    if (failure.isEmpty() && waveform.durationMs == 0) {
-        failure = QStringLiteral("в нём нет звука");
-    }
-    if (!failure.isEmpty()) {
-        *error = QStringLiteral("Не удалось прочитать музыку %1: %2").arg(path, failure);
+    if (waveform.durationMs == 0) {
+        *failure = QStringLiteral("в нём нет звука");
         return std::nullopt;
+    }
+    return waveform;
+}
+
+} // namespace
+
+std::optional<Waveform> computeWaveform(const QString& path, QString* error) {
+    QString failure;
+    std::optional<Waveform> waveform = decode(path, QAudioFormat(), &failure);
+    // The framework hands some kinds of audio (8-bit WAV among them) over only when asked for a
+    // format of its own; the converted samples then stand in for the file's.
+    if (!waveform && QFileInfo(path).isFile()) {
+        QAudioFormat wide;
+        wide.setSampleFormat(QAudioFormat::Float);
+        wide.setSampleRate(44100);
+        wide.setChannelCount(2);
+        QString again;
+        waveform = decode(path, wide, &again);
+    }
+    if (!waveform) {
+        *error = QStringLiteral("Не удалось прочитать музыку %1: %2").arg(path, failure);
     }
     return waveform;
 }

@@ -46,6 +46,27 @@ TEST(Waveform, PeaksOfAGeneratedToneFallOnFrameBoundaries) {
     }
 }
 
+TEST(Waveform, EightBitWaveIsReadAsWell) {
+    // The framework converts these itself, resampling included, so the peaks are near, not exact.
+    QList<int16_t> samples(3200, 0);
+    for (qsizetype i : {0, 1, 2}) {
+        for (qsizetype k = 0; k < 800; ++k) {
+            samples[i * 800 + k] = int16_t((i == 1 ? 0 : 16000 * (i + 1)) * std::sin(k / 5.0));
+        }
+    }
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("low.wav"), encodeWav(samples, 8000, 8));
+    QString error;
+    const std::optional<Waveform> waveform = computeWaveform(file, &error);
+    ASSERT_TRUE(waveform) << error.toStdString();
+    ASSERT_EQ(waveform->peaks.size(), 4);
+    EXPECT_NEAR(waveform->peaks[0], 0.49, 0.03);
+    EXPECT_LT(waveform->peaks[1], 0.15);
+    EXPECT_NEAR(waveform->peaks[2], 0.98, 0.03);
+    EXPECT_LT(waveform->peaks[3], 0.15);
+    EXPECT_NEAR(waveform->durationMs, 400, 1);
+}
+
 TEST(Waveform, AFileThatIsNoMusicGivesAReason) {
     TempDir dir;
     for (const QString& file : {dir.write(QStringLiteral("notes.wav"), "not a sound at all"),
