@@ -63,7 +63,7 @@ bool save(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    registerFontSubstitutions();
+    setUpDesignFonts();
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     if (argc != 3) {
         QTextStream(stderr) << "usage: make_screenshots EXAMPLES_FOLDER OUT_FOLDER\n";

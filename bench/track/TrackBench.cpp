@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "ProjectDocument.h"
 #include "ProjectFile.h"
 #include "Prompts.h"
 #include "SceneTarget.h"
@@ -59,9 +60,7 @@ struct Windows {
     }
     void open() {
         QString error;
-        readProjectFile(longProject().file, &error)->applyTo(state);
-        track.projectChanged();
-        manager.projectChanged(true);
+        project.open(*readProjectFile(longProject().file, &error));
     }
     void drop() {
         manager.arm();
@@ -72,12 +71,13 @@ struct Windows {
     }
     MainModule state;
     SilentPrompts prompts;
-    Manager manager{state, prompts};
+    ProjectDocument project{state};
+    Manager manager{project, prompts};
     // The benchmarks never play, so the scene is never asked for.
     struct NoScene : SceneTarget {
         void Rendering(const Frame&) override {}
     } scene;
-    Track track{state, prompts, manager, [this]() -> SceneTarget& { return scene; }};
+    Track track{project, prompts, manager, [this]() -> SceneTarget& { return scene; }};
 };
 
 void BM_OpenLongProject(benchmark::State& s) {

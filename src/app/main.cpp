@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "PortIo.h"
 #include "QtPrompts.h"
+#include "QtTranslation.h"
 #include "Registry.h"
 #include "View.h"
 
@@ -33,7 +34,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
-    registerFontSubstitutions();
+    installQtRussian(app);
+    setUpDesignFonts();
 
     MainModule state;
     QtPrompts prompts;

@@ -17,7 +17,7 @@ struct ProjectData {
 
     static ProjectData fromState(const MainModule& state);
     // Makes this the project in memory: the type, both lists with the names taken from the
-    // paths, and a track total of 0 that the track's labelling pass then adds up.
+    // paths, and a track total of 0 until the track's owner adds up the effects' frames.
     void applyTo(MainModule& state) const;
 
     // Projects travel between folders and machines while their files hold full paths: an effect

@@ -1,8 +1,11 @@
 #include "CliSupport.h"
 
+#include "CommandLine.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
 #include "TrackModel.h"
+
+#include <QImageReader>
 
 namespace cli {
 
@@ -36,8 +39,23 @@ bool loadProject(const QString& path, MainModule& state, QString* error) {
         return false;
     }
     project->applyTo(state);
-    TrackModel track(state);
+    state.TrackFrames = trackFrameTotal(state);
     return true;
+}
+
+std::optional<QImage> scenePicture(const QString& named, const QString& scene, QString* error) {
+    const QString path = named.isEmpty() ? pictureBeside(scene) : named;
+    if (path.isEmpty()) {
+        return QImage();
+    }
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        *error =
+            QStringLiteral("не удалось прочитать картинку %1: %2").arg(path, reader.errorString());
+        return std::nullopt;
+    }
+    return picture;
 }
 
 } // namespace cli

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QImage>
 #include <QString>
 #include <QTextStream>
+
+#include <optional>
 
 struct MainModule;
 
@@ -23,5 +26,11 @@ bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& a
 
 // Reads the project file into `state` and adds up the track from the effects' headers.
 bool loadProject(const QString& path, MainModule& state, QString* error);
+
+// The background picture of a scene as the windows take it: `named` when given, else the picture
+// of the same name beside the scene, else none (a null image). A picture that is there but cannot
+// be read gives nothing and the reason: a drawing without the background the user expects would
+// be a wrong result.
+std::optional<QImage> scenePicture(const QString& named, const QString& scene, QString* error);
 
 } // namespace cli

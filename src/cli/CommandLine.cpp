@@ -25,8 +25,14 @@ const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.eff] [FILE.scn [PICTU
                           "               .jpg, .bmp) or the picture of the same name beside it\n"
                           "  info FILE.prj | FILE.scn | FILE.eff...\n"
                           "               describe a project, a scene or effects\n"
-                          "  render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid]\n"
-                          "               draw a scene, optionally lit with one frame\n"
+                          "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
+                          "           [--grid] [--picture PICTURE]\n"
+                          "               draw a scene on its picture, optionally lit with one\n"
+                          "               frame\n"
+                          "  render FILE.prj FILE.scn -o OUT.gif|OUT.mp4 [--interval MS] [--grid]\n"
+                          "           [--from F] [--to F] [--picture PICTURE]\n"
+                          "               the track played on the scene, as an animated GIF or\n"
+                          "               (with ffmpeg installed) an MP4 video\n"
                           "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
                           "           [--speed 20|10|5]\n"
                           "               write the project's firmware image\n"
@@ -93,14 +99,18 @@ std::optional<StartFiles> startFiles(const QStringList& arguments) {
         *slot = a;
     }
     if (!files.scene.isEmpty() && files.picture.isEmpty()) {
-        const QFileInfo scene(files.scene);
-        for (const QString& suffix : PictureSuffixes) {
-            const QString beside = scene.dir().filePath(scene.completeBaseName() + u'.' + suffix);
-            if (QFileInfo::exists(beside)) {
-                files.picture = beside;
-                break;
-            }
-        }
+        files.picture = pictureBeside(files.scene);
     }
     return files;
+}
+
+QString pictureBeside(const QString& scene) {
+    const QFileInfo info(scene);
+    for (const QString& suffix : PictureSuffixes) {
+        const QString beside = info.dir().filePath(info.completeBaseName() + u'.' + suffix);
+        if (QFileInfo::exists(beside)) {
+            return beside;
+        }
+    }
+    return {};
 }

@@ -18,3 +18,7 @@ struct StartFiles {
     QString picture;
 };
 std::optional<StartFiles> startFiles(const QStringList& arguments);
+
+// The picture the windows put under a scene: the one of the same name beside the scene file
+// (.png, .jpg, .jpeg or .bmp, the first found), or none.
+QString pictureBeside(const QString& scene);

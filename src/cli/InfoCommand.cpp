@@ -76,7 +76,7 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     for (const TrackColumn& column : track.columns()) {
         out << column.label << "\t" << column.name << "\n";
     }
-    out << QStringLiteral("Всего кадров: %1\n").arg(state.TrackFrames);
+    out << QStringLiteral("Всего кадров: %1\n").arg(track.total());
     printMusicInfo(arguments.first(), out, err);
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "SceneCommands.h"
 
+#include "AnimationCommand.h"
+#include "CliSupport.h"
 #include "FileIo.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -25,7 +28,7 @@ std::optional<Scene> loadScene(const QString& path, QTextStream& err) {
 // Sixteen whole numbers 0..15 separated by commas, channel 1 first.
 std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
     const QStringList parts = text.split(u',');
-    if (parts.size() != qsizetype(SceneTarget::Frame().size())) {
+    if (parts.size() != static_cast<qsizetype>(SceneTarget::Frame().size())) {
         return std::nullopt;
     }
     SceneTarget::Frame frame{};
@@ -42,8 +45,25 @@ std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
 
 int usage(QTextStream& err, const QString& why) {
     err << "lumivor: " << why
-        << " (usage: lumivor render FILE.scn -o OUT.png [--levels V1,...,V16] [--grid])\n";
+        << " (usage: lumivor render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]"
+           " [--grid] [--picture FILE], or lumivor render SHOW.prj FILE.scn -o OUT.gif|OUT.mp4"
+           " [--interval MS] [--grid] [--from F] [--to F] [--picture FILE])\n";
     return 2;
+}
+
+// The image format of a still by its file's ending; nothing for an ending no format has.
+const char* stillFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return "PNG";
+    }
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        return "JPG";
+    }
+    if (suffix == QLatin1String("bmp")) {
+        return "BMP";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -66,40 +86,81 @@ int printSceneInfo(const QString& path, QTextStream& out, QTextStream& err) {
 }
 
 int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QString input;
+    QStringList inputs;
     QString output;
+    QString pictureFile;
     bool grid = false;
     std::optional<SceneTarget::Frame> levels;
+    AnimationRequest animation;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("-o") && i + 1 < arguments.size()) {
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == QLatin1String("-o") && hasValue) {
             output = arguments[++i];
-        } else if (a == QLatin1String("--levels") && i + 1 < arguments.size()) {
+        } else if (a == QLatin1String("--levels") && hasValue) {
             levels = parseLevels(arguments[++i]);
             if (!levels) {
                 return usage(err, QStringLiteral("--levels needs sixteen values 0..15"));
             }
+        } else if (a == QLatin1String("--picture") && hasValue) {
+            pictureFile = arguments[++i];
+        } else if (a == QLatin1String("--interval") && hasValue) {
+            animation.interval = arguments[++i];
+        } else if (a == QLatin1String("--from") && hasValue) {
+            animation.from = arguments[++i];
+        } else if (a == QLatin1String("--to") && hasValue) {
+            animation.to = arguments[++i];
         } else if (a == QLatin1String("--grid")) {
             grid = true;
-        } else if (!a.startsWith(u'-') && input.isEmpty()) {
-            input = a;
+        } else if (!a.startsWith(u'-') && inputs.size() < 2) {
+            inputs << a;
         } else {
             return usage(err, QStringLiteral("unexpected argument '%1'").arg(a));
         }
     }
-    if (input.isEmpty() || output.isEmpty()) {
+    const bool withProject =
+        !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
+    if (withProject) {
+        if (inputs.size() != 2 || output.isEmpty()) {
+            return usage(err, QStringLiteral("render needs a project, a scene and -o OUT.gif"));
+        }
+        if (levels) {
+            return usage(err, QStringLiteral("--levels draws a still of a scene alone"));
+        }
+        animation.project = inputs[0];
+        animation.scene = inputs[1];
+        animation.output = output;
+        animation.picture = pictureFile;
+        animation.grid = grid;
+        return runAnimationRender(animation, out, err);
+    }
+    if (inputs.size() != 1 || output.isEmpty()) {
         return usage(err, QStringLiteral("render needs a scene file and -o OUT.png"));
+    }
+    if (!animation.interval.isEmpty() || !animation.from.isEmpty() || !animation.to.isEmpty()) {
+        return usage(err, QStringLiteral("--interval, --from and --to need a project"));
+    }
+    const QString& input = inputs.first();
+    const char* format = stillFormatOf(output);
+    if (!format) {
+        return usage(err, QStringLiteral("the output must end in .png, .jpg or .bmp"));
     }
     const std::optional<Scene> scene = loadScene(input, err);
     if (!scene) {
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    QString error;
+    const std::optional<QImage> picture = cli::scenePicture(pictureFile, input, &error);
+    if (!picture) {
+        err << "lumivor: " << error << "\n";
+        return 1;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    renderScene(*scene, grid, levels).save(&buffer, "PNG");
+    renderScene(*scene, grid, levels, *picture).save(&buffer, format);
     QString reason;
-    if (!saveAtomically(output, png, &reason)) {
+    if (!saveAtomically(output, bytes, &reason)) {
         err << "lumivor: " << QStringLiteral("не удалось записать %1: %2").arg(output, reason)
             << "\n";
         return 1;

@@ -17,6 +17,11 @@ bool LptSink::open() {
         m_error = QStringLiteral("Параллельный порт %1 недоступен: устройство порта отсутствует "
                                  "или закрыто для программы, вывод не начат.")
                       .arg(QString::number(m_base, 16).toUpper());
+        const PortIo::Failure failure = m_port.lastFailure();
+        if (!failure.device.isEmpty()) {
+            m_error += QStringLiteral("\nУстройство порта: %1. Сообщение системы: %2")
+                           .arg(failure.device, failure.systemText);
+        }
         return false;
     }
     m_open = true;

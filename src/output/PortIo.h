@@ -10,6 +10,13 @@
 // without hardware and for checking the output from outside.
 class PortIo {
 public:
+    // The last write that failed as the system told it: the device and the system's own words,
+    // which come in English. Empty when the backend has no device to name.
+    struct Failure {
+        QString device;
+        QString systemText;
+    };
+
     virtual ~PortIo() = default;
 
     // Opens the layer once per run; true when the port can be reached.
@@ -20,6 +27,8 @@ public:
     virtual bool SetPortVal(uint16_t address, uint32_t value, uint8_t size) = 0;
     virtual bool InstallWinIoDriver(const QString& driverPath, bool demandLoaded) = 0;
     virtual bool RemoveWinIoDriver() = 0;
+
+    virtual Failure lastFailure() const { return {}; }
 };
 
 // The backend the environment asks for: LUMIVOR_PORT_TRACE=FILE selects the trace file,

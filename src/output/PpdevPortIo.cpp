@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
@@ -17,7 +20,9 @@ int openAndClaim(const QString& device) {
         return -1;
     }
     if (::ioctl(fd, PPCLAIM) != 0) {
+        const int claimError = errno;
         ::close(fd);
+        errno = claimError;
         return -1;
     }
     return fd;
@@ -62,6 +67,7 @@ bool PpdevPortIo::InitializeWinIo() {
     // that the port stays free for other programs until output starts.
     const int fd = openAndClaim(deviceFor(LptBase378));
     if (fd < 0) {
+        noteFailure(deviceFor(LptBase378));
         return false;
     }
     releaseAndClose(fd);
@@ -83,8 +89,14 @@ int PpdevPortIo::claimedDevice(uint16_t base) {
     const int fd = openAndClaim(deviceFor(base));
     if (fd >= 0) {
         m_fds[base] = fd;
+    } else {
+        noteFailure(deviceFor(base));
     }
     return fd;
+}
+
+void PpdevPortIo::noteFailure(const QString& device) {
+    m_failure = {device, QString::fromLocal8Bit(std::strerror(errno))};
 }
 
 bool PpdevPortIo::SetPortVal(uint16_t address, uint32_t value, uint8_t size) {
@@ -102,7 +114,11 @@ bool PpdevPortIo::SetPortVal(uint16_t address, uint32_t value, uint8_t size) {
         return false;
     }
     unsigned char byte = static_cast<unsigned char>(value & 0xFF);
-    return ::ioctl(fd, control ? PPWCONTROL : PPWDATA, &byte) == 0;
+    if (::ioctl(fd, control ? PPWCONTROL : PPWDATA, &byte) != 0) {
+        noteFailure(deviceFor(base));
+        return false;
+    }
+    return true;
 }
 
 bool PpdevPortIo::InstallWinIoDriver(const QString&, bool) {

@@ -17,13 +17,17 @@ public:
     bool SetPortVal(uint16_t address, uint32_t value, uint8_t size) override;
     bool InstallWinIoDriver(const QString& driverPath, bool demandLoaded) override;
     bool RemoveWinIoDriver() override;
+    Failure lastFailure() const override { return m_failure; }
 
     // The device file that serves a base address, or empty for an address that is no base.
     QString deviceFor(uint16_t base) const;
 
 private:
     int claimedDevice(uint16_t base);
+    // Keeps what the system said about `device` just now.
+    void noteFailure(const QString& device);
 
     QString m_override;
     std::map<uint16_t, int> m_fds; // base address -> claimed file descriptor
+    Failure m_failure;
 };

@@ -22,13 +22,14 @@ bool SerialLine::open(int comPort) {
     m_error.clear();
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(devicePath(comPort));
+    m_portName = QStringLiteral("COM %1 (%2)").arg(QString::number(comPort), devicePath(comPort));
     m_port->setBaudRate(QSerialPort::Baud19200);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port->open(QIODevice::WriteOnly)) {
-        fail();
+        fail(QStringLiteral("Не удалось открыть порт %1").arg(m_portName));
         return false;
     }
     return true;
@@ -40,7 +41,7 @@ bool SerialLine::write(const QByteArray& bytes, int timeoutMs) {
     }
     for (char byte : bytes) {
         if (m_port->write(&byte, 1) != 1) {
-            fail();
+            fail(QStringLiteral("Порт %1 не принимает данные").arg(m_portName));
             return false;
         }
     }
@@ -52,14 +53,15 @@ bool SerialLine::write(const QByteArray& bytes, int timeoutMs) {
         m_port->clearError();
         return true;
     }
-    fail();
+    fail(QStringLiteral("Порт %1 не принимает данные").arg(m_portName));
     return false;
 }
 
-void SerialLine::fail() {
-    m_error = QStringLiteral("Ошибка  %1 %2")
-                  .arg(static_cast<int>(m_port->error()))
-                  .arg(m_port->errorString());
+void SerialLine::fail(const QString& what) {
+    // The port's own description comes in English; our sentence before it says which port.
+    m_error =
+        QStringLiteral("Ошибка  %1 %2: %3")
+            .arg(QString::number(static_cast<int>(m_port->error())), what, m_port->errorString());
     m_port.reset();
 }
 

@@ -18,7 +18,8 @@ public:
     static QString devicePath(int comPort);
 
     // On failure errorText() is the message the user sees: "Ошибка ", the error number with a
-    // blank before it, a blank and the port's own description.
+    // blank before it, a blank, a sentence naming the port and its device, and the port's own
+    // description.
     bool open(int comPort);
     // Hands the bytes over one at a time, in order, and waits until they have left. False when
     // the device has failed (unplugged, for instance); the line is closed then.
@@ -29,8 +30,9 @@ public:
     const QString& errorText() const { return m_error; }
 
 private:
-    void fail();
+    void fail(const QString& what);
 
     std::unique_ptr<QSerialPort> m_port;
+    QString m_portName; // "COM 10 (/dev/ttyS9)"
     QString m_error;
 };

@@ -26,5 +26,10 @@ bool SerialSink::send(const FrameValues& values) {
 }
 
 void SerialSink::close() {
+    // The controller keeps showing the last frame it got, so the stop steps end with a dark one,
+    // as the reset darkens a parallel board. A line that has failed gets nothing more.
+    if (m_line.isOpen()) {
+        m_line.write(serialFrame(FrameValues{}), m_frameTimeoutMs);
+    }
     m_line.close();
 }

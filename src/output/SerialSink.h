@@ -3,7 +3,8 @@
 #include "OutputSink.h"
 #include "SerialLine.h"
 
-// The light controller on a serial line: the ten-byte frame of every frame.
+// The light controller on a serial line: the ten-byte frame of every frame, and a dark frame as
+// the stop steps.
 class SerialSink : public OutputSink {
 public:
     // `frameTimeoutMs`: how long a frame may take to leave the line.

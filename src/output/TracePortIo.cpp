@@ -6,7 +6,11 @@ bool TracePortIo::InitializeWinIo() {
     if (m_file.isOpen()) {
         return true;
     }
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        m_failure = {m_file.fileName(), m_file.errorString()};
+        return false;
+    }
+    return true;
 }
 
 bool TracePortIo::ShutdownWinIo() {
@@ -30,7 +34,11 @@ bool TracePortIo::SetPortVal(uint16_t address, uint32_t value, uint8_t size) {
     }
     const QByteArray line = traceLine(address, value);
     // Flushed at once so that a reader of the trace sees each write as it happens.
-    return m_file.write(line) == line.size() && m_file.flush();
+    if (m_file.write(line) != line.size() || !m_file.flush()) {
+        m_failure = {m_file.fileName(), m_file.errorString()};
+        return false;
+    }
+    return true;
 }
 
 bool TracePortIo::InstallWinIoDriver(const QString&, bool) {

@@ -16,6 +16,7 @@ public:
     bool SetPortVal(uint16_t address, uint32_t value, uint8_t size) override;
     bool InstallWinIoDriver(const QString& driverPath, bool demandLoaded) override;
     bool RemoveWinIoDriver() override;
+    Failure lastFailure() const override { return m_failure; }
 
     static QByteArray traceLine(uint16_t address, uint32_t value);
 
@@ -23,4 +24,5 @@ private:
     bool isRegister(uint16_t address) const;
 
     QFile m_file;
+    Failure m_failure;
 };

@@ -11,6 +11,33 @@ SceneEditor::SceneEditor(Prompts& prompts)
       m_surface(QSize(SceneRenderer::Width, SceneRenderer::Height), toRgb(m_scene.BackgroundColor)),
       m_renderer(m_scene, m_surface) {}
 
+namespace {
+// Qt words its reasons in English; ours comes first, Qt's detail after it.
+QString readFailure(QImageReader::ImageReaderError error) {
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("такого файла нет");
+    case QImageReader::DeviceError:
+        return QStringLiteral("файл не открывается");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("файл не похож ни на одну картинку, которую умеет читать программа");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("данные картинки повреждены");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("файл не читается как картинка");
+}
+} // namespace
+
+QString SceneEditor::pictureFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    }
+    return QStringLiteral("Картинки|") + patterns.join(u';') + QStringLiteral("|Все файлы|*");
+}
+
 void SceneEditor::newScene() {
     // The grid goes with the drawing and comes back with the next full repaint.
     m_surface.clear();
@@ -61,8 +88,9 @@ bool SceneEditor::showPicture() {
     QImageReader reader(BackPicturePath);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        m_prompts.error(QStringLiteral("Не удалось загрузить картинку %1: %2")
-                            .arg(BackPicturePath, reader.errorString()));
+        m_prompts.error(
+            QStringLiteral("Не удалось загрузить картинку %1: %2. %3")
+                .arg(BackPicturePath, readFailure(reader.error()), reader.errorString()));
         return false;
     }
     m_surface.setPicture(picture);
@@ -70,7 +98,7 @@ bool SceneEditor::showPicture() {
 }
 
 void SceneEditor::loadBackground() {
-    const QString path = m_prompts.openFile(PictureFilter);
+    const QString path = m_prompts.openFile(pictureFilter());
     if (!path.isEmpty()) {
         loadBackgroundFile(path);
     }

@@ -19,7 +19,8 @@ class SceneEditor {
 public:
     static inline const QString Title = QStringLiteral("Редактор Сцен");
     static inline const QString SceneFilter = QStringLiteral("*.scn|*.scn");
-    static inline const QString PictureFilter = QStringLiteral("*.jpg;*.bmp|*.jpg;*.bmp");
+    // Every picture format this system's Qt reads, then any file at all.
+    static QString pictureFilter();
 
     explicit SceneEditor(Prompts& prompts);
     SceneEditor(const SceneEditor&) = delete;

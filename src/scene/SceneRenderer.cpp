@@ -63,9 +63,13 @@ void SceneRenderer::Rendering(const Frame& values) {
     }
 }
 
-QImage renderScene(const Scene& scene, bool grid, const std::optional<SceneTarget::Frame>& frame) {
+QImage renderScene(const Scene& scene, bool grid, const std::optional<SceneTarget::Frame>& frame,
+                   const QImage& picture) {
     SceneSurface surface(QSize(SceneRenderer::Width, SceneRenderer::Height),
                          toRgb(scene.BackgroundColor));
+    if (!picture.isNull()) {
+        surface.setPicture(picture);
+    }
     SceneRenderer renderer(scene, surface);
     renderer.GridOn = grid;
     renderer.Redraw();

@@ -51,6 +51,8 @@ private:
     SceneSurface& m_surface;
 };
 
-// A scene as its editor shows it without a background picture: a full repaint (with the grid when
-// `grid` is on), then, when `frame` is given, that frame drawn on it.
-QImage renderScene(const Scene& scene, bool grid, const std::optional<SceneTarget::Frame>& frame);
+// A scene as its editor shows it: on `picture` (drawn at the top-left corner at its own size) when
+// one is given, a full repaint (with the grid when `grid` is on), then, when `frame` is given, that
+// frame drawn on it.
+QImage renderScene(const Scene& scene, bool grid, const std::optional<SceneTarget::Frame>& frame,
+                   const QImage& picture = QImage());

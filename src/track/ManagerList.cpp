@@ -38,6 +38,16 @@ bool ManagerList::remove(int line) {
     return true;
 }
 
+void ManagerList::insert(int line, const QString& path) {
+    const int count = ++m_state.ManagerCount;
+    for (int k = count; k > line + 1; --k) {
+        m_state.ManagerPaths[k] = m_state.ManagerPaths[k - 1];
+        m_state.ManagerNames[k] = m_state.ManagerNames[k - 1];
+    }
+    m_state.ManagerPaths[line + 1] = path;
+    m_state.ManagerNames[line + 1] = fileNameOf(path);
+}
+
 QStringList ManagerList::names() const {
     QStringList out;
     for (int k = 1; k <= m_state.ManagerCount; ++k) {

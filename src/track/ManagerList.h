@@ -26,6 +26,9 @@ public:
     std::optional<Refusal> add(const QString& path);
     // Removes the entry shown on list line `line` (from 0); a line outside the list does nothing.
     bool remove(int line);
+    // Puts an entry that was taken out back on list line `line`, the later ones moving down; the
+    // list has room for it and the file was admitted when it was first added.
+    void insert(int line, const QString& path);
 
     // The names the list shows, in list order.
     QStringList names() const;

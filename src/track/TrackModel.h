@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct MainModule;
@@ -21,13 +22,24 @@ struct TrackColumn {
 // The label of a track column: the frame count, two blanks and the range on the track.
 QString columnLabel(int frames, int start, int end);
 
+// The frame count of track entry `k` (from 1), read afresh from its file's header; nothing when
+// the file cannot be read.
+std::optional<int> trackEffectFrames(const MainModule& state, int k);
+
+// The track's total: the frame counts of all its effects added up, an unreadable one counting 0.
+int32_t trackFrameTotal(const MainModule& state);
+
 // The track's composition over the shared arrays: the drop from the manager, click, delete,
 // moves and zoom, each followed by the labelling of the columns from the effects' headers,
 // read afresh every time. The window shows what the model leaves: the columns, the current
-// column and the four label texts.
+// column and the four texts. The project document is the one owner that calls the changing
+// operations and keeps the shared total in step with `total()`.
 class TrackModel {
 public:
     static constexpr int MaxColumnWidth = 32000;
+    // A column narrower than this could not be seen or clicked (an effect of no frames, or of a
+    // frame or two at a low zoom).
+    static constexpr int MinColumnWidth = 90;
     static constexpr int MissingColumnWidth = 1500;
     static constexpr int MinZoom = 1;
     static constexpr int MaxZoom = 20;
@@ -47,16 +59,25 @@ public:
     // Lays the whole track out afresh after the project was replaced (new or opened).
     void projectChanged();
 
+    // What undo and redo put back: an entry in at `column` (it becomes current), the entry at
+    // `column` out, and the entry at `from` moved to its neighbour `to` (it stays current).
+    void insertAt(int column, const QString& path, const QString& name);
+    void removeAt(int column);
+    void swap(int from, int to);
+
     const std::vector<TrackColumn>& columns() const { return m_columns; }
+    // The frames of the whole track as the last labelling added them up.
+    int32_t total() const { return m_total; }
     // The grid's current column, -1 while the track is empty.
     int current() const { return m_current; }
     void setCurrent(int column);
 
-    // The texts of the zoom label, the total, the name and the position or frame count.
-    QString Label1 = QStringLiteral("5X");
-    QString Label2;
-    QString Label3;
-    QString Label4;
+    // What the track window's four texts show.
+    QString zoomText = QStringLiteral("5X");
+    QString totalText; // the track's total, where an operation rewrote it
+    QString nameText;  // the effect last dropped or clicked
+    // "#" and the position of the effect last dropped, or the frame count of the one clicked.
+    QString positionText;
 
 private:
     // Labels columns 0..TrackCount-1 from a total of 0; names are rewritten when `names` is
@@ -67,5 +88,6 @@ private:
 
     MainModule& m_state;
     std::vector<TrackColumn> m_columns;
+    int32_t m_total = 0;
     int m_current = -1;
 };

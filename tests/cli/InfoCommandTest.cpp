@@ -71,7 +71,7 @@ TEST(InfoCommand, DamagedProjectGivesItsReasonAndStatusOne) {
     EXPECT_EQ(program.readAllStandardError().count('\n'), 1);
 }
 
-TEST(StartFiles, ProjectSceneAndPictureAreToldApartByTheirEndings) {
+TEST(StartFiles, ProjectEffectSceneAndPictureAreToldApartByTheirEndings) {
     TempDir dir;
     const QString scene = dir.write(QStringLiteral("house.scn"), "");
     const QString picture = dir.write(QStringLiteral("house.png"), "");
@@ -84,13 +84,20 @@ TEST(StartFiles, ProjectSceneAndPictureAreToldApartByTheirEndings) {
     EXPECT_EQ(startFiles({scene, QStringLiteral("/x/other.jpg")})->picture,
               QStringLiteral("/x/other.jpg"));
     EXPECT_TRUE(startFiles({QStringLiteral("/p/show.prj")})->scene.isEmpty());
+    const auto effect = startFiles({QStringLiteral("/e/glow.EFF"), QStringLiteral("/p/show.prj")});
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->effect, QStringLiteral("/e/glow.EFF"));
+    EXPECT_EQ(effect->project, QStringLiteral("/p/show.prj"));
+    EXPECT_TRUE(files->effect.isEmpty());
 
     for (const QStringList& wrong : {QStringList{QStringLiteral("notes.txt")},
                                      QStringList{QStringLiteral("a.prj"), QStringLiteral("b.prj")},
+                                     QStringList{QStringLiteral("a.eff"), QStringLiteral("b.eff")},
                                      QStringList{QStringLiteral("-x.prj")}}) {
         EXPECT_FALSE(startFiles(wrong)) << wrong.join(u' ').toStdString();
     }
     EXPECT_EQ(runCommandLine({QStringLiteral("show.prj")}), std::nullopt);
+    EXPECT_EQ(runCommandLine({QStringLiteral("glow.eff")}), std::nullopt);
     EXPECT_EQ(runCommandLine({QStringLiteral("notes.txt")}), 2);
 }
 

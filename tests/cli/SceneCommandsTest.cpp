@@ -100,3 +100,62 @@ TEST_F(SceneCommands, RenderRefusesWrongArguments) {
     }
     EXPECT_FALSE(QFile::exists(png));
 }
+
+TEST_F(SceneCommands, RenderDrawsThePictureBesideTheSceneAtItsOwnSize) {
+    QImage beside(30, 20, QImage::Format_RGB32);
+    beside.fill(qRgb(10, 200, 30));
+    beside.save(dir.path(QStringLiteral("show.png")));
+    QImage named(60, 60, QImage::Format_RGB32);
+    named.fill(qRgb(200, 10, 90));
+    const QString namedFile = dir.path(QStringLiteral("other.bmp"));
+    named.save(namedFile);
+
+    const QString png = dir.path(QStringLiteral("out.png"));
+    ASSERT_EQ(render({file, QStringLiteral("-o"), png}).status, 0);
+    QImage image(png);
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(10, 200, 30));
+    EXPECT_EQ(QColor(image.pixel(29, 19)), QColor(10, 200, 30));
+    // Not scaled: past its own size the background colour shows.
+    EXPECT_EQ(QColor(image.pixel(30, 5)), QColor(0x30, 0x20, 0x10));
+    EXPECT_EQ(QColor(image.pixel(5, 20)), QColor(0x30, 0x20, 0x10));
+    // The points lie over the picture.
+    EXPECT_EQ(QColor(image.pixel(40, 50)), QColor(0xF9, 0x2C, 0x00));
+
+    ASSERT_EQ(
+        render({file, QStringLiteral("-o"), png, QStringLiteral("--picture"), namedFile}).status,
+        0);
+    image.load(png);
+    EXPECT_EQ(QColor(image.pixel(50, 5)), QColor(200, 10, 90));
+}
+
+TEST_F(SceneCommands, RenderWritesTheFormatOfTheOutputsEnding) {
+    const struct {
+        const char* name;
+        QByteArray start;
+    } cases[] = {
+        {"a.png", QByteArray("\x89PNG", 4)},
+        {"a.JPG", QByteArray("\xFF\xD8\xFF", 3)},
+        {"a.jpeg", QByteArray("\xFF\xD8\xFF", 3)},
+        {"a.bmp", QByteArray("BM")},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.path(QLatin1String(c.name));
+        ASSERT_EQ(render({file, QStringLiteral("-o"), out}).status, 0) << c.name;
+        EXPECT_TRUE(TempDir::read(out).startsWith(c.start)) << c.name;
+    }
+    for (const char* wrong : {"a.gif", "a.txt", "noending"}) {
+        const QString out = dir.path(QLatin1String(wrong));
+        EXPECT_EQ(render({file, QStringLiteral("-o"), out}).status, 2) << wrong;
+        EXPECT_FALSE(QFile::exists(out)) << wrong;
+    }
+}
+
+TEST_F(SceneCommands, RenderRefusesAPictureItCannotRead) {
+    const QString broken = dir.write(QStringLiteral("broken.png"), "not a picture");
+    const QString png = dir.path(QStringLiteral("x.png"));
+    const Printed p =
+        render({file, QStringLiteral("-o"), png, QStringLiteral("--picture"), broken});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(p.err.contains(broken)) << p.err.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
+}

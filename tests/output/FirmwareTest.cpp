@@ -251,16 +251,21 @@ TEST_F(FirmwareDialog, BuildsTheChosenImageTwiceAlike) {
 
 TEST_F(FirmwareDialog, CancelOrEmptyTrackWritesNothingAndFailuresAreShown) {
     frmProshivka dialog(t.state, prompts);
-    dialog.Command1->click(); // cancelled: nothing at all
-    EXPECT_TRUE(prompts.messages().empty());
-
     const QString out = t.dir.path(QStringLiteral("out.bin"));
     prompts.files = {out};
     dialog.Command1->click();
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Трек пуст и выводить нечего!")});
+    // The empty track is refused before the file dialog asks for a name.
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.files.size(), 1u);
 
     t.addToTrack(t.dir.path(QStringLiteral("gone.eff")), 3);
+    prompts.files.clear();
+    dialog.Command1->click(); // cancelled: nothing at all
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.shown.back().kind, QStringLiteral("save"));
+
     prompts.files = {out};
     dialog.Command1->click();
     EXPECT_FALSE(QFile::exists(out));

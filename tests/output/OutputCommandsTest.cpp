@@ -191,9 +191,30 @@ TEST_F(Commands, PlayOnTheControllerWritesTheSerialFrames) {
                  QStringLiteral("50")},
                 env);
     EXPECT_EQ(r.status, 0) << r.err.constData();
-    EXPECT_EQ(pty.read(50).toHex(), QByteArray("00000f00000000000070"
+    // The end of the show darkens the controller's lamps.
+    EXPECT_EQ(pty.read(60).toHex(), QByteArray("00000f00000000000070"
                                                "0000f000000000000070"
                                                "0000000f000000000070"
                                                "0000000000f00f000000"
-                                               "0000000000f00f000000"));
+                                               "0000000000f00f000000"
+                                               "00000000000000000000"));
+}
+
+TEST_F(Commands, SigtermStopsAControllerShowWithADarkFrame) {
+    const QString prj = project(3);
+    Pty pty;
+    QProcessEnvironment env = headless();
+    env.insert(QStringLiteral("LUMIVOR_COM1"), pty.slavePath());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program(),
+            {QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("com"),
+             QStringLiteral("--loop"), QStringLiteral("--interval"), QStringLiteral("50")});
+    ASSERT_EQ(pty.read(10, 10000).size(), 10);
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QByteArray rest = pty.read(1 << 16, 500);
+    EXPECT_EQ(rest.size() % 10, 0);
+    EXPECT_TRUE(rest.endsWith(QByteArray(10, '\0'))) << rest.toHex().constData();
 }

@@ -197,6 +197,7 @@ const QByteArray Reset278 = "0278 00\n027a 02\n0278 00\n027a 01\n027a 03\n";
 const QByteArray Lpt8Frame = "0378 01\n";
 const QByteArray Lpt16Frame = "0278 01\n027a 02\n0278 01\n027a 01\n027a 03\n";
 const QByteArray SerialFrame = "00003f0000000f0000e0";
+const QByteArray DarkSerialFrame = "00000000000000000000";
 
 template <class Rig, class... Args> std::function<std::unique_ptr<SinkRig>()> rig(Args... args) {
     return [=] { return std::make_unique<Rig>(args...); };
@@ -210,7 +211,7 @@ const SinkCase Cases[] = {
     {"lpt8_trace", rig<TraceLptRig>("lpt8", LptBase378), Reset378, Lpt8Frame, Reset378, 0, false},
     {"lpt16_trace", rig<TraceLptRig>("lpt16", LptBase278), Reset278, Lpt16Frame, Reset278, 0,
      false},
-    {"com_pty", rig<SerialRig>(), "", SerialFrame, "", 0, true},
+    {"com_pty", rig<SerialRig>(), "", SerialFrame, DarkSerialFrame, 0, true},
 };
 
 class SinkContract : public ::testing::TestWithParam<SinkCase> {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "DragScope.h"
 #include "Prompts.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Records every prompt the program shows and answers from queues the test fills beforehand.
-// With a queue empty, questions are answered No, file dialogs cancelled and colour dialogs
-// cancelled.
+// With a queue empty, the answering functions are asked, when set; without them questions are
+// answered No, file dialogs cancelled and colour dialogs cancelled. A prompt shown while a drag
+// is handled fails the test: a real one would open a modal loop inside the platform's drag.
 class FakePrompts : public Prompts {
 public:
     struct Shown {
@@ -19,25 +24,38 @@ public:
     };
 
     Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override {
+        refuseInsideDrag(text);
         shown.push_back({QStringLiteral("message"), text, title, icon, buttons});
         if (buttons == Buttons::Ok) {
             return Answer::Ok;
         }
+        if (answers.empty() && answerQuestion) {
+            return answerQuestion();
+        }
         return take(answers, Answer::No);
     }
     QString openFile(const QString& filter) override {
+        refuseInsideDrag(filter);
         shown.push_back({QStringLiteral("open"), filter, {}});
-        return take(files, QString());
+        return fileAnswer(QStringLiteral("open"), filter);
     }
     QString saveFile(const QString& filter) override {
+        refuseInsideDrag(filter);
         shown.push_back({QStringLiteral("save"), filter, {}});
-        return take(files, QString());
+        return fileAnswer(QStringLiteral("save"), filter);
     }
     std::optional<QColor> chooseColor(const QColor& preset) override {
+        refuseInsideDrag(preset.name());
         shown.push_back({QStringLiteral("color"), preset.name(), {}});
+        if (colors.empty() && answerColor) {
+            return answerColor();
+        }
         return take(colors, std::optional<QColor>());
     }
-    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+    void beep() override {
+        refuseInsideDrag(QStringLiteral("beep"));
+        shown.push_back({QStringLiteral("beep"), {}, {}});
+    }
 
     // The messages only, in the order shown.
     std::vector<Shown> messages() const {
@@ -61,8 +79,22 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> files;
     std::deque<std::optional<QColor>> colors;
+    std::function<Answer()> answerQuestion;
+    std::function<QString(const QString& kind, const QString& filter)> answerFile;
+    std::function<std::optional<QColor>()> answerColor;
 
 private:
+    QString fileAnswer(const QString& kind, const QString& filter) {
+        if (files.empty() && answerFile) {
+            return answerFile(kind, filter);
+        }
+        return take(files, QString());
+    }
+    static void refuseInsideDrag(const QString& what) {
+        if (DragScope::active()) {
+            ADD_FAILURE() << "a prompt was shown while a drag was handled: " << what.toStdString();
+        }
+    }
     template <typename T> static T take(std::deque<T>& queue, T fallback) {
         if (queue.empty()) {
             return fallback;

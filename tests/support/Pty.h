@@ -41,6 +41,22 @@ public:
         }
         return out;
     }
+    // Takes whatever has arrived, without waiting, so that a long run never fills the line.
+    QByteArray drain() {
+        QByteArray out;
+        for (;;) {
+            pollfd p{m_master, POLLIN, 0};
+            char buf[4096];
+            if (m_master < 0 || ::poll(&p, 1, 0) <= 0) {
+                return out;
+            }
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0) {
+                return out;
+            }
+            out.append(buf, static_cast<int>(n));
+        }
+    }
     // Hangs the line up, as pulling the cable out does.
     void closeMaster() {
         if (m_master >= 0) {

@@ -1,6 +1,7 @@
 // Runs a test executable inside a QApplication on the offscreen platform, so window tests need
-// no display.
+// no display, with the fonts and Qt's Russian texts the program itself sets up.
 #include "Fonts.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,7 +11,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    registerFontSubstitutions();
+    installQtRussian(app);
+    setUpDesignFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "EffectCells.h"
 #include "Fonts.h"
 #include "FrameProgressBar.h"
+#include "IndicatorBox.h"
 #include "Indicators.h"
 #include "PaletteBox.h"
 #include "PlacedControl.h"
@@ -30,17 +31,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* tip, QRect wh
     b->setIconSize(where.size() * 2 / 3);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QLabel* box(QWidget* parent, const QString& name, QRect where, const QColor& color) {
-    QLabel* l = placed(new QLabel(parent), name, where);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, color);
-    l->setPalette(p);
-    return l;
 }
 
 // Pictures of the editing buttons: a strip of frame cells with what the tool does to them.
@@ -169,8 +159,12 @@ void EffEditorUi::build(QMainWindow* window) {
     MSFlexGrid1 =
         placed(new CellGrid(client), QStringLiteral("MSFlexGrid1"), twipsRect(0, 840, 8295, 4335));
     for (int k = 0; k < 16; ++k) {
-        preview.Picture2[k] = box(client, QStringLiteral("Picture2_%1").arg(k),
-                                  twipsRect(8280, 1080 + 240 * k, 255, 255), QColor(Qt::black));
+        preview.Picture2[k] =
+            placed(new IndicatorBox(k + 1, client), QStringLiteral("Picture2_%1").arg(k),
+                   twipsRect(8280, 1080 + 240 * k, 255, 255));
+        QPalette p = preview.Picture2[k]->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        preview.Picture2[k]->setPalette(p);
     }
 
     Frame1 = placed(new QGroupBox(QStringLiteral("Рисование"), client), QStringLiteral("Frame1"),
@@ -244,7 +238,7 @@ void EffEditorUi::build(QMainWindow* window) {
                       QStringLiteral("Check1"), twipsRect(105, 1260, 1815, 255));
     v.Check1->setFont(arialNarrow(8.25));
     v.Check3 = placed(new QCheckBox(QStringLiteral("Зациклить"), v.Frame2),
-                      QStringLiteral("Check3"), twipsRect(2355, 1275, 930, 255));
+                      QStringLiteral("Check3"), twipsRect(2355, 1275, 960, 255));
     v.Check3->setFont(arialNarrow(8.25));
     v.Timer1 = new QTimer(window);
     v.Timer1->setObjectName(QStringLiteral("Timer1"));

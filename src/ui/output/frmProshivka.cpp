@@ -65,7 +65,7 @@ frmProshivka::frmProshivka(MainModule& state, Prompts& prompts, QWidget* parent)
     Label5 = placed(new QLabel(QStringLiteral("Для простых автоматов с ПЗУ"), this), "Label5", 2880,
                     1200, 2415, 255);
     Option1[1] = placed(new QRadioButton(QStringLiteral("Прошивка для контроллера"), this),
-                        "Option1_1", 120, 1920, 2415, 255);
+                        "Option1_1", 120, 1920, 2490, 255);
     Label6 = placed(new QLabel(QStringLiteral("Для автоматов с контроллером"), this), "Label6",
                     2880, 1920, 2535, 375);
     Label12 = placed(new QLabel(QStringLiteral("Скорость  вывода"), this), "Label12", 2400, 2160,
@@ -123,16 +123,17 @@ void frmProshivka::chooseKind(FirmwareKind kind) {
 }
 
 void frmProshivka::build() {
-    const QString path = m_prompts.saveFile(QStringLiteral("Прошивки *.BIN|*.bin"));
-    if (path.isEmpty()) {
-        return;
-    }
-    QString error;
+    // Refused before the file dialog, so that nobody types a name for an image that cannot be.
     if (m_state.TrackCount == 0) {
         m_prompts.message(QString::fromUtf8(EmptyTrackText), QStringLiteral("Ошибка"),
                           Prompts::Icon::Information);
         return;
     }
+    const QString path = m_prompts.saveFile(QStringLiteral("Прошивки *.BIN|*.bin"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
     if (!writeFirmwareFile(path, m_state, m_request, &error)) {
         m_prompts.error(error);
     }

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Fonts.h"
+#include "IndicatorBox.h"
 #include "Indicators.h"
 #include "MainModule.h"
 #include "OutputDevices.h"
@@ -110,7 +111,9 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseRepeatMode(-1); });
     connect(Combo3, &QComboBox::currentIndexChanged, this, &frmTransmission::chooseStartMode);
     connect(Combo3->lineEdit(), &QLineEdit::textEdited, this, [this] { chooseStartMode(-1); });
-    connect(Text1, &QLineEdit::textChanged, this, &frmTransmission::repeatFieldChanged);
+    // Checked once the entry is finished: a count checked at every keystroke turns "-4" into 14
+    // on its way.
+    connect(Text1, &QLineEdit::editingFinished, this, &frmTransmission::repeatFieldFinished);
     connect(Text2, &QLineEdit::textChanged, this,
             [this] { timeFieldChanged(Text2, 23, StartHour); });
     connect(Text3, &QLineEdit::textChanged, this,
@@ -155,7 +158,7 @@ void frmTransmission::buildControls() {
     Label6[0] = placed(new QLabel(QStringLiteral(":"), this), "Label6_0", 1950, 1845, 105, 255);
     Label6[1] = placed(new QLabel(QStringLiteral(":"), this), "Label6_1", 2430, 1845, 105, 255);
     Label5 = placed(new QLabel(QStringLiteral("  ЧЧ     ММ    СС"), this), "Label5", 1560, 2190,
-                    1335, 255);
+                    1395, 255);
     Label7 = placed(new QLabel(QStringLiteral("Скорость:"), this), "Label7", 3240, 1200, 975, 255);
     Slider1 = placed(new QSlider(Qt::Horizontal, this), "Slider1", 4200, 1200, 855, 255);
     Slider1->setToolTip(QStringLiteral("Скорость вывода"));
@@ -172,8 +175,8 @@ void frmTransmission::buildControls() {
     Lines[3] = line(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] = placed(new QLabel(this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
-        Picture2[i]->setAutoFillBackground(true);
+        Picture2[i] =
+            placed(new IndicatorBox(i + 1, this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);
@@ -241,7 +244,7 @@ void frmTransmission::timeFieldChanged(QLineEdit* field, int limit, int& target)
     target = v.value;
 }
 
-void frmTransmission::repeatFieldChanged() {
+void frmTransmission::repeatFieldFinished() {
     const FieldValue v = repeatCountField(Text1->text());
     if (v.correctedText && *v.correctedText != Text1->text()) {
         Text1->setText(*v.correctedText);
@@ -264,6 +267,7 @@ void frmTransmission::sliderChanged(int value) {
 }
 
 void frmTransmission::startOrStop() {
+    repeatFieldFinished();
     if (!outputDevices()[DeviceKind].accepts(m_state.ProjectType)) {
         m_prompts.error(QString::fromUtf8(DeviceMismatchText));
         return;
@@ -306,7 +310,7 @@ void frmTransmission::start() {
     Command1->setText(QStringLiteral("Стоп"));
     Running = true;
     setControlsRunning(true);
-    FramesShown = 0;
+    clearFrame();
     if (StartNow) {
         m_thread->go();
     } else {
@@ -328,8 +332,9 @@ void frmTransmission::stop() {
 }
 
 void frmTransmission::setControlsRunning(bool running) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2, Text3, Text4}) {
+    // A port chosen while output runs would only apply at the next start.
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2,
+                                                      Text3, Text4, cmd_Setup}) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);
@@ -350,6 +355,14 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
+}
+
+void frmTransmission::clearFrame() {
+    FramesShown = 0;
+    for (QLabel* box : Picture2) {
+        box->setPalette(QPalette());
+    }
+    Label9->clear();
 }
 
 void frmTransmission::outputEnded(unsigned run, const QString& error) {

@@ -95,11 +95,13 @@ private:
     void showTimedStartControls(bool visible);
     void setTimeFields(const QTime& time);
     void timeFieldChanged(QLineEdit* field, int limit, int& target);
-    void repeatFieldChanged();
+    void repeatFieldFinished();
     void sliderChanged(int value);
     void start();
     void stop();
     void setControlsRunning(bool running);
+    // A new run shows nothing of the last one until its first frame.
+    void clearFrame();
     void outputEnded(unsigned run, const QString& error);
     void openPortSetup();
 

@@ -1,8 +1,12 @@
 #include "View.h"
 
+#include "AnimationFormats.h"
 #include "Artwork.h"
+#include "ExportDialog.h"
+#include "ExportProgress.h"
 #include "Fonts.h"
 #include "MainModule.h"
+#include "Prompts.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
 
@@ -32,6 +36,12 @@ int channelNumberLeft(int i) {
     return i < 11 ? 90 : 75;
 }
 
+// The two-digit numbers are a pixel wider than their places at the design size: a size smaller
+// keeps them whole without moving the swatches.
+qreal channelNumberSize(int i) {
+    return i < 9 ? 8.25 : 7.5;
+}
+
 // Channel 14's number sits a pixel higher than the rest of the column.
 int channelNumberTop(int i) {
     return i == 13 ? 3345 : 240 + 240 * i;
@@ -41,7 +51,7 @@ int channelNumberTop(int i) {
 
 View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_editor(prompts), m_appFolder(state.AppFolder),
+      m_state(state), m_prompts(prompts), m_editor(prompts), m_appFolder(state.AppFolder),
       m_preview(QSize(PreviewPixels, PreviewPixels), palette().color(QPalette::Button).rgb()) {
     setObjectName(QStringLiteral("View"));
     setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(32))));
@@ -105,7 +115,7 @@ void View::buildChannelColumn() {
         Label1[i] = new QLabel(QString::number(i + 1), Frame1);
         Label1[i]->setObjectName(indexed("Label1", i));
         Label1[i]->setGeometry(twipsRect(channelNumberLeft(i), channelNumberTop(i), 135, 255));
-        Label1[i]->setFont(arialNarrow(8.25));
+        Label1[i]->setFont(arialNarrow(channelNumberSize(i)));
 
         Picture2[i] = new Swatch(Frame1);
         Picture2[i]->setObjectName(indexed("Picture2", i));
@@ -154,6 +164,9 @@ QMenuBar* View::buildMenus() {
     addItem(file, "mnuOpen", QStringLiteral("Открыть"), &SceneEditor::openScene);
     addItem(file, "mnuSave", QStringLiteral("Сохранить"), &SceneEditor::saveScene);
     addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), &SceneEditor::loadBackground);
+    QAction* exportItem = file->addAction(QStringLiteral("Экспорт анимации…"));
+    exportItem->setObjectName(QStringLiteral("mnuExportAnimation"));
+    connect(exportItem, &QAction::triggered, this, &View::exportAnimation);
     QAction* exit = file->addAction(QStringLiteral("Выход"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::hide);
@@ -201,6 +214,46 @@ void View::toggleLock() {
 void View::pointSizeMoved(int size) {
     m_editor.setPointSize(size);
     refresh();
+}
+
+void View::exportAnimation() {
+    const QString problem = ShowExport::checkSettings({}, m_state.TrackFrames);
+    if (!problem.isEmpty()) {
+        m_prompts.error(problem);
+        return;
+    }
+    auto* dialog = new ExportDialog(m_prompts, m_state.TrackFrames, m_editor.renderer().GridOn,
+                                    !findFfmpeg().isEmpty(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { startExport(dialog->path(), dialog->settings()); });
+    dialog->open();
+}
+
+void View::startExport(const QString& path, const ExportSettings& chosen) {
+    QString error;
+    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error);
+    if (!encoder) {
+        m_prompts.error(error);
+        return;
+    }
+    // The file shows the scene as this window does: its picture and its grid colour.
+    ExportSettings settings = chosen;
+    settings.gridColor = m_editor.renderer().GridColor;
+    auto* progress = new ExportProgress(m_state, m_editor.scene(), m_editor.surface().picture(),
+                                        settings, std::move(encoder), this);
+    connect(progress, &ExportProgress::ended, this,
+            [this, path, progress](ShowExport::State state, const QString& why) {
+                progress->deleteLater();
+                if (state == ShowExport::State::Done) {
+                    m_prompts.message(QStringLiteral("Анимация записана в файл %1.").arg(path),
+                                      QStringLiteral("Экспорт анимации"),
+                                      Prompts::Icon::Information);
+                } else if (state == ShowExport::State::Failed) {
+                    m_prompts.error(why);
+                }
+            });
+    progress->start();
 }
 
 void View::drawPreview() {

@@ -3,6 +3,7 @@
 #include "SceneEditor.h"
 #include "SceneSurface.h"
 #include "SceneTarget.h"
+#include "ShowExport.h"
 
 #include <QWidget>
 
@@ -47,12 +48,17 @@ private:
     void placePoint(QPoint at);
     void toggleLock();
     void pointSizeMoved(int size);
+    // «Экспорт анимации»: the project's track played onto this scene into a file.
+    void exportAnimation();
+    void startExport(const QString& path, const ExportSettings& settings);
 
     void drawPreview();
     // Shows what the editor holds: title, counts, colours, selection, slider, preview, lock and
     // surface.
     void refresh();
 
+    const MainModule& m_state;
+    Prompts& m_prompts;
     SceneEditor m_editor;
     QString m_appFolder;
     SceneSurface m_preview;

@@ -10,7 +10,9 @@
 #include "Registry.h"
 #include "Track.h"
 #include "Twips.h"
+#include "UndoActions.h"
 #include "View.h"
+#include "WindowPlaces.h"
 #include "frmAbout.h"
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
@@ -22,6 +24,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 const QString ProjectFilter = QStringLiteral("Проекты *.prj|*.prj");
@@ -33,10 +38,10 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
       m_showModal([](QDialog& dialog) {
           dialog.setWindowModality(Qt::ApplicationModal);
           dialog.show();
-      }) {
+      }),
+      m_project(state) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Lumivor"));
-    setGeometry(twipsRect(60, 630, 11010, 6900));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
@@ -45,11 +50,13 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     buildMenus();
 
     // Start-up, in this order.
-    m_manager = new Manager(m_state, m_prompts);
+    m_manager = new Manager(m_project, m_prompts);
     addChild(m_manager, Manager::designGeometry(), true)->show();
     m_track =
-        new Track(m_state, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
+        new Track(m_project, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
+    connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
     addChild(m_track, Track::designGeometry(), false)->show();
+    placeAtFirstStart();
     m_state.AppClosing = false;
     m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());
     m_state.PortDriverReady = m_port.InitializeWinIo();
@@ -73,8 +80,25 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* child, const QRect& place, bool fixed
     frame->setGeometry(place);
     if (fixedSize) {
         frame->setFixedSize(place.size());
+    } else if (child->minimumHeight() == child->maximumHeight()) {
+        // A child of fixed height keeps its frame at that height too, or dragging the frame's
+        // edge would open an empty band below the child; where the frame's title bar is taller
+        // than the design's, the frame grows by that much rather than cut the child.
+        frame->setFixedHeight(std::max(place.height(), frame->minimumSizeHint().height()));
     }
     return frame;
+}
+
+void MDIForm1::placeAtFirstStart() {
+    QRect children;
+    for (const QMdiSubWindow* frame : m_mdi->subWindowList()) {
+        children |= frame->geometry();
+    }
+    const int border = 2 * m_mdi->frameWidth();
+    const QSize needed(children.right() + 1 + border,
+                       menuBar()->sizeHint().height() + children.bottom() + 1 + border);
+    setGeometry(
+        mainWindowPlace(twipsRect(60, 630, 11010, 6900), needed, screen()->availableGeometry()));
 }
 
 QAction* MDIForm1::addItem(QMenu* menu, const char* name, const QString& caption,
@@ -104,6 +128,11 @@ void MDIForm1::buildMenus() {
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
     addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(undoAction(m_project.undoStack(), edit));
+    edit->addAction(redoAction(m_project.undoStack(), edit));
 
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
     show->setObjectName(QStringLiteral("mnuShow"));
@@ -158,6 +187,8 @@ void MDIForm1::endOnCloseBox(QDialog* dialog) {
 View& MDIForm1::view() {
     if (!m_view) {
         m_view = new View(m_state, m_prompts);
+        // Beside the main window, so that neither hides the other at the first showing.
+        m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
     }
     return *m_view;
 }
@@ -191,9 +222,7 @@ void MDIForm1::showProjectInfo() {
 }
 
 void MDIForm1::NewProject(uint8_t type) {
-    ProjectData{type, {}, {}}.applyTo(m_state);
-    m_track->projectChanged();
-    m_manager->projectChanged(false);
+    m_project.newProject(type);
 }
 
 void MDIForm1::OpenProject() {
@@ -212,9 +241,7 @@ bool MDIForm1::openProjectFile(const QString& path) {
         m_prompts.error(error);
         return false;
     }
-    project->applyTo(m_state);
-    m_track->projectChanged();
-    m_manager->projectChanged(true);
+    m_project.open(*project);
     return true;
 }
 
@@ -230,7 +257,7 @@ void MDIForm1::SaveProject() {
                         QStringLiteral(":\n") + error);
         return;
     }
-    m_state.ProjectDirty = false;
+    m_project.markSaved();
 }
 
 void MDIForm1::exitFromMenu() {

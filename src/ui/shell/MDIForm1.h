@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EffEditor.h"
+#include "ProjectDocument.h"
 #include "View.h"
 #include "frmNewProject.h"
 #include "frmTransmission.h"
@@ -35,6 +36,7 @@ public:
     using ShowModal = std::function<void(QDialog&)>;
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
+    ProjectDocument& project() { return m_project; }
     Manager& manager() const { return *m_manager; }
     Track& track() const { return *m_track; }
     // The scene editor, created when first used and kept until the end.
@@ -65,6 +67,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      const std::function<void()>& action);
     QMdiSubWindow* addChild(QWidget* child, const QRect& place, bool fixedSize);
+    // Large enough to hold the child windows at their design places, on the screen.
+    void placeAtFirstStart();
     // Dialogs whose OK, Cancel or "Закрыть" only hide them, so that the next showing finds them as
     // they were left; their close box ends them.
     template <typename Dialog, typename Make>
@@ -83,6 +87,7 @@ private:
     PortIo& m_port;
     Registry& m_registry;
     ShowModal m_showModal;
+    ProjectDocument m_project;
     QMdiArea* m_mdi = nullptr;
     Manager* m_manager = nullptr;
     Track* m_track = nullptr;

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,
                                    Buttons buttons) {
@@ -28,7 +29,17 @@ QString QtPrompts::qtFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+        const QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // Qt shows the patterns itself, after the description: any of them the description
+        // already spells out ("Эффекты *.eff") would show twice.
+        QStringList words =
+            parts[i].split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts);
+        words.removeIf([&patterns](const QString& word) {
+            return patterns.contains(word, Qt::CaseInsensitive);
+        });
+        const QString joined = patterns.join(u' ');
+        // A filter with no description of its own is shown as its bare patterns.
+        out << (words.isEmpty() ? joined : words.join(u' ') + QStringLiteral(" (") + joined + u')');
     }
     return out.join(QStringLiteral(";;"));
 }

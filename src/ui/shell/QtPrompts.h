@@ -13,7 +13,8 @@ public:
     std::optional<QColor> chooseColor(const QColor& preset) override;
     void beep() override;
 
-    // "Эффекты *.eff|*.eff" becomes "Эффекты *.eff (*.eff)" for Qt's file dialogs.
+    // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
+    // becomes "Эффекты (*.eff)", "*.scn|*.scn" stays "*.scn".
     static QString qtFilter(const QString& filter);
 
 private:

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 
@@ -45,7 +46,7 @@ frmAbout::frmAbout(Prompts& prompts, Registry& registry, QWidget* parent)
     setWindowTitle(QStringLiteral("About ") + AppTitle);
 
     auto* picIcon = label(this, "picIcon", twipsRect(240, 240, 480, 480));
-    picIcon->setPixmap(Artwork::lockGlyph(false).pixmap(32, 32));
+    picIcon->setPixmap(QPixmap::fromImage(Artwork::appIcon(twips(480))));
 
     lblTitle = label(this, "lblTitle", twipsRect(1080, 240, 3975, 375), AppTitle);
     QFont big = lblTitle->font();
@@ -61,8 +62,7 @@ frmAbout::frmAbout(Prompts& prompts, Registry& registry, QWidget* parent)
 
     auto* lblDescription = label(
         this, "lblDescription", twipsRect(1080, 1125, 3885, 1170),
-        QStringLiteral("Редактор световых эффектов для ламповых автоматов на 8 и 16 каналов.\n"
-                       "Команда Lumivor: lumivor@example.org"));
+        QStringLiteral("Редактор световых эффектов для ламповых автоматов на 8 и 16 каналов."));
     lblDescription->setWordWrap(true);
     lblDescription->setStyleSheet(QStringLiteral("color: black"));
 

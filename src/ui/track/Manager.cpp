@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "ManagerListBox.h"
 #include "PlayerWidgets.h"
+#include "ProjectDocument.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -26,8 +27,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip
 }
 } // namespace
 
-Manager::Manager(MainModule& state, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_state(state), m_prompts(prompts), m_list(state) {
+Manager::Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), m_project(project), m_state(project.state()), m_prompts(prompts) {
     setObjectName(QStringLiteral("Manager"));
     setWindowTitle(QStringLiteral("Менеджер Эффектов"));
     resize(twipsSize(3495, 3990));
@@ -61,6 +62,11 @@ Manager::Manager(MainModule& state, Prompts& prompts, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Manager::previewTick);
+
+    connect(&m_project, &ProjectDocument::managerAdded, this, &Manager::showAdded);
+    connect(&m_project, &ProjectDocument::managerRemoved, this, &Manager::showList);
+    connect(&m_project, &ProjectDocument::projectReplaced, this, &Manager::showReplaced);
+    showList();
 }
 
 QRect Manager::designGeometry() {
@@ -69,7 +75,21 @@ QRect Manager::designGeometry() {
 
 void Manager::showList() {
     List1->clear();
-    List1->addItems(m_list.names());
+    List1->addItems(m_project.managerNames());
+}
+
+void Manager::showAdded(int line) {
+    List1->insertItem(line, m_state.ManagerNames[line + 1]);
+    Command3->setEnabled(true);
+    Command2->setEnabled(true);
+}
+
+void Manager::showReplaced(bool opened) {
+    showList();
+    if (opened) {
+        Command2->setEnabled(true);
+        Command3->setEnabled(true);
+    }
 }
 
 void Manager::openEffect() {
@@ -77,19 +97,13 @@ void Manager::openEffect() {
     if (path.isEmpty()) {
         return;
     }
-    if (const std::optional<ManagerList::Refusal> refusal = m_list.add(path)) {
+    if (const std::optional<ManagerList::Refusal> refusal = m_project.addToManager(path)) {
         m_prompts.message(refusal->text, QStringLiteral("Ошибка"), refusal->icon);
-        return;
     }
-    List1->addItem(m_state.ManagerNames[m_state.ManagerCount]);
-    Command3->setEnabled(true);
-    Command2->setEnabled(true);
 }
 
 void Manager::removeEffect() {
-    if (m_list.remove(selectedLine())) {
-        showList();
-    }
+    m_project.removeFromManager(selectedLine());
 }
 
 void Manager::showPlayButton(bool playing) {
@@ -142,14 +156,6 @@ void Manager::disarm() {
 
 int Manager::selectedLine() const {
     return List1->selectedLine();
-}
-
-void Manager::projectChanged(bool enableButtons) {
-    showList();
-    if (enableButtons) {
-        Command2->setEnabled(true);
-        Command3->setEnabled(true);
-    }
 }
 
 void Manager::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ManagerList.h"
 #include "ManagerPreview.h"
 
 #include <QWidget>
@@ -9,16 +8,18 @@
 
 struct MainModule;
 class Prompts;
+class ProjectDocument;
 class ManagerListBox;
 class QLabel;
 class QTimer;
 class QToolButton;
 
-// The effects manager: the effect files that belong to the project, with a preview.
+// The effects manager: the effect files that belong to the project, with a preview. The list
+// belongs to the project document; the window asks it for changes and shows what it announces.
 class Manager : public QWidget {
     Q_OBJECT
 public:
-    Manager(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
+    Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent = nullptr);
 
     // Where the main window places the window's frame at first showing, in twips.
     static QRect designGeometry();
@@ -33,9 +34,6 @@ public:
     void disarm();
     // The selected line of the list (from 0), -1 when none is.
     int selectedLine() const;
-    // Shows the list afresh after the project was replaced; an opened project also enables
-    // the remove and play buttons.
-    void projectChanged(bool enableButtons);
 
     const ManagerPreview& preview() const { return m_preview; }
 
@@ -52,10 +50,13 @@ protected:
 
 private:
     void showList();
+    void showAdded(int line);
+    // An opened project also enables the remove and play buttons; a new one leaves them.
+    void showReplaced(bool opened);
     void showPlayButton(bool playing);
 
+    ProjectDocument& m_project;
     MainModule& m_state;
     Prompts& m_prompts;
-    ManagerList m_list;
     ManagerPreview m_preview;
 };

@@ -1,6 +1,7 @@
 #include "ManagerListBox.h"
 
 #include "Artwork.h"
+#include "DragScope.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -88,7 +89,10 @@ void ManagerListBox::startListDrag() {
     drag->setMimeData(mime);
     drag->setPixmap(m_dragIcon);
     drag->setHotSpot(QPoint(m_dragIcon.width() / 2, m_dragIcon.height() / 2));
-    m_runDrag(*drag);
+    {
+        const DragScope running;
+        m_runDrag(*drag);
+    }
     drag->deleteLater();
 }
 
@@ -113,6 +117,7 @@ void ManagerListBox::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void ManagerListBox::dropEvent(QDropEvent* event) {
+    const DragScope drag;
     if (acceptOwnDrag(event)) {
         emit disarmRequested();
     }

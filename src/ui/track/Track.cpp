@@ -8,8 +8,8 @@
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "PlayerWidgets.h"
+#include "ProjectDocument.h"
 #include "Prompts.h"
-#include "SceneWindow.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -57,11 +57,11 @@ bool fromManager(const QDropEvent* event) {
 
 } // namespace
 
-Track::Track(MainModule& state, Prompts& prompts, Manager& manager,
+Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
              TrackPlayer::SceneProvider scene, QWidget* parent)
-    : QWidget(parent), Timer1(new QTimer(this)), m_state(state), m_prompts(prompts),
-      m_manager(manager), m_model(state), m_cells(m_model), m_scene(std::move(scene)),
-      m_player(state, prompts, *Timer1, [this]() -> SceneTarget& { return m_scene(); }) {
+    : QWidget(parent), Timer1(new QTimer(this)), m_project(project), m_state(project.state()),
+      m_prompts(prompts), m_manager(manager), m_cells(project.track()), m_scene(std::move(scene)),
+      m_player(m_state, prompts, *Timer1, [this]() -> SceneTarget& { return m_scene(); }) {
     setObjectName(QStringLiteral("Track"));
     setWindowTitle(QStringLiteral("Трек"));
 
@@ -88,7 +88,7 @@ Track::Track(MainModule& state, Prompts& prompts, Manager& manager,
     });
     connect(MSFlexGrid1, &CellGrid::mousePressed, this, [this] { clickGrid(); });
     connect(MSFlexGrid1, &CellGrid::selectionChanged, this,
-            [this] { m_model.setCurrent(MSFlexGrid1->Col()); });
+            [this] { m_project.setCurrent(MSFlexGrid1->Col()); });
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -129,6 +129,19 @@ Track::Track(MainModule& state, Prompts& prompts, Manager& manager,
     setMinimumWidth(twips(MinInnerWidth));
     resize(twips(MinInnerWidth), twips(InnerHeight));
     showModel(Total::Show);
+
+    connect(&m_project, &ProjectDocument::trackAdded, this, &Track::showAdded);
+    connect(&m_project, &ProjectDocument::trackRemoved, this, [this] { showModel(Total::Show); });
+    connect(&m_project, &ProjectDocument::trackMoved, this, [this] { showModel(Total::Keep); });
+    connect(&m_project, &ProjectDocument::zoomChanged, this, [this] { showModel(Total::Keep); });
+    connect(&m_project, &ProjectDocument::columnShown, this,
+            [this] { showModel(Total::Keep, false); });
+    connect(&m_project, &ProjectDocument::projectReplaced, this,
+            [this] { showModel(Total::Show); });
+}
+
+const TrackModel& Track::model() const {
+    return m_project.track();
 }
 
 void Track::buildPlayer() {
@@ -165,7 +178,7 @@ void Track::buildPlayer() {
                        QStringLiteral("Остановить"));
     });
     connect(&m_player, &TrackPlayer::frameShown, this, &Track::showFrame);
-    connect(&m_player, &TrackPlayer::sceneWanted, this, [this] { showSceneWindow(m_scene()); });
+    connect(&m_player, &TrackPlayer::sceneWanted, this, &Track::sceneWanted);
 }
 
 void Track::showFrame() {
@@ -181,73 +194,69 @@ QRect Track::designGeometry() {
 void Track::showModel(Total total, bool setCurrent) {
     {
         const QSignalBlocker block(MSFlexGrid1);
-        const std::vector<TrackColumn>& columns = m_model.columns();
+        const std::vector<TrackColumn>& columns = model().columns();
         MSFlexGrid1->setCols(static_cast<int>(columns.size()));
         for (size_t c = 0; c < columns.size(); ++c) {
             MSFlexGrid1->setColWidth(static_cast<int>(c), twips(columns[c].width));
         }
-        if (setCurrent && m_model.current() >= 0) {
-            MSFlexGrid1->setCol(m_model.current());
+        if (setCurrent && model().current() >= 0) {
+            MSFlexGrid1->setCol(model().current());
         }
     }
     MSFlexGrid1->updateAll();
-    Label1->setText(m_model.Label1);
+    Label1->setText(model().zoomText);
     if (total == Total::Show) {
-        Label2->setText(m_model.Label2);
+        Label2->setText(model().totalText);
     }
-    Label3->setText(m_model.Label3);
-    Label4->setText(m_model.Label4);
+    Label3->setText(model().nameText);
+    Label4->setText(model().positionText);
+}
+
+void Track::showAdded(int column) {
+    showModel(Total::Show);
+    MSFlexGrid1->setLeftCol(column);
 }
 
 void Track::dragEnteredGrid(QDragEnterEvent* event) {
     if (!fromManager(event) || !m_state.DragArmed) {
         return;
     }
-    event->acceptProposedAction();
-    const TrackModel::DropResult result = m_model.drop(m_manager.selectedLine());
+    const TrackModel::DropResult result = m_project.drop(m_manager.selectedLine());
     m_manager.disarm();
     if (result == TrackModel::DropResult::Full) {
-        m_prompts.error(QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
-                            .arg(MainModule::MaxListEntries));
+        // Refused, and told only once the drag handler has returned: a message box opened
+        // inside the drag would run its modal loop inside the platform's drag.
+        event->ignore();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_prompts.error(QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
+                                    .arg(MainModule::MaxListEntries));
+            },
+            Qt::QueuedConnection);
         return;
     }
-    if (result == TrackModel::DropResult::Added) {
-        showModel(Total::Show);
-        MSFlexGrid1->setLeftCol(m_model.current());
-    }
+    event->acceptProposedAction();
 }
 
 void Track::clickGrid() {
-    m_model.click(MSFlexGrid1->Col());
-    showModel(Total::Keep, false);
+    m_project.click(MSFlexGrid1->Col());
 }
 
 void Track::deleteEffect() {
-    if (m_model.deleteCurrent()) {
-        showModel(Total::Show);
-    }
+    m_project.deleteCurrent();
 }
 
 void Track::moveLeft() {
-    if (m_model.moveLeft()) {
-        showModel(Total::Keep);
-    }
+    m_project.moveLeft();
 }
 
 void Track::moveRight() {
-    if (m_model.moveRight()) {
-        showModel(Total::Keep);
-    }
+    m_project.moveRight();
 }
 
 void Track::zoom(int i) {
-    m_model.zoom(i);
-    showModel(Total::Keep);
-}
-
-void Track::projectChanged() {
-    m_model.projectChanged();
-    showModel(Total::Show);
+    m_project.zoom(i);
 }
 
 void Track::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 
 struct MainModule;
 class Prompts;
+class ProjectDocument;
 class Manager;
 class CellGrid;
 class QCheckBox;
@@ -20,14 +21,16 @@ class QSlider;
 class QTimer;
 class QToolButton;
 
-// The track: the project's effects laid end to end in playing order, one grid column each.
+// The track: the project's effects laid end to end in playing order, one grid column each. The
+// track belongs to the project document; the window forwards the user's operations to it and
+// shows what it announces.
 class Track : public QWidget {
     Q_OBJECT
 public:
     // The manager is the one source of drops: the track takes its selected entry and disarms it.
-    // `scene` hands out the scene editor (creating it when first used) for "Вывод на сцену".
-    Track(MainModule& state, Prompts& prompts, Manager& manager, TrackPlayer::SceneProvider scene,
-          QWidget* parent = nullptr);
+    // `scene` hands out the scene the player draws on for "Вывод на сцену".
+    Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
+          TrackPlayer::SceneProvider scene, QWidget* parent = nullptr);
 
     // Where the main window places the window's frame at first showing, in twips.
     static QRect designGeometry();
@@ -40,10 +43,8 @@ public:
     void moveRight();
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
-    // Shows the whole track afresh after the project was replaced (new or opened).
-    void projectChanged();
 
-    const TrackModel& model() const { return m_model; }
+    const TrackModel& model() const;
     TrackPlayer& player() { return m_player; }
 
     CellGrid* MSFlexGrid1 = nullptr;
@@ -62,6 +63,10 @@ public:
     QCheckBox* Check1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+signals:
+    // The player wants the scene window in front: "Вывод на сцену" ticked, or a start with it.
+    void sceneWanted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,13 +77,14 @@ private:
     // the model unless the grid itself just chose it. `Label2` goes back from the player's
     // counter to the track's total only where the operation rewrites the total.
     void showModel(Total total, bool setCurrent = true);
+    void showAdded(int column);
     void buildPlayer();
     void showFrame();
 
+    ProjectDocument& m_project;
     MainModule& m_state;
     Prompts& m_prompts;
     Manager& m_manager;
-    TrackModel m_model;
     TrackCells m_cells;
     TrackPlayer::SceneProvider m_scene;
     TrackPlayer m_player;

@@ -26,3 +26,11 @@ QString TrackCells::text(int row, int col) const {
 Qt::Alignment TrackCells::alignment(int row, int col) const {
     return row == 0 ? (Qt::AlignLeft | Qt::AlignBottom) : (Qt::AlignLeft | Qt::AlignVCenter);
 }
+
+QString TrackCells::toolTip(int, int col) const {
+    if (!inside(m_model, col)) {
+        return {};
+    }
+    const TrackColumn& column = m_model.columns()[col];
+    return column.name + u'\n' + column.label;
+}

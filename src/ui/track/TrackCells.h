@@ -5,7 +5,8 @@
 class TrackModel;
 
 // What the track grid shows: the column labels in the fixed row 0, the effect names in row 1,
-// and a warning colour on both cells of an effect whose file could not be read.
+// and a warning colour on both cells of an effect whose file could not be read. A column's
+// width follows its effect's length and cuts both texts, so each cell's tooltip holds them whole.
 class TrackCells : public CellSource {
 public:
     explicit TrackCells(const TrackModel& model) : m_model(model) {}
@@ -13,6 +14,7 @@ public:
     std::optional<QColor> background(int row, int col) const override;
     QString text(int row, int col) const override;
     Qt::Alignment alignment(int row, int col) const override;
+    QString toolTip(int row, int col) const override;
 
 private:
     const TrackModel& m_model;

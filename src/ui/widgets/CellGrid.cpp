@@ -1,5 +1,7 @@
 #include "CellGrid.h"
 
+#include "DragScope.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@ void CellGrid::setColors(const Colors& colors) {
 }
 
 void CellGrid::relayout() {
+    m_pinnedLeftCol = -1;
     clampCursor();
     updateScrollBars();
     updateAll();
@@ -124,9 +127,15 @@ void CellGrid::clampCursor() {
 }
 
 void CellGrid::setLeftCol(int col) {
-    horizontalScrollBar()->setValue(col - FixedCols());
-    // The scroll bar may not reach a column that the remaining room would show anyway.
+    // A column the remaining room would show anyway may still be put first (the track shows its
+    // newest effect so): the scroll bar then reaches it too, so the columns before it are one
+    // scroll away and the bar shows that they are there.
     m_geometry.cols.setFirst(col);
+    m_pinnedLeftCol = m_geometry.cols.first();
+    m_pinnedRoom = viewport()->width();
+    updateScrollBars();
+    horizontalScrollBar()->setValue(m_pinnedLeftCol - FixedCols());
+    m_geometry.cols.setFirst(m_pinnedLeftCol);
     updateAll();
 }
 
@@ -140,7 +149,12 @@ void CellGrid::updateScrollBars() {
     const QSize room = viewport()->size();
     const GridAxis& cols = m_geometry.cols;
     const GridAxis& rows = m_geometry.rows;
-    horizontalScrollBar()->setRange(0, cols.maxFirst(room.width()) - cols.fixedCount());
+    if (room.width() != m_pinnedRoom) {
+        // Wider or narrower, the grid shows its columns as the room now allows.
+        m_pinnedLeftCol = -1;
+    }
+    const int lastFirst = std::max(cols.maxFirst(room.width()), m_pinnedLeftCol);
+    horizontalScrollBar()->setRange(0, lastFirst - cols.fixedCount());
     horizontalScrollBar()->setPageStep(
         std::max(1, cols.lastVisible(room.width()) - cols.first() + 1));
     verticalScrollBar()->setRange(0, rows.maxFirst(room.height()) - rows.fixedCount());
@@ -148,6 +162,24 @@ void CellGrid::updateScrollBars() {
         std::max(1, rows.lastVisible(room.height()) - rows.first() + 1));
     m_geometry.cols.setFirst(cols.fixedCount() + horizontalScrollBar()->value());
     m_geometry.rows.setFirst(rows.fixedCount() + verticalScrollBar()->value());
+}
+
+bool CellGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const GridGeometry::Cell cell = cellAt(help->pos());
+        const QString tip =
+            m_source && cell.valid() ? m_source->toolTip(cell.row, cell.col) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(),
+                               m_geometry.cellRect(cell.row, cell.col));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CellGrid::scrollContentsBy(int, int) {
@@ -379,18 +411,21 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void CellGrid::dragEnterEvent(QDragEnterEvent* event) {
+    const DragScope drag;
     const GridGeometry::Cell cell = cellAt(event->position().toPoint());
     event->ignore();
     emit dragEntered(event, cell.row, cell.col);
 }
 
 void CellGrid::dragMoveEvent(QDragMoveEvent* event) {
+    const DragScope drag;
     const GridGeometry::Cell cell = cellAt(event->position().toPoint());
     event->ignore();
     emit dragMoved(event, cell.row, cell.col);
 }
 
 void CellGrid::dropEvent(QDropEvent* event) {
+    const DragScope drag;
     const GridGeometry::Cell cell = cellAt(event->position().toPoint());
     event->ignore();
     emit dropped(event, cell.row, cell.col);

@@ -83,6 +83,7 @@ public:
     explicit CellGrid(QWidget* parent = nullptr);
 
     void setSource(const CellSource* source);
+    const CellSource* source() const { return m_source; }
     void setColors(const Colors& colors);
     const Colors& colors() const { return m_colors; }
 
@@ -171,4 +172,8 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_dragging = false;
+    // The column setLeftCol() put first, kept reachable until the lines, their sizes or the
+    // room's width (`m_pinnedRoom` then) change.
+    int m_pinnedLeftCol = -1;
+    int m_pinnedRoom = 0;
 };

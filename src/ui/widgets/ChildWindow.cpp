@@ -1,9 +1,9 @@
 #include "ChildWindow.h"
 
+#include "IndicatorBox.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
 
 namespace {
@@ -34,9 +34,8 @@ void showChildWindow(QWidget& window) {
 std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width) {
     std::array<QLabel*, 16> boxes{};
     for (int k = 0; k < 16; ++k) {
-        auto* box = new QLabel(parent);
+        auto* box = new IndicatorBox(k + 1, parent);
         box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
-        box->setAutoFillBackground(true);
         box->setGeometry(twipsRect(x, 120 * k, width, 135));
         boxes[k] = box;
     }

@@ -15,5 +15,5 @@ bool hideInsteadOfClose(QWidget& window, QCloseEvent* event, bool appClosing);
 void showChildWindow(QWidget& window);
 
 // The sixteen indicator boxes of a player, one per channel, box k at (x, 120 k) twips, 135 twips
-// high, painted in their background colour.
+// high, painted in their background colour, each with its border and channel number.
 std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width);

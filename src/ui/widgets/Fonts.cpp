@@ -1,14 +1,19 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
-void registerFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                               {QStringLiteral("Liberation Sans Narrow"),
-                                QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+void setUpDesignFonts() {
+    // Condensed faces: the designed widths were measured in the narrow faces of another system,
+    // and the wide faces of a Linux desktop clip the captions. Both substitutes carry Cyrillic.
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial Narrow"),
+        {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+    // A control that names no face of its own gets the face its window was designed in.
+    QApplication::setFont(msSansSerif(8.25));
 }
 
 namespace {

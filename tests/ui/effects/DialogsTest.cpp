@@ -35,6 +35,14 @@ TEST_F(WizardTest, FirstOpeningOffersTheFirstTypeAnd100Frames) {
     EXPECT_EQ(label(w), QStringLiteral(" 0мин 10сек"));
 }
 
+TEST_F(WizardTest, TheLengthIsReadyForTypingOverIt) {
+    EffectMaster* w = wizard();
+    ASSERT_EQ(w->focusWidget(), text(w));
+    EXPECT_EQ(text(w)->selectedText(), QStringLiteral("100"));
+    QTest::keyClicks(w->focusWidget(), QStringLiteral("40"));
+    EXPECT_EQ(text(w)->text(), QStringLiteral("40"));
+}
+
 TEST_F(WizardTest, TheTypedLengthIsLimitedRoundedAndTimed) {
     EffectMaster* w = wizard();
     struct Case {

@@ -4,9 +4,13 @@
 #include "Artwork.h"
 #include "EffectCells.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QToolTip>
 
 namespace {
 
@@ -380,6 +384,142 @@ TEST_F(EditorTest, ShortcutsActInTheEditorWindowOnly) {
     QTest::keyClick(&other, Qt::Key_F1);
     EXPECT_EQ(otherF1, 1);
     EXPECT_EQ(effect().value(1, 6), 0);
+}
+
+TEST_F(EditorTest, WithNoEffectOpenNoToolThatNeedsOneCanBeReached) {
+    const char* buttons[] = {"Command2", "Command3", "Command4",  "Command6", "Command7",
+                             "Command8", "Command9", "Command10", "Command11"};
+    const char* items[] = {"mnuSave",        "mnuCopy",   "mnuPaste",   "mnuAddFrames", "mnuDelete",
+                           "mnuDeleteToEnd", "mnuFadeIn", "mnuFadeOut", "mnuOn",        "mnuOff"};
+    for (const char* name : buttons) {
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    }
+    for (const char* name : items) {
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(control<QLabel>("Picture1_7")->isEnabled());
+    // Ctrl+A made an on/off effect behind the user's back before.
+    action("mnuAddFrames")->trigger();
+    EXPECT_FALSE(editor->document().hasEffect());
+    EXPECT_EQ(grid()->Cols(), 2);
+
+    editor->NewEffect(0, 10);
+    for (const char* name : buttons) {
+        EXPECT_EQ(control(name)->isEnabled(),
+                  QByteArray(name) != "Command10" && QByteArray(name) != "Command11")
+            << name;
+    }
+    EXPECT_TRUE(action("mnuAddFrames")->isEnabled());
+    EXPECT_FALSE(control<QLabel>("Picture1_7")->isEnabled());
+}
+
+TEST_F(EditorTest, ADisabledPaletteLooksDisabled) {
+    editor->NewEffect(3, 10);
+    const QColor grey = indicatorColor(7, GreyRule::Editor);
+    auto middle = [this] {
+        QLabel* box = control<QLabel>("Picture1_7");
+        const QImage image = box->grab().toImage();
+        return image.pixelColor(image.width() / 3, image.height() / 2);
+    };
+    EXPECT_EQ(middle(), grey);
+    editor->NewEffect(1, 10);
+    EXPECT_NE(middle(), grey);
+    EXPECT_FALSE(control<QLabel>("Label5_7")->isEnabled());
+}
+
+TEST_F(EditorTest, AnOnOffFileWithGreysIsMendedAndTheUserIsTold) {
+    open(effectImage(0, 20)); // (c * 3 + f) % 16 in every cell
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(effect().value(1, 12), 15); // (3 + 12) % 16
+    EXPECT_EQ(effect().value(1, 2), 0);
+    EXPECT_EQ(colorAt(1, 2), QColor(15, 15, 15));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + dir.path("e.eff"));
+}
+
+TEST_F(EditorTest, FrameNumbersShowWholeAndEveryCellNamesItsChannelAndFrame) {
+    editor->NewEffect(3, 32000);
+    const auto* cells = dynamic_cast<const EffectCells*>(grid()->source());
+    ASSERT_TRUE(cells);
+    for (int frame : {1, 999, 1000, 12345, 31999, 32000}) {
+        const QFont face = cells->font(0, frame).value_or(grid()->font());
+        const QString number = cells->text(0, frame);
+        EXPECT_EQ(number, QString::number(frame));
+        EXPECT_LE(QFontMetrics(face).horizontalAdvance(number),
+                  grid()->geometryOfCells().cellRect(0, frame).width() - 4)
+            << frame;
+        EXPECT_GE(QFontMetrics(face).height(), 6) << frame;
+    }
+    // A short effect keeps the grid's own face.
+    editor->NewEffect(3, 50);
+    EXPECT_FALSE(cells->font(0, 50));
+    editor->AddNewFrames(1000);
+    EXPECT_TRUE(cells->font(0, 1050));
+
+    editor->NewEffect(3, 32000);
+    EXPECT_EQ(cells->toolTip(3, 12345), QStringLiteral("Канал 3, кадр 12345 (20:34,5)"));
+    EXPECT_EQ(cells->toolTip(16, 5), QStringLiteral("Канал 16, кадр 5 (0:00,5)"));
+    EXPECT_EQ(cells->toolTip(0, 600), QStringLiteral("Кадр 600 (1:00,0)"));
+    EXPECT_EQ(cells->toolTip(4, 0), QStringLiteral("Канал 4"));
+    EXPECT_TRUE(cells->toolTip(4, 32001).isEmpty());
+
+    // The grid shows it over the cell the pointer rests on.
+    const QPoint at = cell(2, 3);
+    QHelpEvent help(QEvent::ToolTip, at, grid()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Канал 2, кадр 3 (0:00,3)"));
+    QToolTip::hideText();
+}
+
+TEST_F(EditorTest, TheProgressBarOfNoFramesIsEmptyNotBusy) {
+    QProgressBar* bar = editor->preview().ProgressBar1;
+    const auto emptyBar = [bar] {
+        bar->setRange(0, 1);
+        const QImage image = bar->grab().toImage();
+        bar->setRange(0, 0);
+        return image;
+    };
+    for (int frames : {-1, 0}) { // before any effect, and an effect of none
+        if (frames == 0) {
+            open(effectImage(3, 0));
+        }
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_EQ(bar->grab().toImage(), emptyBar()) << frames;
+    }
+}
+
+TEST_F(EditorTest, DeleteToTheEndAsksAlsoWithTheLastFrameCurrent) {
+    open(effectImage(3, 10));
+    grid()->setCol(10);
+    prompts.answers.push_back(Answer::Yes);
+    control("Command7")->click();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Будут удалены все кадры с текущей позиции до конца"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(effect().FrameCount(), 10);
+}
+
+TEST_F(EditorTest, ShowingValuesKeepsTheBlackAndWhiteOfDrawnOnOffCells) {
+    editor->NewEffect(1, 20);
+    press(3, 3); // 0 -> 15
+    press(3, 4);
+    press(3, 4); // back to 0: black
+    grid()->setCol(9);
+    for (int i = 0; i < 2; ++i) {
+        action("mnuShowValues")->trigger();
+        EXPECT_EQ(colorAt(3, 3), QColor(255, 255, 255)) << i;
+        EXPECT_EQ(colorAt(3, 4), QColor(0, 0, 0)) << i;
+    }
+}
+
+TEST_F(EditorTest, TickingShowOnSceneAsksForTheSceneWindow) {
+    int wanted = 0;
+    QObject::connect(editor, &EffEditor::sceneWanted, [&] { ++wanted; });
+    editor->preview().Check1->click();
+    EXPECT_EQ(wanted, 1);
+    editor->preview().Check1->click(); // clearing the box wants nothing
+    EXPECT_EQ(wanted, 1);
 }
 
 TEST_F(EditorTest, ExitClosesAndEndsTheWindow) {

@@ -8,6 +8,8 @@
 #include "frmTransmission.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,12 @@
 namespace {
 using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 const Writes Reset378 = {{0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A, 3}};
+
+// The focus moves on, as when the user tabs out of a field.
+void leaveField(QLineEdit* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &out);
+}
 } // namespace
 
 TEST(TransmissionRules, DevicesAcceptTheirProjectTypes) {
@@ -122,9 +130,11 @@ TEST_F(TransmissionDialog, ControlsSetTheirChoices) {
     EXPECT_TRUE(d->LoopForever);
 
     d->Text1->setText(QStringLiteral("300"));
+    leaveField(d->Text1);
     EXPECT_EQ(d->Text1->text(), QStringLiteral("255"));
     EXPECT_EQ(d->RepeatCount, 255);
     d->Text1->setText(QStringLiteral("-4"));
+    leaveField(d->Text1);
     EXPECT_EQ(d->Text1->text(), QStringLiteral("1"));
     EXPECT_EQ(d->RepeatCount, 1);
 
@@ -296,4 +306,72 @@ TEST_F(TransmissionDialog, SettingsButtonOpensThePortSettings) {
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(qobject_cast<frmPortSetup*>(shown), nullptr);
     delete shown;
+}
+
+TEST_F(TransmissionDialog, RepeatCountIsCheckedWhenTheEntryIsFinished) {
+    enum class Finish { Enter, FocusOut, Start };
+    struct Case {
+        const char* typed;
+        Finish finish;
+        int passes;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"-4", Finish::Enter, 1, "1"}, Case{"abc", Finish::FocusOut, 1, "1"},
+                          Case{"25", Finish::Start, 25, "25"}, Case{"-4", Finish::Start, 1, "1"}}) {
+        auto d = open();
+        d->Slider1->setValue(1000); // no frame falls due while the test looks
+        d->Text1->clear();
+        QTest::keyClicks(d->Text1, QString::fromUtf8(c.typed));
+        // Nothing is corrected while the user is still typing.
+        EXPECT_EQ(d->Text1->text(), QString::fromUtf8(c.typed));
+        switch (c.finish) {
+        case Finish::Enter:
+            QTest::keyClick(d->Text1, Qt::Key_Enter);
+            break;
+        case Finish::FocusOut:
+            leaveField(d->Text1);
+            break;
+        case Finish::Start:
+            d->Command1->click();
+            EXPECT_TRUE(d->Running);
+            break;
+        }
+        EXPECT_EQ(d->RepeatCount, c.passes) << c.typed;
+        EXPECT_EQ(d->Text1->text(), QLatin1String(c.shown)) << c.typed;
+    }
+}
+
+TEST_F(TransmissionDialog, NewStartShowsNothingOfTheLastRunAndLocksTheSettings) {
+    auto d = open();
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
+    const QColor unlit = d->Picture2[0]->palette().color(QPalette::Window);
+    FrameValues v{};
+    v.fill(15);
+    d->showFrame(v, 12);
+    d->Command1->click();
+    EXPECT_TRUE(d->Running);
+    EXPECT_EQ(d->Label9->text(), QString());
+    EXPECT_EQ(d->FramesShown, 0);
+    for (QLabel* box : d->Picture2) {
+        EXPECT_EQ(box->palette().color(QPalette::Window), unlit) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(d->cmd_Setup->isEnabled());
+    d->Command1->click();
+    EXPECT_TRUE(d->cmd_Setup->isEnabled());
+}
+
+TEST_F(TransmissionDialog, StoppingTheControllerByTheCloseBoxDarkensItsLamps) {
+    Pty pty;
+    qputenv("LUMIVOR_COM6", pty.slavePath().toLocal8Bit());
+    t.state.ComPort = 6;
+    auto d = open();
+    d->Combo1->setCurrentIndex(2);
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
+    d->show();
+    d->Command1->click();
+    ASSERT_TRUE(d->Running);
+    d->close();
+    qunsetenv("LUMIVOR_COM6");
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(pty.read(20, 500), QByteArray(10, '\0'));
 }

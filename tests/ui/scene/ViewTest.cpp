@@ -294,7 +294,7 @@ TEST_F(SceneWindow, PictureToggleHidesAndBringsBackTheSameFile) {
     press(QPoint(10, 10));
     prompts.files = {picture};
     trigger("mnuLoadBack");
-    EXPECT_EQ(prompts.shown.back().text, QStringLiteral("*.jpg;*.bmp|*.jpg;*.bmp"));
+    EXPECT_EQ(prompts.shown.back().text, SceneEditor::pictureFilter());
     EXPECT_EQ(pixel(29, 19), qRgb(0, 200, 0));
     EXPECT_EQ(pixel(30, 19), Grey);
     EXPECT_EQ(pixel(10, 10), baseColor(0));
@@ -316,7 +316,10 @@ TEST_F(SceneWindow, UnreadablePictureIsReportedAndTheOldOneStays) {
     trigger("mnuLoadBack");
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
-    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("bad.bmp")));
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(
+        QStringLiteral("Не удалось загрузить картинку ") + dir.path("bad.bmp") +
+        QStringLiteral(": файл не похож ни на одну картинку")))
+        << prompts.messages()[0].text.toStdString();
     EXPECT_EQ(pixel(0, 0), qRgb(0, 200, 0));
     EXPECT_EQ(view->editor().BackPicturePath, good);
 }

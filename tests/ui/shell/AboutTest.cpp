@@ -1,8 +1,11 @@
+#include "Artwork.h"
 #include "FakePrompts.h"
 #include "Registry.h"
 #include "frmAbout.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +90,18 @@ TEST(About, ShowsNameAndVersion) {
               QStringLiteral("Lumivor"));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
               QStringLiteral("Version 1.0.0"));
+}
+
+TEST(About, ShowsTheProgramsIconAndNoInventedContact) {
+    FakePrompts prompts;
+    NoRegistry reg;
+    frmAbout about(prompts, reg);
+    const QPixmap icon = about.findChild<QLabel*>(QStringLiteral("picIcon"))->pixmap();
+    const QImage expected = Artwork::appIcon(32).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    const QString description = about.findChild<QLabel*>(QStringLiteral("lblDescription"))->text();
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_FALSE(description.contains(u'@')) << description.toStdString();
 }
 
 TEST(About, SystemInfoWithoutRegistryShowsTheMessageAndStaysOpen) {

@@ -1,20 +1,31 @@
 #include "MDIForm1.h"
 #include "EffEditor.h"
+#include "EffEditorUi.h"
+#include "Effect.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "ManagerListBox.h"
+#include "ProjectFile.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "TempDir.h"
 #include "Track.h"
+#include "Twips.h"
 #include "View.h"
+#include "WindowPlaces.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +145,34 @@ TEST_F(MainWindowTest, EffectsEditorIsBuiltAgainAfterItCloses) {
     EXPECT_NE(window.effEditor(), nullptr);
 }
 
+TEST_F(MainWindowTest, TheEditorsShowOnSceneBringsTheSceneWindowToTheFront) {
+    trigger("mnuShowEffectsEditor");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.effEditor()));
+    ASSERT_FALSE(window.view().isVisible());
+    window.effEditor()->preview().Check1->click();
+    EXPECT_TRUE(window.view().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window.view()));
+}
+
+TEST_F(MainWindowTest, AnEffectFileOpensInTheEffectsEditor) {
+    QByteArray bytes = QByteArray::fromHex("030200") + QByteArray(32, 0);
+    bytes[3 + 1] = 9; // channel 1, frame 2
+    const QString path = dir.write(QStringLiteral("glow.eff"), bytes);
+    window.openEffectFile(path);
+    ASSERT_NE(window.effEditor(), nullptr);
+    EXPECT_TRUE(window.effEditor()->isVisible());
+    EXPECT_EQ(window.effEditor()->effect().value(1, 2), 9);
+    EXPECT_EQ(window.effEditor()->windowTitle(), QStringLiteral("Редактор Эффектов ") + path);
+
+    // A damaged one is reported in the editor, which stays empty.
+    window.effEditor()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.openEffectFile(dir.write(QStringLiteral("bad.eff"), "\x03"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_FALSE(window.effEditor()->document().hasEffect());
+}
+
 TEST_F(MainWindowTest, SceneEditorCloseBoxOnlyHidesIt) {
     View* first = &window.view();
     window.showSceneEditor();
@@ -227,4 +266,107 @@ TEST_F(MainWindowTest, TransmissionDialogIsKeptWhenHiddenAndEndedByItsCloseBox) 
     EXPECT_FALSE(first);
     trigger("mnuTransmission");
     EXPECT_NE(shown, nullptr);
+}
+
+TEST_F(MainWindowTest, AtFirstStartTheMainWindowGrowsToHoldBothChildWindowsOnTheScreen) {
+    const QRect screen = window.screen()->availableGeometry();
+    const auto* area = window.findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+    const QRect room = area->viewport()->rect();
+    const int trackRight = frameOf(window.track()).geometry().right();
+    EXPECT_GT(window.width(), twips(11010));
+    EXPECT_TRUE(room.right() >= trackRight ||
+                window.width() + FrameReserve.width() == screen.width())
+        << "the track reaches " << trackRight << ", the room " << room.right();
+    EXPECT_LE(window.width() + FrameReserve.width(), screen.width());
+    EXPECT_TRUE(screen.contains(window.geometry()));
+    EXPECT_TRUE(room.contains(frameOf(window.manager()).geometry()));
+}
+
+TEST_F(MainWindowTest, SceneEditorOpensAsFarFromTheMainWindowAsTheScreenAllows) {
+    // The test screen has no room beside the main window on either side, so the scene editor
+    // stands against the screen's right edge, covering as little of the main window as it can.
+    const QRect screen = window.screen()->availableGeometry();
+    View& view = window.view();
+    view.show();
+    const QRect place = view.frameGeometry();
+    EXPECT_TRUE(screen.contains(place));
+    EXPECT_GE(place.right() + 1, screen.right() + 1 - FrameReserve.width());
+    EXPECT_EQ(view.y(), window.frameGeometry().y());
+}
+
+TEST_F(MainWindowTest, TrackFrameCannotBeDraggedTallerOrLower) {
+    QWidget& frame = frameOf(window.track());
+    const int height = frame.height();
+    frame.resize(frame.width() + 50, height + 120);
+    EXPECT_EQ(frame.height(), height);
+    EXPECT_EQ(window.track().height(), twips(2385));
+    frame.resize(frame.width(), height - 60);
+    EXPECT_EQ(frame.height(), height);
+}
+
+TEST_F(MainWindowTest, ShowOnSceneBringsTheSceneWindowToTheFront) {
+    QString error;
+    const QString fx = dir.path(QStringLiteral("fx.eff"));
+    ASSERT_TRUE(writeEffectFile(fx, Effect(0, 5), &error));
+    window.project().open(ProjectData{0, {}, {fx}});
+    window.showSceneEditor();
+    const auto bringMainForward = [this] {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+    };
+
+    // The scene window is open but behind the main window when the box is ticked.
+    bringMainForward();
+    window.track().Check1->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window.view());
+
+    bringMainForward();
+    window.track().cmdPlay->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.track().player().Playing());
+    EXPECT_EQ(QApplication::activeWindow(), &window.view());
+}
+
+TEST_F(MainWindowTest, EditMenuUndoesAndRedoesTheProjectsStepsByNameAndByKey) {
+    auto* undo = window.findChild<QAction*>(QStringLiteral("mnuUndo"));
+    auto* redo = window.findChild<QAction*>(QStringLiteral("mnuRedo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("mnuEdit"))->title(),
+              QStringLiteral("Правка"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    QString error;
+    const QString fx = dir.path(QStringLiteral("fx.eff"));
+    ASSERT_TRUE(writeEffectFile(fx, Effect(0, 5), &error));
+    prompts.files = {fx};
+    window.manager().openEffect();
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: Добавить в менеджер"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(state.ProjectDirty);
+
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.manager().List1->count(), 0);
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить: Добавить в менеджер"));
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window.manager().List1->count(), 1);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.manager().List1->count(), 1);
+    EXPECT_EQ(state.ManagerCount, 1);
+
+    // Saving makes this the state the project is measured against.
+    prompts.files = {dir.path(QStringLiteral("p.prj"))};
+    window.SaveProject();
+    EXPECT_FALSE(state.ProjectDirty);
+    undo->trigger();
+    EXPECT_TRUE(state.ProjectDirty);
 }

@@ -36,11 +36,9 @@ protected:
         EXPECT_TRUE(writeEffectFile(path, Effect(type, frames), &error));
         return path;
     }
-    // Fills the manager and the track straight in the shared state, as a loaded project would.
+    // Fills the manager and the track as a loaded project would.
     void setProject(uint8_t type, const QStringList& manager, const QStringList& track) {
-        ProjectData{type, manager, track}.applyTo(state);
-        window.track().projectChanged();
-        window.manager().projectChanged(false);
+        window.project().open(ProjectData{type, manager, track});
     }
     QStringList managerLines() const {
         QStringList out;

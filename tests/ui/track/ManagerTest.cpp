@@ -3,6 +3,8 @@
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "ManagerListBox.h"
+#include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "TempDir.h"
 
 #include <QCoreApplication>
@@ -43,7 +45,8 @@ protected:
 
     MainModule state;
     FakePrompts prompts;
-    Manager manager{state, prompts};
+    ProjectDocument project{state};
+    Manager manager{project, prompts};
     TempDir dir;
 };
 
@@ -64,7 +67,8 @@ TEST_F(ManagerTest, TypeOfTheEffectMustSuitTheProject) {
             MainModule s;
             s.ProjectType = row.project;
             FakePrompts p;
-            Manager m(s, p);
+            ProjectDocument d(s);
+            Manager m(d, p);
             p.files = {effectFile(QStringLiteral("t%1.eff").arg(t), t)};
             m.openEffect();
             const bool added = s.ManagerCount == 1;
@@ -95,7 +99,8 @@ TEST_F(ManagerTest, AddingFillsTheSlotsAndEnablesTheButtons) {
     EXPECT_EQ(state.ManagerNames[1], QStringLiteral("волна, 2.eff"));
     EXPECT_TRUE(manager.Command2->isEnabled());
     EXPECT_TRUE(manager.Command3->isEnabled());
-    EXPECT_FALSE(state.ProjectDirty);
+    // Every change of the lists can be undone and counts as a change of the project.
+    EXPECT_TRUE(state.ProjectDirty);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Эффекты *.eff|*.eff"));
 }
 
@@ -106,12 +111,11 @@ TEST_F(ManagerTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(ManagerTest, FullListIsRefusedAfterTheFileDialog) {
+    ProjectData full;
     for (int k = 1; k <= 255; ++k) {
-        state.ManagerPaths[k] = QStringLiteral("/fx/%1.eff").arg(k);
-        state.ManagerNames[k] = QStringLiteral("%1.eff").arg(k);
+        full.managerPaths << QStringLiteral("/fx/%1.eff").arg(k);
     }
-    state.ManagerCount = 255;
-    manager.projectChanged(false);
+    project.open(full);
     add(effectFile(QStringLiteral("one.eff"), 0));
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("open"));
@@ -151,7 +155,8 @@ TEST_F(ManagerTest, RemovalShiftsTheLaterSlotsDown) {
         MainModule s;
         s.ProjectType = 3;
         FakePrompts p;
-        Manager m(s, p);
+        ProjectDocument d(s);
+        Manager m(d, p);
         for (const char* name : {"a.eff", "b.eff", "c.eff"}) {
             p.files = {effectFile(QLatin1String(name), 0)};
             m.openEffect();

@@ -3,10 +3,11 @@
 #include "FakePrompts.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "RecordingScene.h"
 #include "TempDir.h"
 #include "Track.h"
-#include "TrackModel.h"
 #include "View.h"
 
 #include <QCheckBox>
@@ -152,7 +153,7 @@ TEST_F(TrackPlayerTest, ChangesOfTheTrackTakeEffectAtTheNextEffect) {
     addEffect(2); // A
     addEffect(2); // B
     addEffect(2); // C
-    TrackModel model(state);
+    ProjectDocument project(state);
     player.start();
     for (int i = 0; i < 3; ++i) {
         player.tick();
@@ -161,8 +162,8 @@ TEST_F(TrackPlayerTest, ChangesOfTheTrackTakeEffectAtTheNextEffect) {
 
     // Deleting B while it plays: the frames of B already loaded are still shown, against the
     // new total; then position 3 is past the end of the shorter track.
-    model.setCurrent(1);
-    ASSERT_TRUE(model.deleteCurrent());
+    project.setCurrent(1);
+    ASSERT_TRUE(project.deleteCurrent());
     player.tick();
     EXPECT_EQ(shown(), Mark(2, 2));
     EXPECT_EQ(player.counterText(), QStringLiteral(" 4/ 4"));
@@ -263,14 +264,26 @@ TEST_F(TrackPlayerTest, AnUnreadableEffectStopsThePlayerNamingTheFile) {
 // The player's controls in the track window.
 class TrackWindowPlayerTest : public TrackPlayerTest {
 protected:
-    Manager manager{state, prompts};
+    // The scene window comes up as the main window brings it up.
+    TrackWindowPlayerTest() { QObject::connect(&track, &Track::sceneWanted, &view, &View::show); }
+    // The effects laid on the track by hand, shown as an opened project.
+    void showTrack() {
+        ProjectData data{state.ProjectType, {}, {}};
+        for (int k = 1; k <= state.TrackCount; ++k) {
+            data.trackPaths << state.TrackPaths[k];
+        }
+        project.open(data);
+    }
+
+    ProjectDocument project{state};
+    Manager manager{project, prompts};
     View view{state, prompts};
-    Track track{state, prompts, manager, [this]() -> SceneTarget& { return view; }};
+    Track track{project, prompts, manager, [this]() -> SceneTarget& { return view; }};
 };
 
 TEST_F(TrackWindowPlayerTest, PlayButtonShowsFramesOnTheBoxesAndTheCounter) {
     addEffect(2);
-    track.projectChanged();
+    showTrack();
     EXPECT_EQ(track.cmdPlay->toolTip(), QString());
     track.cmdPlay->click();
     EXPECT_EQ(track.cmdPlay->toolTip(), QStringLiteral("Остановить"));

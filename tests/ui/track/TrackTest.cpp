@@ -5,6 +5,8 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "RecordingScene.h"
 #include "TempDir.h"
 
@@ -13,8 +15,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,11 +42,13 @@ protected:
         manager.arm();
         enterGrid();
     }
-    void enterGrid() {
+    // Whether the grid accepted the drag.
+    bool enterGrid() {
         QMimeData mime;
         mime.setData(QLatin1String(ManagerEntryMime), QByteArray());
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(track.MSFlexGrid1->viewport(), &enter);
+        return enter.isAccepted();
     }
     void dropThree() {
         drag(addEffect(QStringLiteral("fifty.eff"), 50));
@@ -75,12 +81,13 @@ protected:
     MainModule state;
     FakePrompts prompts;
     TempDir dir;
-    Manager manager{state, prompts};
+    ProjectDocument project{state};
+    Manager manager{project, prompts};
     RecordingScene scene;
     TrackPlayer::SceneProvider recorder() {
         return [this]() -> SceneTarget& { return scene; };
     }
-    Track track{state, prompts, manager, recorder()};
+    Track track{project, prompts, manager, recorder()};
 
 private:
     TrackCells m_cells{track.model()};
@@ -132,6 +139,7 @@ TEST_F(TrackTest, ADragCountsOnceAndOnlyFromTheArmedList) {
 
 TEST_F(TrackTest, ArmedWithoutASelectedLineAddsNothing) {
     addEffect(QStringLiteral("a.eff"), 10);
+    project.markSaved();
     manager.List1->clearSelection();
     manager.arm();
     enterGrid();
@@ -140,15 +148,20 @@ TEST_F(TrackTest, ArmedWithoutASelectedLineAddsNothing) {
     EXPECT_FALSE(state.DragArmed);
 }
 
-TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefused) {
+TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefusedAndToldAfterTheDrag) {
     const int line = addEffect(QStringLiteral("a.eff"), 1);
+    ProjectData full{3, {state.ManagerPaths[1]}, {}};
     for (int k = 1; k <= 255; ++k) {
-        state.TrackPaths[k] = state.ManagerPaths[1];
-        state.TrackNames[k] = state.ManagerNames[1];
+        full.trackPaths << state.ManagerPaths[1];
     }
-    state.TrackCount = 255;
-    track.projectChanged();
-    drag(line);
+    project.open(full);
+    manager.List1->setCurrentRow(line);
+    manager.arm();
+    // A message box inside the drag's handler would open its modal loop inside the drag: the
+    // drop is refused there and the message comes once the handler has returned.
+    EXPECT_FALSE(enterGrid());
+    EXPECT_TRUE(prompts.messages().empty());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(state.TrackCount, 255);
     EXPECT_EQ(track.MSFlexGrid1->Cols(), 255);
     EXPECT_FALSE(state.DragArmed);
@@ -158,7 +171,7 @@ TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefused) {
 
 TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     dropThree();
-    state.ProjectDirty = false;
+    project.markSaved();
     track.MSFlexGrid1->setCol(1);
     QTest::mouseClick(track.cmdRight, Qt::LeftButton);
     EXPECT_EQ(labels(), QStringList({QStringLiteral("50  (1-50)"), QStringLiteral("20  (50-70)"),
@@ -172,11 +185,14 @@ TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
     EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
     EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
-    // Only a drop marks the project changed.
+    // Moves and deletes change the project; zoom and clicks are view state.
+    EXPECT_TRUE(state.ProjectDirty);
+    project.markSaved();
     track.zoom(0);
     track.clickGrid();
-    track.deleteEffect();
     EXPECT_FALSE(state.ProjectDirty);
+    track.deleteEffect();
+    EXPECT_TRUE(state.ProjectDirty);
 }
 
 TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
@@ -192,8 +208,9 @@ TEST_F(TrackTest, MovesPastEitherEndChangeNothing) {
     EXPECT_EQ(state.TrackNames[3], QStringLiteral("twenty.eff"));
 
     MainModule empty;
-    Manager m(empty, prompts);
-    Track t(empty, prompts, m, recorder());
+    ProjectDocument d(empty);
+    Manager m(d, prompts);
+    Track t(d, prompts, m, recorder());
     t.moveLeft();
     t.moveRight();
     t.deleteEffect();
@@ -283,8 +300,9 @@ TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
     QMdiArea area;
     area.resize(1200, 800);
     MainModule s;
-    Manager m(s, prompts);
-    auto* t = new Track(s, prompts, m, recorder());
+    ProjectDocument d(s);
+    Manager m(d, prompts);
+    auto* t = new Track(d, prompts, m, recorder());
     QMdiSubWindow* frame = area.addSubWindow(t);
     area.show();
     frame->show();
@@ -297,4 +315,53 @@ TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
     frame->resize(100, 50);
     EXPECT_EQ(t->height(), height);
     EXPECT_GE(t->width(), 7770 / 15);
+}
+
+TEST_F(TrackTest, AfterADropTheEarlierColumnsAreOneScrollAway) {
+    track.show();
+    dropThree();
+    CellGrid& grid = *track.MSFlexGrid1;
+    // The scroll area shows or hides its bar with the next turn of the event loop.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(grid.LeftCol(), 2);
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+    grid.horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+
+    // Widened, the grid shows every column again and needs no bar.
+    track.resize(track.width() + 30, track.height());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+}
+
+TEST_F(TrackTest, AnEffectOfNoFramesHasAColumnToSeeClickAndDelete) {
+    track.show();
+    drag(addEffect(QStringLiteral("empty.eff"), 0));
+    drag(addEffect(QStringLiteral("ten.eff"), 10));
+    EXPECT_EQ(widthsInTwips(), (std::vector<int>{TrackModel::MinColumnWidth, 90}));
+    EXPECT_EQ(labels()[0], QStringLiteral("0  (1-0)"));
+    CellGrid& grid = *track.MSFlexGrid1;
+    grid.setLeftCol(0);
+    EXPECT_GE(grid.colWidth(0), 5);
+    const QRect cell = grid.geometryOfCells().cellRect(1, 0);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("empty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+    track.deleteEffect();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("ten.eff")});
+}
+
+TEST_F(TrackTest, EveryColumnTellsItsFullNameAndLabelInATooltip) {
+    track.show();
+    drag(addEffect(QStringLiteral("a rather long effect name.eff"), 120));
+    CellGrid& grid = *track.MSFlexGrid1;
+    grid.setLeftCol(0);
+    for (int row : {0, 1}) {
+        const QPoint at = grid.geometryOfCells().cellRect(row, 0).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid.viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long effect name.eff\n120  (1-120)"));
+        QToolTip::hideText();
+    }
 }

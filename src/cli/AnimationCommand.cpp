@@ -1,0 +1,133 @@
+#include "AnimationCommand.h"
+
+#include "AnimationFormats.h"
+#include "CliSupport.h"
+#include "MainModule.h"
+#include "ShowExport.h"
+#include "StopSignals.h"
+
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+// Between two slices of the export the loop takes Ctrl+C.
+constexpr std::chrono::milliseconds Slice{50};
+
+int usage(QTextStream& err, const QString& why) {
+    err << "lumivor render: " << why << " (try --help)\n";
+    return cli::UsageError;
+}
+
+int refuse(QTextStream& err, const QString& why) {
+    err << "lumivor: " << QString(why).replace(u'\n', u' ') << "\n";
+    return cli::Refused;
+}
+
+// A whole number typed for an option, or `fallback` when the option was not given.
+std::optional<int> wholeNumber(const QString& text, int fallback) {
+    if (text.isEmpty()) {
+        return fallback;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+class Progress {
+public:
+    Progress() : m_shown(::isatty(STDERR_FILENO) == 1) {}
+    void show(int done, int total) {
+        if (m_shown && (done % 25 == 0 || done == total)) {
+            m_err << QStringLiteral("\rкадр %1 из %2").arg(done).arg(total);
+            m_err.flush();
+        }
+    }
+    ~Progress() {
+        if (m_shown) {
+            m_err << "\n";
+        }
+    }
+
+private:
+    bool m_shown;
+    QTextStream m_err{stderr};
+};
+
+} // namespace
+
+int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextStream& err) {
+    if (!animationFormatOf(request.output)) {
+        return usage(err, QStringLiteral("with a project the output must end in .gif or .mp4"));
+    }
+    ExportSettings settings;
+    const std::optional<int> interval = wholeNumber(request.interval, settings.interval);
+    const std::optional<int> from = wholeNumber(request.from, 1);
+    const std::optional<int> to = wholeNumber(request.to, 0);
+    if (!interval || *interval < ExportSettings::MinInterval ||
+        *interval > ExportSettings::MaxInterval || *interval % ExportSettings::IntervalStep != 0) {
+        return usage(err, QStringLiteral("--interval must be 50..1000 in steps of 50"));
+    }
+    if (!from || *from < 1 || !to || (!request.to.isEmpty() && *to < 1)) {
+        return usage(err, QStringLiteral("--from and --to need a frame number from 1"));
+    }
+    settings.interval = *interval;
+    settings.from = *from;
+    settings.to = *to;
+    settings.grid = request.grid;
+
+    MainModule state;
+    QString error;
+    if (!cli::loadProject(request.project, state, &error)) {
+        return refuse(err, error);
+    }
+    const std::optional<Scene> scene = readSceneFile(request.scene, &error);
+    if (!scene) {
+        return refuse(err, error);
+    }
+    const std::optional<QImage> picture = cli::scenePicture(request.picture, request.scene, &error);
+    if (!picture) {
+        return refuse(err, error);
+    }
+    const QString problem = ShowExport::checkSettings(settings, state.TrackFrames);
+    if (!problem.isEmpty()) {
+        return refuse(err, problem);
+    }
+    const std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(request.output, &error);
+    if (!encoder) {
+        return refuse(err, error);
+    }
+
+    ShowExport show(state, *scene, *picture, settings, *encoder);
+    if (!show.start()) {
+        return refuse(err, show.errorText());
+    }
+    StopSignals stopSignals;
+    QEventLoop loop;
+    QTimer slices;
+    Progress progress;
+    QObject::connect(&slices, &QTimer::timeout, &loop, [&] {
+        if (show.runFor(Slice) != ShowExport::State::Running) {
+            loop.quit();
+        }
+        progress.show(show.framesDone(), show.frameCount());
+    });
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&] {
+        show.cancel();
+        loop.quit();
+    });
+    slices.start(0);
+    loop.exec();
+    switch (show.state()) {
+    case ShowExport::State::Done:
+        out << request.output << "\n";
+        return 0;
+    case ShowExport::State::Cancelled:
+        return refuse(err, QStringLiteral("экспорт прерван, файл не записан"));
+    default:
+        return refuse(err, show.errorText());
+    }
+}

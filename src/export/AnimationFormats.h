@@ -1,0 +1,23 @@
+#pragma once
+
+#include "FrameEncoder.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The files a show can be exported to, told apart by their ending.
+enum class AnimationFormat { Gif, Mp4 };
+
+std::optional<AnimationFormat> animationFormatOf(const QString& path);
+
+// The ffmpeg program on the PATH, or an empty text when there is none: video needs it, the set-up
+// does not install it.
+QString findFfmpeg();
+// What a user without ffmpeg is told when asking for a video.
+QString ffmpegMissingText();
+
+// The encoder for a target file by its ending; nothing, with the reason in `error`, for an ending
+// no format has or for a video without ffmpeg.
+std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error);

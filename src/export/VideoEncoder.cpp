@@ -1,0 +1,123 @@
+#include "VideoEncoder.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// ffmpeg reads the frames as fast as it encodes them; a frame that has not gone in this long
+// means it has hung.
+constexpr int WriteTimeoutMs = 60000;
+constexpr int FinishTimeoutMs = 600000;
+} // namespace
+
+VideoEncoder::VideoEncoder(const QString& path, const QString& program)
+    : m_path(path), m_program(program) {}
+
+VideoEncoder::~VideoEncoder() {
+    cancel();
+}
+
+QSize VideoEncoder::paddedSize(QSize size) {
+    return QSize(size.width() + size.width() % 2, size.height() + size.height() % 2);
+}
+
+QStringList VideoEncoder::arguments(QSize padded, int intervalMs) const {
+    return {QStringLiteral("-hide_banner"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-y"),
+            QStringLiteral("-f"),
+            QStringLiteral("rawvideo"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("rgb24"),
+            QStringLiteral("-video_size"),
+            QStringLiteral("%1x%2").arg(padded.width()).arg(padded.height()),
+            QStringLiteral("-framerate"),
+            QStringLiteral("1000/%1").arg(intervalMs),
+            QStringLiteral("-i"),
+            QStringLiteral("pipe:0"),
+            QStringLiteral("-an"),
+            QStringLiteral("-c:v"),
+            QStringLiteral("libx264"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"),
+            QStringLiteral("-f"),
+            QStringLiteral("mp4"),
+            partPath()};
+}
+
+bool VideoEncoder::fail(const QString& why) {
+    m_error = QStringLiteral("Не удалось записать видео %1: %2").arg(m_path, why);
+    cancel();
+    return false;
+}
+
+QString VideoEncoder::ffmpegSays() {
+    const QString said = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
+    return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : said;
+}
+
+bool VideoEncoder::open(QSize size, int intervalMs) {
+    m_padded = paddedSize(size);
+    m_error.clear();
+    // Started with an argument list, never through a shell: the path is the user's text.
+    m_process.start(m_program, arguments(m_padded, intervalMs));
+    if (!m_process.waitForStarted()) {
+        return fail(
+            QStringLiteral("не удалось запустить %1: %2").arg(m_program, m_process.errorString()));
+    }
+    return true;
+}
+
+bool VideoEncoder::addFrame(const QImage& frame, const std::vector<QRgb>&) {
+    if (m_process.state() != QProcess::Running) {
+        return fail(ffmpegSays());
+    }
+    QImage padded(m_padded, QImage::Format_RGB888);
+    padded.fill(Qt::black);
+    {
+        QPainter painter(&padded);
+        painter.drawImage(0, 0, frame);
+    }
+    const qsizetype rowBytes = qsizetype(m_padded.width()) * 3;
+    for (int y = 0; y < m_padded.height(); ++y) {
+        m_process.write(reinterpret_cast<const char*>(padded.constScanLine(y)), rowBytes);
+    }
+    // Each frame goes in before the next is made, so a long show never piles up in memory.
+    while (m_process.bytesToWrite() > 0) {
+        if (!m_process.waitForBytesWritten(WriteTimeoutMs)) {
+            return fail(ffmpegSays());
+        }
+    }
+    return true;
+}
+
+bool VideoEncoder::finish() {
+    if (m_process.state() != QProcess::Running) {
+        return fail(ffmpegSays());
+    }
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(FinishTimeoutMs) ||
+        m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0) {
+        return fail(ffmpegSays());
+    }
+    // rename() replaces the old file in one step: the target is the old video or the new one,
+    // never neither.
+    if (std::rename(QFile::encodeName(partPath()).constData(),
+                    QFile::encodeName(m_path).constData()) != 0) {
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return true;
+}
+
+void VideoEncoder::cancel() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    QFile::remove(partPath());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ShowExport.h"
+
+#include <QDialog>
+
+class Prompts;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// «Экспорт анимации»: the file (GIF, or MP4 when ffmpeg is installed, by its ending), the time of
+// a frame, the grid, and the frames of the track to export, the whole track at first.
+class ExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    ExportDialog(Prompts& prompts, int trackFrames, bool grid, bool videoAvailable,
+                 QWidget* parent = nullptr);
+
+    QString path() const;
+    ExportSettings settings() const;
+
+private:
+    void browse();
+    // Checks the entries and closes the dialog with OK when they can be exported.
+    void confirm();
+
+    Prompts& m_prompts;
+    int m_trackFrames;
+    bool m_videoAvailable;
+    QLineEdit* txtFile;
+    QPushButton* cmdBrowse;
+    QComboBox* cboInterval;
+    QCheckBox* chkGrid;
+    QSpinBox* spnFrom;
+    QSpinBox* spnTo;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};

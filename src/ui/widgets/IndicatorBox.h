@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLabel>
+
+// One channel's indicator box of a player or of the transmission: filled with its palette's
+// Window colour (the channel's grey), with a thin dark border so that neighbouring boxes stay
+// apart even when lit as light as the dialog, and the channel's number in small digits that
+// contrast with the grey.
+class IndicatorBox : public QLabel {
+    Q_OBJECT
+public:
+    IndicatorBox(int channel, QWidget* parent);
+
+    int channel() const { return m_channel; }
+
+    static QColor borderColor() { return QColor(64, 64, 64); }
+    // Dark digits on a light grey, light digits on a dark one.
+    static QColor digitColor(const QColor& fill);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_channel;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+class QAction;
+class QObject;
+class QUndoStack;
+
+// «Отменить» (Ctrl+Z) and «Повторить» (Ctrl+Y and Ctrl+Shift+Z, both named: the platform's
+// redo key lacks Ctrl+Y on some desktops) for a document's stack. Each names the step it would
+// take («Отменить: Влево») and is disabled while there is none.
+QAction* undoAction(QUndoStack& stack, QObject* parent);
+QAction* redoAction(QUndoStack& stack, QObject* parent);

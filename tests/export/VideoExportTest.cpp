@@ -1,0 +1,132 @@
+#include "AnimationFormats.h"
+#include "ShowExport.h"
+#include "TrackFixture.h"
+#include "VideoEncoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in for ffmpeg on the PATH: it writes down its arguments and the number of bytes it was
+// given, puts a few bytes at the file named last, and ends with `status`.
+class FakeFfmpeg : public ::testing::Test {
+protected:
+    FakeFfmpeg() : m_savedPath(qgetenv("PATH")) {
+        QDir().mkpath(bin());
+        qputenv("PATH", bin().toLocal8Bit());
+    }
+    ~FakeFfmpeg() override { qputenv("PATH", m_savedPath); }
+
+    QString bin() const { return t.dir.path(QStringLiteral("bin")); }
+    QString record(const char* name) const { return t.dir.path(QLatin1String(name)); }
+    void install(int status) {
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "PATH=/usr/bin:/bin\n"
+                                              "printf '%s\\n' \"$@\" > '%1'\n"
+                                              "wc -c > '%2'\n"
+                                              "for last; do :; done\n"
+                                              "echo video > \"$last\"\n"
+                                              "[ %3 -eq 0 ] || echo 'Unknown encoder libx264' >&2\n"
+                                              "exit %3\n")
+                                   .arg(record("args"), record("size"))
+                                   .arg(status);
+        const QString path = bin() + QStringLiteral("/ffmpeg");
+        t.dir.write(QStringLiteral("bin/ffmpeg"), script.toUtf8());
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    void layTrack(int frames) {
+        t.addToTrack(t.effect(
+                         QStringLiteral("a.eff"), static_cast<int16_t>(frames),
+                         [](int c, int f) { return static_cast<uint8_t>((c + f) % 16); }, 3),
+                     frames);
+        scene.addPoint(0, QPoint(10, 10));
+    }
+    ShowExport::State exportTo(const QString& path, const ExportSettings& settings) {
+        QString why;
+        const std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &why);
+        if (!encoder) {
+            error = why;
+            return ShowExport::State::Failed;
+        }
+        ShowExport show(t.state, scene, QImage(), settings, *encoder);
+        if (show.start()) {
+            while (show.step() == ShowExport::State::Running) {
+            }
+        }
+        error = show.errorText();
+        return show.state();
+    }
+
+    TrackFixture t;
+    Scene scene;
+    QString error;
+
+private:
+    QByteArray m_savedPath;
+};
+
+} // namespace
+
+TEST_F(FakeFfmpeg, VideoIsPipedAsEvenRawFramesAndTheFinishedFileReplacesTheTarget) {
+    install(0);
+    layTrack(5);
+    const QString path = t.dir.write(QStringLiteral("show.mp4"), "old video");
+    ExportSettings settings;
+    settings.interval = 200;
+    ASSERT_EQ(exportTo(path, settings), ShowExport::State::Done) << error.toStdString();
+
+    const QStringList args =
+        QString::fromUtf8(TempDir::read(record("args"))).split(u'\n', Qt::SkipEmptyParts);
+    const auto valueOf = [&](const char* option) {
+        const qsizetype i = args.indexOf(QLatin1String(option));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    EXPECT_EQ(valueOf("-f"), QStringLiteral("rawvideo"));
+    EXPECT_EQ(valueOf("-video_size"), QStringLiteral("454x374"));
+    EXPECT_EQ(valueOf("-framerate"), QStringLiteral("1000/200"));
+    EXPECT_EQ(valueOf("-i"), QStringLiteral("pipe:0"));
+    EXPECT_EQ(valueOf("-c:v"), QStringLiteral("libx264"));
+    EXPECT_EQ(args.mid(args.size() - 5),
+              (QStringList{QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                           QStringLiteral("-f"), QStringLiteral("mp4"), path + ".part"}));
+    // Five frames of 454 x 374 RGB pixels.
+    EXPECT_EQ(TempDir::read(record("size")).trimmed().toLongLong(), 5LL * 454 * 374 * 3);
+    EXPECT_EQ(TempDir::read(path), QByteArray("video\n"));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
+    install(1);
+    layTrack(3);
+    const QString path = t.dir.write(QStringLiteral("show.mp4"), "old video");
+    EXPECT_EQ(exportTo(path, {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral("Unknown encoder libx264"))) << error.toStdString();
+    EXPECT_EQ(TempDir::read(path), QByteArray("old video"));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+TEST_F(FakeFfmpeg, CancelledVideoLeavesNoFile) {
+    install(0);
+    layTrack(4);
+    const QString path = t.dir.path(QStringLiteral("show.mp4"));
+    VideoEncoder video(path, bin() + QStringLiteral("/ffmpeg"));
+    ShowExport show(t.state, scene, QImage(), {}, video);
+    ASSERT_TRUE(show.start());
+    show.step();
+    show.cancel();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+TEST_F(FakeFfmpeg, WithoutFfmpegVideoIsRefusedNamingWhatToInstall) {
+    layTrack(2);
+    const QString path = t.dir.path(QStringLiteral("show.mp4"));
+    EXPECT_EQ(exportTo(path, {}), ShowExport::State::Failed);
+    EXPECT_EQ(error, ffmpegMissingText());
+    EXPECT_TRUE(error.contains(QStringLiteral("apt-get install ffmpeg")));
+    EXPECT_FALSE(QFile::exists(path));
+    // GIF needs nothing installed.
+    EXPECT_EQ(exportTo(t.dir.path(QStringLiteral("show.gif")), {}), ShowExport::State::Done);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "AddFrames.h"
+#include "EffEditor.h"
+#include "EffectMaster.h"
+#include "FakePrompts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "Manager.h"
+#include "RecordingPortIo.h"
+#include "RecordingScene.h"
+#include "Registry.h"
+#include "Track.h"
+#include "View.h"
+#include "frmAbout.h"
+#include "frmNewProject.h"
+#include "frmPortSetup.h"
+#include "frmProshivka.h"
+#include "frmTransmission.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What every window is built over: the shared state, the prompts, the port, the registry and a
+// scene for the players. A window built from it must be freed before it.
+struct WindowContext {
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    NoRegistry registry;
+    RecordingScene scene;
+    // Windows another window is built over (the track's manager).
+    std::vector<std::unique_ptr<QWidget>> helpers;
+};
+
+struct WindowMaker {
+    const char* name; // the window's object name
+    std::function<std::unique_ptr<QWidget>(WindowContext&)> make;
+};
+
+// Every window and dialog of the program, in one list: the walks over all windows (the texts
+// that must fit, the monkey) take it from here, so that a new window joins them all at once.
+inline const std::vector<WindowMaker>& windowMakers() {
+    using Made = std::unique_ptr<QWidget>;
+    static const std::vector<WindowMaker> makers = {
+        {"MDIForm1",
+         [](WindowContext& c) -> Made {
+             auto window = std::make_unique<MDIForm1>(c.state, c.prompts, c.port, c.registry);
+             window->setShowModal([](QDialog&) {});
+             return window;
+         }},
+        {"Manager",
+         [](WindowContext& c) -> Made { return std::make_unique<Manager>(c.state, c.prompts); }},
+        {"Track",
+         [](WindowContext& c) -> Made {
+             auto manager = std::make_unique<Manager>(c.state, c.prompts);
+             Manager& m = *manager;
+             c.helpers.push_back(std::move(manager));
+             return std::make_unique<Track>(c.state, c.prompts, m,
+                                            [&c]() -> SceneTarget& { return c.scene; });
+         }},
+        {"EffEditor",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<EffEditor>(c.state, c.prompts,
+                                                [&c]() -> SceneTarget& { return c.scene; });
+         }},
+        {"EffectMaster",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<EffectMaster>(c.state, c.prompts, [](uint8_t, int16_t) {});
+         }},
+        {"AddFrames",
+         [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
+        {"View",
+         [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
+        {"frmNewProject",
+         [](WindowContext&) -> Made { return std::make_unique<frmNewProject>([](uint8_t) {}); }},
+        {"frmAbout",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<frmAbout>(c.prompts, c.registry);
+         }},
+        {"frmPortSetup",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<frmPortSetup>(c.state, c.prompts, c.port);
+         }},
+        {"frmTransmission",
+         [](WindowContext& c) -> Made {
+             auto dialog = std::make_unique<frmTransmission>(c.state, c.prompts, c.port);
+             dialog->setShowModal([](QDialog&) {});
+             return dialog;
+         }},
+        {"frmProshivka",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<frmProshivka>(c.state, c.prompts);
+         }},
+    };
+    return makers;
+}

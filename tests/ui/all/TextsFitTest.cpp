@@ -1,0 +1,193 @@
+#include "WindowMakers.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text as the control shows it: "&" marks the mnemonic, "&&" is an ampersand.
+QString shown(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The room a text needs in one control's font: the widest line and the lines' height.
+QSize needed(const QFontMetrics& fm, const QString& text) {
+    const QStringList lines = shown(text).split(u'\n');
+    int width = 0;
+    for (const QString& line : lines) {
+        width = std::max(width, fm.horizontalAdvance(line));
+    }
+    return {width, fm.height() + fm.lineSpacing() * int(lines.size() - 1)};
+}
+
+struct Misfit {
+    QString control;
+    QString font;
+    QString text;
+    QSize need;
+    QSize room;
+};
+
+class FitCheck {
+public:
+    std::vector<Misfit> misfits;
+
+    void walk(QWidget& window) {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                label(*l);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                button(*b);
+            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+                groupTitle(*g);
+            } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                comboEntries(*c);
+            }
+        }
+    }
+
+private:
+    void check(const QWidget& w, const QString& text, QSize need, QSize room) {
+        if (need.width() > room.width() || need.height() > room.height()) {
+            const QFontInfo face(w.font());
+            misfits.push_back({w.objectName(),
+                               face.family() + u' ' + QString::number(w.font().pointSizeF()), text,
+                               need, room});
+        }
+    }
+
+    void label(const QLabel& l) {
+        if (l.text().isEmpty() || !l.pixmap().isNull()) {
+            return;
+        }
+        const QRect room =
+            l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        const QFontMetrics fm = l.fontMetrics();
+        const QString text = l.textFormat() == Qt::RichText ? QString() : l.text();
+        if (l.wordWrap()) {
+            const QRect used = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                               int(l.alignment()) | Qt::TextWordWrap, text);
+            check(l, text, used.size(), room.size());
+            return;
+        }
+        check(l, text, needed(fm, text), room.size());
+    }
+
+    void button(const QAbstractButton& b) {
+        if (b.text().isEmpty()) {
+            return;
+        }
+        const QFontMetrics fm = b.fontMetrics();
+        QStyleOptionButton opt;
+        opt.initFrom(&b);
+        opt.text = b.text();
+        opt.icon = b.icon();
+        opt.iconSize = b.iconSize();
+        QSize need = needed(fm, b.text());
+        if (qobject_cast<const QCheckBox*>(&b)) {
+            check(b, b.text(), need,
+                  b.style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, &b).size());
+        } else if (qobject_cast<const QRadioButton*>(&b)) {
+            check(b, b.text(), need,
+                  b.style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, &b).size());
+        } else if (qobject_cast<const QPushButton*>(&b)) {
+            if (!b.icon().isNull()) {
+                need.rwidth() += b.iconSize().width() + 4;
+            }
+            // The text is centred in the button and may reach into its margins, not past them:
+            // only the letters themselves must keep inside.
+            need.setHeight(b.fontMetrics().tightBoundingRect(shown(b.text())).height());
+            check(b, b.text(), need,
+                  b.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &b).size());
+        } else if (auto* t = qobject_cast<const QToolButton*>(&b)) {
+            const bool iconShown = !t->icon().isNull();
+            if (iconShown && t->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                return;
+            }
+            const int frame = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
+            if (iconShown && t->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+                need.rheight() += t->iconSize().height();
+            } else if (iconShown && t->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+                need.rwidth() += t->iconSize().width();
+            }
+            check(b, b.text(), need, b.rect().adjusted(frame, frame, -frame, -frame).size());
+        }
+    }
+
+    void groupTitle(const QGroupBox& g) {
+        if (g.title().isEmpty()) {
+            return;
+        }
+        QStyleOptionGroupBox opt;
+        opt.initFrom(&g);
+        opt.text = g.title();
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.textAlignment = g.alignment();
+        const QRect label =
+            g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+        // The title's box starts one indent in; it must end an indent before the frame does.
+        const QSize room(g.width() - 2 * std::max(0, label.left()), label.height());
+        check(g, g.title(), needed(g.fontMetrics(), g.title()), room);
+    }
+
+    void comboEntries(const QComboBox& c) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(&c);
+        opt.editable = c.isEditable();
+        opt.frame = c.hasFrame();
+        const QRect field =
+            c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+        for (int i = 0; i < c.count(); ++i) {
+            check(c, c.itemText(i), needed(c.fontMetrics(), c.itemText(i)), field.size());
+        }
+    }
+};
+
+class TextsFit : public ::testing::TestWithParam<WindowMaker> {};
+
+} // namespace
+
+// Every design text shows whole in its control, in the faces the set-up installs, for every
+// device type a project can have.
+TEST_P(TextsFit, EveryTextFitsItsControl) {
+    for (uint8_t type = 0; type < 4; ++type) {
+        WindowContext context;
+        context.state.ProjectType = type;
+        std::unique_ptr<QWidget> window = GetParam().make(context);
+        ASSERT_EQ(window->objectName(), QLatin1String(GetParam().name));
+        window->show();
+        FitCheck fit;
+        fit.walk(*window);
+        for (const Misfit& m : fit.misfits) {
+            ADD_FAILURE() << GetParam().name << '/' << m.control.toStdString() << " type "
+                          << int(type) << ": «" << m.text.toStdString() << "» needs "
+                          << m.need.width() << "x" << m.need.height() << ", has " << m.room.width()
+                          << "x" << m.room.height() << " in " << m.font.toStdString();
+        }
+        if (!fit.misfits.empty()) {
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, TextsFit, ::testing::ValuesIn(windowMakers()),
+                         [](const ::testing::TestParamInfo<WindowMaker>& info) {
+                             return std::string(info.param.name);
+                         });

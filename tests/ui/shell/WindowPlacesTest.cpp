@@ -1,0 +1,39 @@
+#include "WindowPlaces.h"
+
+#include <gtest/gtest.h>
+
+TEST(WindowPlaces, TheMainWindowGrowsToItsChildrenAndStaysOnTheScreen) {
+    const QRect design(4, 42, 734, 460);
+    const struct {
+        const char* name;
+        QSize needed;
+        QRect screen;
+        QRect expected;
+    } table[] = {
+        {"children that fit the design size", {600, 400}, {0, 0, 1920, 1080}, design},
+        {"a wider track on a large screen", {870, 360}, {0, 0, 1920, 1080}, {4, 42, 870, 460}},
+        {"too wide for the screen", {870, 360}, {0, 0, 800, 600}, {0, 42, 784, 460}},
+        {"too low for the screen", {600, 400}, {0, 0, 1024, 400}, {4, 0, 734, 360}},
+        {"a screen that starts elsewhere", {870, 360}, {1920, 0, 1280, 1024}, {1920, 42, 870, 460}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(mainWindowPlace(design, row.needed, row.screen), row.expected) << row.name;
+    }
+}
+
+TEST(WindowPlaces, AWindowOpensBesideTheMainWindowCoveringAsLittleAsTheScreenAllows) {
+    const QSize size(535, 380);
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QRect frame;
+        QPoint expected;
+    } table[] = {
+        {"room on the right", {4, 42, 870, 500}, {874, 42}},
+        {"room only on the left", {1300, 42, 600, 500}, {749, 42}},
+        {"no room on either side", {100, 800, 1720, 250}, {1369, 660}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(placeBeside(row.frame, size, screen), row.expected) << row.name;
+    }
+}
