@@ -135,3 +135,15 @@ std::optional<Waveform> computeWaveform(const QString& path, QString* error) {
     }
     return waveform;
 }
+
+float peakBetween(const Waveform& waveform, double fromMs, double toMs, int offsetMs) {
+    const double from = (fromMs - offsetMs) / Waveform::FrameMs;
+    const double to = (toMs - offsetMs) / Waveform::FrameMs;
+    const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor(from)));
+    const qsizetype last = std::min<qsizetype>(waveform.peaks.size(), qsizetype(std::ceil(to)));
+    float peak = 0.0f;
+    for (qsizetype k = first; k < last; ++k) {
+        peak = std::max(peak, waveform.peaks[k]);
+    }
+    return peak;
+}

@@ -37,3 +37,7 @@ private:
 // no running event loop of its own) and returns its waveform. A file the framework cannot read
 // gives nothing and a Russian reason.
 std::optional<Waveform> computeWaveform(const QString& path, QString* error);
+
+// The loudest peak heard over the track time [fromMs, toMs) when the music starts `offsetMs`
+// after frame 1: every music frame that overlaps the span counts; 0 where no music plays.
+float peakBetween(const Waveform& waveform, double fromMs, double toMs, int offsetMs);
