@@ -1,22 +1,27 @@
 #include "PlayCommand.h"
 
 #include "CliSupport.h"
-#include "Indicators.h"
 #include "MainModule.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
+#include "PlayProgress.h"
 #include "PortIo.h"
 #include "StopSignals.h"
+#include "TimingLog.h"
 #include "TransmissionRules.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 const QString Verb = QStringLiteral("play");
 
 struct PlayOptions {
+    bool quiet = false;
+    QString timingLog;
     int device = 0;
     SinkSettings sink;
     TransmissionSettings settings;
@@ -41,7 +46,12 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                      QStringLiteral("BASE"), QStringLiteral("378"));
     const QCommandLineOption com(QStringLiteral("com"), QStringLiteral("COM port 1..10"),
                                  QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({device, repeat, loop, interval, at, lptBase, com});
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("print only errors and the summary"));
+    const QCommandLineOption timingLog(QStringLiteral("timing-log"),
+                                       QStringLiteral("append one row per frame to a CSV file"),
+                                       QStringLiteral("FILE.csv"));
+    parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
@@ -79,6 +89,8 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     }
     o.settings.RepeatCount = repeatCountField(QString::number(passes)).value;
     o.settings.LoopForever = parser.isSet(loop);
+    o.quiet = parser.isSet(quiet);
+    o.timingLog = parser.value(timingLog);
     o.sink.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
     return o;
 }
@@ -102,6 +114,14 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(QStringLiteral("Трек пуст и выводить нечего!"));
     }
 
+    std::optional<TimingLog> timingLog;
+    if (!options->timingLog.isEmpty()) {
+        timingLog.emplace(options->timingLog);
+        if (!timingLog->open(&error)) {
+            return cli::refuse(error);
+        }
+    }
+
     std::unique_ptr<PortIo> port = makePortIo();
     // As in the window: output runs whether or not the port layer reports itself ready.
     port->InitializeWinIo();
@@ -110,6 +130,11 @@ int runPlayCommand(const QStringList& arguments) {
     OutputThread thread(std::make_unique<TransmissionEngine>(
                             state, outputSinkMaker(options->device, sink), options->settings),
                         options->interval);
+    // Some minutes of frames at the fastest speed: the log is written out every second.
+    TimingRing ring(8192);
+    if (timingLog) {
+        thread.setTimingRing(&ring);
+    }
     StopSignals stopSignals;
     if (!thread.startOutput()) {
         port->ShutdownWinIo();
@@ -119,10 +144,9 @@ int runPlayCommand(const QStringList& arguments) {
     QEventLoop loop;
     int status = 0;
     QTextStream out(stdout);
-    QObject::connect(&thread, &OutputThread::frameShown, &loop, [&](const FrameValues&, int shown) {
-        out << counterText(shown, state.TrackFrames) << "\n";
-        out.flush();
-    });
+    PlayProgress progress(out,
+                          {static_cast<bool>(::isatty(STDOUT_FILENO)), options->quiet,
+                           options->settings.LoopForever, state.TrackFrames, options->interval});
     QObject::connect(&thread, &OutputThread::outputEnded, &loop, [&](const QString& failure) {
         if (!failure.isEmpty()) {
             status = cli::refuse(failure);
@@ -130,25 +154,48 @@ int runPlayCommand(const QStringList& arguments) {
         loop.quit();
     });
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    const auto writeLog = [&] {
+        if (timingLog && status == 0 && !timingLog->write(ring, &error)) {
+            status = cli::refuse(error);
+            loop.quit();
+        }
+    };
 
-    QTimer clock;
     TimedStart timedStart;
+    bool started = !options->at;
+    QTimer logTimer;
+    logTimer.setInterval(1000);
+    QObject::connect(&logTimer, &QTimer::timeout, &loop, writeLog);
+    QTimer statusLine;
+    statusLine.setInterval(progress.updateIntervalMs());
+    QObject::connect(&statusLine, &QTimer::timeout, &loop, [&] {
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!started && timedStart.reached(now)) {
+            started = true;
+            thread.go();
+        }
+        if (started) {
+            progress.show(thread.progress());
+        } else {
+            progress.showWaiting(*options->at, now.secsTo(timedStart.target()));
+        }
+    });
     if (options->at) {
         timedStart.arm(QDateTime::currentDateTime(), *options->at);
-        clock.setTimerType(Qt::PreciseTimer);
-        clock.setInterval(1000);
-        QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
-            if (timedStart.reached(QDateTime::currentDateTime())) {
-                clock.stop();
-                thread.go();
-            }
-        });
-        clock.start();
     } else {
         thread.go();
     }
+    statusLine.setTimerType(Qt::PreciseTimer);
+    statusLine.start();
+    logTimer.start();
     loop.exec();
     thread.stopOutput();
     port->ShutdownWinIo();
+    writeLog();
+    if (timingLog && ring.lost() > 0 && status == 0) {
+        status =
+            cli::refuse(QStringLiteral("В журнал времени не попали кадров: %1").arg(ring.lost()));
+    }
+    progress.finish(thread.progress());
     return status;
 }

@@ -1,5 +1,7 @@
 #include "EffectDocument.h"
 
+#include "EffectCommands.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,7 +10,22 @@ bool onOffValue(uint8_t v) {
 }
 } // namespace
 
-EffectDocument::EffectDocument(QObject* parent) : QObject(parent) {}
+EffectDocument::EffectDocument(QObject* parent) : QObject(parent) {
+    // A hundred steps of the whole longest effect keep about 50 MB.
+    m_undo.setUndoLimit(100);
+}
+
+void EffectDocument::undo() {
+    if (!m_locked) {
+        m_undo.undo();
+    }
+}
+
+void EffectDocument::redo() {
+    if (!m_locked) {
+        m_undo.redo();
+    }
+}
 
 void EffectDocument::setLocked(bool on) {
     if (m_locked == on) {
@@ -21,6 +38,7 @@ void EffectDocument::setLocked(bool on) {
 void EffectDocument::newEffect(uint8_t type, int16_t frames) {
     m_effect = Effect(type, std::max<int16_t>(frames, 0));
     m_hasEffect = true;
+    m_undo.clear();
     emit loaded();
 }
 
@@ -40,6 +58,7 @@ bool EffectDocument::open(const QString& path, QString* error, QString* notice) 
                                  "и в редакторе они стали равны 0.")
                       .arg(path);
     }
+    m_undo.clear();
     emit loaded();
     return true;
 }
@@ -49,6 +68,7 @@ bool EffectDocument::save(const QString& path, QString* error) {
         return false;
     }
     m_fileName = path;
+    m_undo.setClean();
     emit saved(path);
     return true;
 }
@@ -62,8 +82,7 @@ bool EffectDocument::addFrames(int count, QString* error) {
         *error = QStringLiteral("Общее число кадров превышает допустимое");
         return false;
     }
-    m_effect.resize(static_cast<int16_t>(before + count));
-    emit framesChanged(before, m_effect.FrameCount(), before + 1);
+    m_undo.push(new FramesAdded(*this, before, before + count));
     return true;
 }
 
@@ -73,19 +92,34 @@ bool EffectDocument::press(int channel, int frame, bool up) {
         return false;
     }
     const uint8_t v = m_effect.value(channel, frame);
-    m_effect.setValue(channel, frame,
-                      m_effect.IsController() ? steppedValue(v, up) : toggledValue(v));
-    emit cellsChanged({channel, channel, frame, frame});
+    const uint8_t next = m_effect.IsController() ? steppedValue(v, up) : toggledValue(v);
+    m_undo.push(new CellsEdit(*this, QStringLiteral("Рисование"), {channel, channel, frame, frame},
+                              [next](Effect& e, const FrameBlock& b) {
+                                  e.setValue(b.firstChannel, b.firstFrame, next);
+                              }));
     return true;
 }
 
-bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked) {
+bool EffectDocument::switchOn(const FrameBlock& block) {
+    return fill(block, Effect::MaxValue, true, QStringLiteral("Зажечь"));
+}
+
+bool EffectDocument::switchOff(const FrameBlock& block) {
+    return fill(block, 0, true, QStringLiteral("Потушить"));
+}
+
+bool EffectDocument::paletteFill(const FrameBlock& block, uint8_t value) {
+    return fill(block, value, false, QStringLiteral("Заливка цветом %1").arg(value));
+}
+
+bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked,
+                          const QString& name) {
     if (!m_hasEffect || (locked && m_locked) || block.empty() || value > Effect::MaxValue ||
         (!m_effect.IsController() && !onOffValue(value))) {
         return false;
     }
-    fillBlock(m_effect, block, value);
-    emit cellsChanged(block);
+    m_undo.push(new CellsEdit(*this, name, block,
+                              [value](Effect& e, const FrameBlock& b) { fillBlock(e, b, value); }));
     return true;
 }
 
@@ -93,22 +127,24 @@ bool EffectDocument::fade(const FrameBlock& block, bool in) {
     if (!editable() || !m_effect.IsController() || block.empty()) {
         return false;
     }
-    fadeBlock(m_effect, block, in);
-    emit cellsChanged(block);
+    m_undo.push(new CellsEdit(
+        *this, in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"), block,
+        [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); }));
     return true;
 }
 
 int EffectDocument::paste(const FrameClipboard& clip, int start) {
-    if (!editable()) {
+    if (!editable() || !clip.ClipFilled || start < 1 || start > m_effect.FrameCount()) {
         return 0;
     }
-    const int end = clip.paste(m_effect, start);
-    if (end == 0) {
-        return 0;
-    }
+    const int end = std::min<int>(start + (clip.CopyLast - clip.CopyFirst), m_effect.FrameCount());
     const FrameBlock block{1, m_effect.ChannelCount(), start, end};
+    // The clipboard may hold other frames by the time of a redo: the pasted values are kept.
+    auto* step = new CellsEdit(*this, QStringLiteral("Вставить"), block);
+    clip.paste(m_effect, start);
     keepOnOff(block);
-    emit cellsChanged(block);
+    step->keepNewValues();
+    m_undo.push(step);
     return end;
 }
 
@@ -121,9 +157,7 @@ bool EffectDocument::deleteFrames(int first, int last) {
     if (last < first) {
         return false;
     }
-    const int before = m_effect.FrameCount();
-    ::deleteFrames(m_effect, first, last);
-    emit framesChanged(before, m_effect.FrameCount(), first);
+    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить выделенные"), first, last));
     return true;
 }
 
@@ -131,9 +165,9 @@ bool EffectDocument::deleteToEnd(int current) {
     if (!editable() || current < 0 || current >= m_effect.FrameCount()) {
         return false;
     }
-    const int before = m_effect.FrameCount();
-    ::deleteToEnd(m_effect, current);
-    emit framesChanged(before, m_effect.FrameCount(), m_effect.FrameCount() + 1);
+    // Keeping frames 1..current is taking out the frames after it.
+    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить до конца"), current + 1,
+                                  m_effect.FrameCount()));
     return true;
 }
 

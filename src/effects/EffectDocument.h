@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <cstdint>
 
@@ -12,6 +13,9 @@
 // and the file name, and announces every change, so that the editor's window only shows and
 // forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
 // while it is on; the palette, creating, opening, saving and adding frames are not covered.
+//
+// Every edit is a step on the document's undo stack; a new or opened effect starts a fresh stack,
+// and saving marks the state the file holds. Undo and redo are refused while the lock is on.
 //
 // An on/off (2-gradation) effect only ever holds 0 and 15, whatever made it: the palette offers it
 // only those two, fades refuse it, and pasted or opened values other than 15 become 0, which is
@@ -32,6 +36,12 @@ public:
 
     void setLocked(bool on);
 
+    QUndoStack& undoStack() { return m_undo; }
+    // Changed since it was opened, created or last saved.
+    bool isModified() const { return !m_undo.isClean(); }
+    void undo();
+    void redo();
+
     // A new, all dark effect; the file name stays.
     void newEffect(uint8_t type, int16_t frames);
     // Reads the file; a damaged one leaves everything as it was and gives the reason in `error`.
@@ -45,10 +55,10 @@ public:
     bool addFrames(int count, QString* error);
     // A mouse press on a cell: a step up or down on 16 gradations, a toggle on 2.
     bool press(int channel, int frame, bool up);
-    bool switchOn(const FrameBlock& block) { return fill(block, Effect::MaxValue, true); }
-    bool switchOff(const FrameBlock& block) { return fill(block, 0, true); }
+    bool switchOn(const FrameBlock& block);
+    bool switchOff(const FrameBlock& block);
     // Not covered by the lock; an on/off effect takes only 0 and 15.
-    bool paletteFill(const FrameBlock& block, uint8_t value) { return fill(block, value, false); }
+    bool paletteFill(const FrameBlock& block, uint8_t value);
     bool fade(const FrameBlock& block, bool in);
     // Gives the last frame written, or 0 when nothing was.
     int paste(const FrameClipboard& clip, int start);
@@ -68,7 +78,9 @@ signals:
     void lockChanged(bool locked);
 
 private:
-    bool fill(const FrameBlock& block, uint8_t value, bool locked);
+    friend class EffectEdit;
+
+    bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name);
     bool editable() const { return m_hasEffect && !m_locked; }
     // On an on/off effect every value of the block other than 15 becomes 0. Gives whether any
     // value changed.
@@ -78,4 +90,5 @@ private:
     bool m_hasEffect = false;
     bool m_locked = false;
     QString m_fileName;
+    QUndoStack m_undo;
 };

@@ -38,6 +38,7 @@ public:
     void sent(Time now);
     // A new interval, counted from the deadline of the last frame taken.
     void setInterval(Duration interval);
+    Duration interval() const { return m_interval; }
 
 private:
     Time frameDeadline() const { return m_anchor + (m_taken + 1) * m_interval; }

@@ -22,6 +22,11 @@ bool OutputThread::startOutput() {
     return true;
 }
 
+OutputThread::Progress OutputThread::progress() const {
+    std::lock_guard lock(m_mutex);
+    return m_progress;
+}
+
 void OutputThread::go() {
     {
         std::lock_guard lock(m_mutex);
@@ -92,7 +97,10 @@ void OutputThread::run() {
             return Clock::duration(m_interval);
         }(),
         std::chrono::milliseconds(m_engine->keepAliveMs()));
-    schedule.start(Clock::now());
+    TimingMeter meter;
+    const Clock::time_point start = Clock::now();
+    schedule.start(start);
+    meter.start(start);
     while (true) {
         const FrameSchedule::Next next = schedule.next();
         const Wake wake = waitUntil(next.at);
@@ -113,7 +121,7 @@ void OutputThread::run() {
             schedule.sent(Clock::now());
             continue;
         }
-        schedule.takeFrame(Clock::now());
+        const Clock::time_point deadline = schedule.takeFrame(Clock::now());
         const TransmissionEngine::Tick tick = m_engine->tick();
         if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
             endedByItself = true;
@@ -122,7 +130,18 @@ void OutputThread::run() {
             }
             break;
         }
-        schedule.sent(Clock::now());
+        const Clock::time_point returned = Clock::now();
+        schedule.sent(returned);
+        meter.frameSent(deadline, returned, schedule.interval());
+        const int pass = m_engine->PassCount() + 1;
+        {
+            std::lock_guard lock(m_mutex);
+            m_progress = {tick.FramesShown, pass, meter.figures()};
+        }
+        if (m_ring) {
+            m_ring->push({pass, tick.FramesShown, TimingMeter::ms(deadline - start),
+                          TimingMeter::ms(returned - start), tick.values});
+        }
         emit frameShown(tick.values, tick.FramesShown);
     }
     m_engine->close();

@@ -2,6 +2,8 @@
 
 #include "FrameEncoding.h"
 #include "FrameSchedule.h"
+#include "TimingMeter.h"
+#include "TimingRing.h"
 #include "TransmissionEngine.h"
 
 #include <QMetaType>
@@ -36,6 +38,17 @@ public:
 
     const QString& errorText() const { return m_openError; }
 
+    // Where the run is and how it has kept its time, as of the last frame sent. Read it as often
+    // as a display needs; the output thread only keeps it up to date.
+    struct Progress {
+        int framesShown = 0;
+        int pass = 1;
+        TimingFigures timing;
+    };
+    Progress progress() const;
+    // Every frame sent is also put into `ring` for a timing log; set before startOutput().
+    void setTimingRing(TimingRing* ring) { m_ring = ring; }
+
 signals:
     void frameShown(FrameValues values, int framesShown);
     // The run ended by itself: the last pass is over (no text) or something failed (the text).
@@ -52,7 +65,7 @@ private:
     void waitForGo();
 
     std::unique_ptr<TransmissionEngine> m_engine;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_opened = false;
     bool m_openDone = false;
@@ -61,4 +74,6 @@ private:
     bool m_intervalChanged = false;
     std::chrono::milliseconds m_interval;
     QString m_openError;
+    Progress m_progress;
+    TimingRing* m_ring = nullptr;
 };

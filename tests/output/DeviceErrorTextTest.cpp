@@ -1,5 +1,6 @@
-// What the system says about a failing device comes in English; the user reads a sentence of
-// ours first that says what failed and names the port and its device.
+// What the system says about a failing device comes in English (or in Qt's Russian, for the
+// words Qt gives itself); the user reads a sentence of ours first that says what failed and
+// names the port and its device.
 #include "EnvVar.h"
 #include "OutputDevices.h"
 #include "PpdevPortIo.h"
@@ -7,6 +8,7 @@
 #include "TempDir.h"
 #include "TracePortIo.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +54,7 @@ TEST(DeviceErrorText, DeviceThatCannotBeOpenedIsNamedBeforeTheSystemsWords) {
          QStringLiteral("Not a directory")},
         {"serial", makeOutputSink(outputDeviceIndex(u"com"), settingsOn(nullptr, 10)),
          QStringLiteral("Ошибка  1 Не удалось открыть порт COM 10 (") + tty + QStringLiteral(")"),
-         tty, QStringLiteral("No such file or directory")},
+         tty, QCoreApplication::translate("QIODevice", "No such file or directory")},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

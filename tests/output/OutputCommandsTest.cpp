@@ -128,7 +128,7 @@ TEST_F(Commands, FirmwareRefusalsAndUsageErrors) {
     EXPECT_FALSE(QFile::exists(out()));
 }
 
-TEST_F(Commands, PlaySendsTheTrackAndPrintsTheCounter) {
+TEST_F(Commands, PlaySendsTheTrackAndEndsWithASummary) {
     const QString prj = project(1);
     const RunResult r =
         lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
@@ -136,7 +136,16 @@ TEST_F(Commands, PlaySendsTheTrackAndPrintsTheCounter) {
                  QStringLiteral("2")},
                 traced());
     EXPECT_EQ(r.status, 0) << r.err.constData();
-    EXPECT_EQ(r.out, QByteArray(" 1/ 5\n 2/ 5\n 3/ 5\n 4/ 5\n 5/ 5\n").repeated(2));
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    // Not on a terminal: no line rewritten in place, no line per frame, the summary last.
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_FALSE(out.contains(u'\r'));
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_LT(lines.size(), 10);
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Отправлено кадров: 10 · время 0:00,")))
+        << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral(" · дрейф ")));
     const QByteArray pass = "0378 01\n037a 02\n0378 00\n037a 01\n037a 03\n"
                             "0378 02\n037a 02\n0378 00\n037a 01\n037a 03\n"
                             "0378 04\n037a 02\n0378 00\n037a 01\n037a 03\n"
@@ -200,8 +209,9 @@ TEST_F(Commands, PlayOnTheControllerWritesTheSerialFrames) {
                                                "00000000000000000000"));
 }
 
-TEST_F(Commands, SigtermStopsAControllerShowWithADarkFrame) {
+TEST_F(Commands, SigtermStopsAControllerShowWithADarkFrameAndACompleteTimingLog) {
     const QString prj = project(3);
+    const QString csv = t.dir.path(QStringLiteral("timing.csv"));
     Pty pty;
     QProcessEnvironment env = headless();
     env.insert(QStringLiteral("LUMIVOR_COM1"), pty.slavePath());
@@ -209,7 +219,8 @@ TEST_F(Commands, SigtermStopsAControllerShowWithADarkFrame) {
     p.setProcessEnvironment(env);
     p.start(program(),
             {QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("com"),
-             QStringLiteral("--loop"), QStringLiteral("--interval"), QStringLiteral("50")});
+             QStringLiteral("--loop"), QStringLiteral("--interval"), QStringLiteral("50"),
+             QStringLiteral("--timing-log"), csv});
     ASSERT_EQ(pty.read(10, 10000).size(), 10);
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
@@ -217,4 +228,63 @@ TEST_F(Commands, SigtermStopsAControllerShowWithADarkFrame) {
     const QByteArray rest = pty.read(1 << 16, 500);
     EXPECT_EQ(rest.size() % 10, 0);
     EXPECT_TRUE(rest.endsWith(QByteArray(10, '\0'))) << rest.toHex().constData();
+    // Every frame that reached the controller has its row; the dark frame is no frame of the show.
+    const qsizetype framesReceived = 1 + rest.size() / 10 - 1;
+    EXPECT_EQ(TempDir::read(csv).count('\n'), 1 + framesReceived);
+}
+
+TEST_F(Commands, PlayOnATerminalRewritesOneStatusLineInPlace) {
+    const QString prj = project(0);
+    Pty terminal;
+    QProcess p;
+    p.setProcessEnvironment(traced());
+    p.setStandardOutputFile(terminal.slavePath());
+    p.start(program(), {QStringLiteral("play"), prj, QStringLiteral("--interval"),
+                        QStringLiteral("100"), QStringLiteral("--repeat"), QStringLiteral("2")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QString shown = QString::fromUtf8(terminal.read(1 << 16, 500));
+    EXPECT_TRUE(shown.startsWith(u'\r')) << shown.toStdString();
+    // The last status shows the whole pass, then the summary stands on a line of its own.
+    EXPECT_TRUE(shown.contains(QStringLiteral("\rКадр 5/5 · 0:00 из 0:00 · опоздания: ")))
+        << shown.toStdString();
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral(" [####################]\x1b[K\r\nОтправлено кадров: 10")))
+        << shown.toStdString();
+    EXPECT_EQ(shown.count(u'\n'), 2);
+}
+
+TEST_F(Commands, QuietPlayPrintsOnlyTheSummaryAndTheTimingLogHasARowPerFrame) {
+    const QString prj = project(1);
+    const QString csv = t.dir.path(QStringLiteral("timing.csv"));
+    const QStringList args = {QStringLiteral("play"),
+                              prj,
+                              QStringLiteral("--device"),
+                              QStringLiteral("lpt16"),
+                              QStringLiteral("--interval"),
+                              QStringLiteral("50"),
+                              QStringLiteral("--repeat"),
+                              QStringLiteral("2"),
+                              QStringLiteral("--quiet"),
+                              QStringLiteral("--timing-log"),
+                              csv};
+    for (int run = 1; run <= 2; ++run) {
+        const RunResult r = lumivor(args, traced());
+        EXPECT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(r.out.count('\n'), 1) << r.out.constData();
+        EXPECT_TRUE(r.out.startsWith(QByteArrayLiteral("Отправлено кадров: 10")))
+            << r.out.constData();
+    }
+    const QList<QByteArray> rows = TempDir::read(csv).split('\n');
+    ASSERT_EQ(rows.size(), 1 + 20 + 1); // one header for both runs, and the end of the last line
+    EXPECT_TRUE(rows[0].startsWith("pass,frame,deadline_ms,sent_ms,lateness_ms,ch1,"));
+    for (int i = 0; i < 20; ++i) {
+        const QList<QByteArray> cells = rows[1 + i].split(',');
+        ASSERT_EQ(cells.size(), 5 + 16) << i;
+        EXPECT_EQ(cells[0].toInt(), i % 10 / 5 + 1) << i;
+        EXPECT_EQ(cells[1].toInt(), i % 5 + 1) << i;
+        EXPECT_EQ(cells[2].split('.').value(1).size(), 3) << rows[1 + i].constData();
+    }
+    // Frame 1 of the first effect: channel 1 full and channel 16 at 7.
+    EXPECT_TRUE(rows[1].endsWith(",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7")) << rows[1].constData();
 }

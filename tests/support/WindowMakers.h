@@ -7,6 +7,7 @@
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "ProjectDocument.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
 #include "Registry.h"
@@ -32,6 +33,7 @@ struct WindowContext {
     RecordingPortIo port;
     NoRegistry registry;
     RecordingScene scene;
+    ProjectDocument project{state};
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -53,13 +55,13 @@ inline const std::vector<WindowMaker>& windowMakers() {
              return window;
          }},
         {"Manager",
-         [](WindowContext& c) -> Made { return std::make_unique<Manager>(c.state, c.prompts); }},
+         [](WindowContext& c) -> Made { return std::make_unique<Manager>(c.project, c.prompts); }},
         {"Track",
          [](WindowContext& c) -> Made {
-             auto manager = std::make_unique<Manager>(c.state, c.prompts);
+             auto manager = std::make_unique<Manager>(c.project, c.prompts);
              Manager& m = *manager;
              c.helpers.push_back(std::move(manager));
-             return std::make_unique<Track>(c.state, c.prompts, m,
+             return std::make_unique<Track>(c.project, c.prompts, m,
                                             [&c]() -> SceneTarget& { return c.scene; });
          }},
         {"EffEditor",

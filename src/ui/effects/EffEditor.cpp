@@ -66,6 +66,17 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     connect(&m_doc, &EffectDocument::loaded, this, &EffEditor::onLoaded);
     connect(&m_doc, &EffectDocument::saved, this, &EffEditor::showCaption);
     connect(&m_doc, &EffectDocument::lockChanged, this, &EffEditor::showLock);
+    QUndoStack& steps = m_doc.undoStack();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
+        connect(&steps, changed, this, &EffEditor::showUndoRedo);
+    }
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged}) {
+        connect(&steps, changed, this, &EffEditor::showUndoRedo);
+    }
+    connect(&steps, &QUndoStack::cleanChanged, this, &EffEditor::showCaption);
+    connect(m_ui.mnuUndo, &QAction::triggered, &m_doc, &EffectDocument::undo);
+    connect(m_ui.mnuRedo, &QAction::triggered, &m_doc, &EffectDocument::redo);
+    showUndoRedo();
     connectControls();
     updateAvailability();
     setMinimumSize(twipsSize(8640, 7455));
@@ -181,7 +192,23 @@ void EffEditor::onLoaded() {
 
 void EffEditor::showCaption() {
     const QString& path = m_doc.fileName();
-    setWindowTitle(path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path);
+    QString caption = path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path;
+    // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
+    if (m_doc.isModified()) {
+        caption += QLatin1Char('*');
+    }
+    setWindowTitle(caption);
+}
+
+void EffEditor::showUndoRedo() {
+    const QUndoStack& steps = m_doc.undoStack();
+    const bool open = !m_doc.EditLocked();
+    const auto show = [open](QAction* action, const QString& verb, bool can, const QString& step) {
+        action->setEnabled(open && can);
+        action->setText(can ? verb + QStringLiteral(": ") + step : verb);
+    };
+    show(m_ui.mnuUndo, QStringLiteral("Отменить"), steps.canUndo(), steps.undoText());
+    show(m_ui.mnuRedo, QStringLiteral("Повторить"), steps.canRedo(), steps.redoText());
 }
 
 FrameBlock EffEditor::selection() const {
@@ -421,6 +448,7 @@ void EffEditor::showLock(bool locked) {
         m_ui.Command14->setIcon(*icon);
     }
     updateAvailability();
+    showUndoRedo();
 }
 
 void EffEditor::toggleShowValues() {

@@ -89,6 +89,8 @@ private:
     void onLoaded();
     void showCaption();
     void showLock(bool locked);
+    // «Отменить» and «Повторить» name the steps they would take, and rest while locked.
+    void showUndoRedo();
     FrameBlock selection() const;
     void applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&));
     void onGridPress(Qt::MouseButton button, int row, int col);

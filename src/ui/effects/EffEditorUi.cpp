@@ -116,6 +116,12 @@ void EffEditorUi::build(QMainWindow* window) {
     mnuSave = item(file, "mnuSave", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuExit = item(file, "mnuExit", "Выход");
     QMenu* edit = window->menuBar()->addMenu(QStringLiteral("Правка"));
+    mnuUndo = item(edit, "mnuUndo", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = item(edit, "mnuRedo", "Повторить");
+    // Both, whatever the desktop's own redo key is.
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     mnuCopy = item(edit, "mnuCopy", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPaste = item(edit, "mnuPaste", "Вставить", QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuAddFrames = item(edit, "mnuAddFrames", "Добавить кадры", QKeySequence(Qt::CTRL | Qt::Key_A));

@@ -64,6 +64,8 @@ struct EffEditorUi {
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuUndo = nullptr; // «Отменить: …», the last step by name
+    QAction* mnuRedo = nullptr; // «Повторить: …»
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;
     QAction* mnuAddFrames = nullptr;

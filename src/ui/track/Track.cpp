@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "CellGrid.h"
 #include "ChildWindow.h"
+#include "DragScope.h"
 #include "Fonts.h"
 #include "MainModule.h"
 #include "Manager.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -224,16 +226,16 @@ void Track::dragEnteredGrid(QDragEnterEvent* event) {
     const TrackModel::DropResult result = m_project.drop(m_manager.selectedLine());
     m_manager.disarm();
     if (result == TrackModel::DropResult::Full) {
-        // Refused, and told only once the drag handler has returned: a message box opened
-        // inside the drag would run its modal loop inside the platform's drag.
+        // Refused, and told only once the drag is over: a message box opened inside the drag
+        // would run its modal loop inside the platform's drag.
         event->ignore();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_prompts.error(QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
-                                    .arg(MainModule::MaxListEntries));
-            },
-            Qt::QueuedConnection);
+        DragScope::afterDrag([track = QPointer<Track>(this)] {
+            if (track) {
+                track->m_prompts.error(
+                    QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
+                        .arg(MainModule::MaxListEntries));
+            }
+        });
         return;
     }
     event->acceptProposedAction();

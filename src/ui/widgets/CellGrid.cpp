@@ -278,24 +278,6 @@ void CellGrid::paintCell(QPainter& p, int row, int col) const {
     }
 }
 
-bool CellGrid::viewportEvent(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) {
-        return QAbstractScrollArea::viewportEvent(event);
-    }
-    auto* help = static_cast<QHelpEvent*>(event);
-    const GridGeometry::Cell cell = cellAt(help->pos());
-    const QString tip =
-        m_source && cell.valid() ? m_source->toolTip(cell.row, cell.col) : QString();
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), tip, viewport(),
-                           m_geometry.cellRect(cell.row, cell.col));
-    }
-    return true;
-}
-
 void CellGrid::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     const QRect dirty = event->rect();

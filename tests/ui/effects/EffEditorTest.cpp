@@ -522,6 +522,50 @@ TEST_F(EditorTest, TickingShowOnSceneAsksForTheSceneWindow) {
     EXPECT_EQ(wanted, 1);
 }
 
+TEST_F(EditorTest, UndoAndRedoNameTheirStepAndRestWhenTheyCannotAct) {
+    open(effectImage(3, 20));
+    const QString caption = editor->windowTitle();
+    EXPECT_FALSE(action("mnuUndo")->isEnabled());
+    EXPECT_FALSE(action("mnuRedo")->isEnabled());
+    EXPECT_EQ(action("mnuUndo")->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(action("mnuRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+
+    select(1, 2, 4, 9);
+    control("Command10")->click();
+    EXPECT_EQ(action("mnuUndo")->text(), QStringLiteral("Отменить: Зажечь плавно"));
+    EXPECT_TRUE(action("mnuUndo")->isEnabled());
+    EXPECT_EQ(editor->windowTitle(), caption + u'*');
+    const QColor faded = colorAt(2, 9);
+
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(effect().value(2, 9), (2 * 3 + 9) % 16);
+    EXPECT_EQ(colorAt(2, 9), indicatorColor((2 * 3 + 9) % 16, GreyRule::Editor));
+    EXPECT_EQ(editor->windowTitle(), caption);
+    EXPECT_EQ(action("mnuRedo")->text(), QStringLiteral("Повторить: Зажечь плавно"));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(colorAt(2, 9), faded);
+
+    // Frames taken out come back with their columns.
+    select(1, 3, 1, 12);
+    prompts.answers.push_back(Answer::Yes);
+    control("Command6")->click();
+    ASSERT_EQ(grid()->Cols(), 11);
+    action("mnuUndo")->trigger();
+    EXPECT_EQ(grid()->Cols(), 21);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 20);
+    EXPECT_EQ(colorAt(5, 20), indicatorColor((5 * 3 + 20) % 16, GreyRule::Editor));
+
+    control("Command14")->click(); // locked
+    EXPECT_FALSE(action("mnuUndo")->isEnabled());
+    EXPECT_FALSE(action("mnuRedo")->isEnabled());
+    control("Command14")->click();
+    EXPECT_TRUE(action("mnuUndo")->isEnabled());
+}
+
 TEST_F(EditorTest, ExitClosesAndEndsTheWindow) {
     action("mnuExit")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -169,6 +169,31 @@ TEST_F(TrackTest, TheTwoHundredFiftySixthEffectIsRefusedAndToldAfterTheDrag) {
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
 }
 
+TEST_F(TrackTest, AFullTrackTellsOnlyOnceTheListsDragHasEnded) {
+    const int line = addEffect(QStringLiteral("a.eff"), 1);
+    ProjectData full{3, {state.ManagerPaths[1]}, {}};
+    for (int k = 1; k <= 255; ++k) {
+        full.trackPaths << state.ManagerPaths[1];
+    }
+    project.open(full);
+    // The drag's own loop goes on after the grid refused it, handing out what was queued.
+    bool refused = false;
+    manager.List1->setRunDrag([&](QDrag&) {
+        refused = !enterGrid();
+        QCoreApplication::sendPostedEvents();
+    });
+    manager.show();
+    manager.List1->setCurrentRow(line);
+    manager.arm();
+    const QPoint onLine = manager.List1->visualItemRect(manager.List1->item(line)).center();
+    QTest::mousePress(manager.List1->viewport(), Qt::LeftButton, {}, onLine);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(prompts.messages().empty());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("На треке уже 255 эффектов: больше добавить нельзя.")});
+}
+
 TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     dropThree();
     project.markSaved();

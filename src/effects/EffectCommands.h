@@ -1,0 +1,73 @@
+#pragma once
+
+#include "EffectTools.h"
+
+#include <QUndoCommand>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class EffectDocument;
+
+// The undoable steps of the effect document. Each keeps only the bytes it changes: a block's old
+// values, or the frames a deletion removed; redo runs the tool again where it can.
+class EffectEdit : public QUndoCommand {
+protected:
+    EffectEdit(EffectDocument& doc, const QString& name);
+    Effect& effect() const;
+    void announceCells(const FrameBlock& block);
+    void announceFrames(int before, int after, int firstMoved);
+
+private:
+    EffectDocument& m_doc;
+};
+
+// A change of the values of one block. `tool` makes the change again on redo; without one, the
+// new values are kept by `keepNewValues` once the change is made.
+class CellsEdit : public EffectEdit {
+public:
+    using Tool = std::function<void(Effect&, const FrameBlock&)>;
+    CellsEdit(EffectDocument& doc, const QString& name, const FrameBlock& block, Tool tool = {});
+    void keepNewValues();
+    void redo() override;
+    void undo() override;
+
+private:
+    std::vector<uint8_t> read() const;
+    void write(const std::vector<uint8_t>& values);
+
+    FrameBlock m_block;
+    Tool m_tool;
+    std::vector<uint8_t> m_old;
+    std::vector<uint8_t> m_new;
+};
+
+// Dark frames appended at the end: nothing to keep but the counts.
+class FramesAdded : public EffectEdit {
+public:
+    FramesAdded(EffectDocument& doc, int before, int after);
+    void redo() override;
+    void undo() override;
+
+private:
+    int m_before;
+    int m_after;
+};
+
+// Frames first..last taken out, the frames after them closing the gap. The shown channels lose
+// that block; the hidden channels of an 8-channel effect, which are not moved, lose as many frames
+// at their end. Both are kept to be put back.
+class FramesRemoved : public EffectEdit {
+public:
+    FramesRemoved(EffectDocument& doc, const QString& name, int first, int last);
+    void redo() override;
+    void undo() override;
+
+private:
+    int m_first;
+    int m_last;
+    int m_before;
+    std::array<std::vector<uint8_t>, Effect::Channels> m_removed;
+};

@@ -1,0 +1,48 @@
+#include "TimingLog.h"
+
+QByteArray TimingLog::header() {
+    QByteArray h = "pass,frame,deadline_ms,sent_ms,lateness_ms";
+    for (int k = 1; k <= 16; ++k) {
+        h += ",ch" + QByteArray::number(k);
+    }
+    return h + '\n';
+}
+
+QByteArray TimingLog::row(const TimingRow& r) {
+    // QByteArray::number never follows the locale: the decimal point stays a point.
+    QByteArray line = QByteArray::number(r.pass) + ',' + QByteArray::number(r.frame) + ',' +
+                      QByteArray::number(r.deadlineMs, 'f', 3) + ',' +
+                      QByteArray::number(r.sentMs, 'f', 3) + ',' +
+                      QByteArray::number(r.sentMs - r.deadlineMs, 'f', 3);
+    for (uint8_t level : r.levels) {
+        line += ',' + QByteArray::number(level);
+    }
+    return line + '\n';
+}
+
+bool TimingLog::fail(QString* error) {
+    if (error) {
+        *error = QStringLiteral("Журнал времени %1 не записывается: %2")
+                     .arg(m_file.fileName(), m_file.errorString());
+    }
+    return false;
+}
+
+bool TimingLog::open(QString* error) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        return fail(error);
+    }
+    if (m_file.size() == 0 && m_file.write(header()) < 0) {
+        return fail(error);
+    }
+    return m_file.flush() || fail(error);
+}
+
+bool TimingLog::write(TimingRing& ring, QString* error) {
+    m_pending.clear();
+    ring.drain([this](const TimingRow& r) { m_pending += row(r); });
+    if (m_file.write(m_pending) != m_pending.size() || !m_file.flush()) {
+        return fail(error);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TimingRing.h"
+
+#include <QFile>
+#include <QString>
+
+// The timing log of a run: one comma-separated row per frame, with a decimal point whatever the
+// locale. It is a log that grows while the show runs, so it is appended to and flushed as it
+// goes rather than saved whole.
+class TimingLog {
+public:
+    explicit TimingLog(const QString& path) : m_file(path) {}
+
+    // Opens the file for appending; a file that is still empty gets the header line first.
+    bool open(QString* error);
+    // Writes every row waiting in `ring` and flushes. False, with the reason, when the file
+    // refuses them.
+    bool write(TimingRing& ring, QString* error);
+
+    static QByteArray header();
+    static QByteArray row(const TimingRow& r);
+
+private:
+    bool fail(QString* error);
+
+    QFile m_file;
+    QByteArray m_pending;
+};
