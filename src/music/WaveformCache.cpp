@@ -12,9 +12,13 @@ struct Outcome {
 
 WaveformCache::WaveformCache(QObject* parent) : QObject(parent) {}
 
-// A decoding still running belongs to the global pool, which the application waits for at its
-// end; its result then has nobody to go to and is dropped with its watcher.
-WaveformCache::~WaveformCache() = default;
+// A decoding still under way is waited for: it must not outlive the application it reports to.
+// None takes more than a moment.
+WaveformCache::~WaveformCache() {
+    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>()) {
+        watcher->waitForFinished();
+    }
+}
 
 bool WaveformCache::request(const QString& path) {
     if (const auto found = m_entries.constFind(path); found != m_entries.cend()) {

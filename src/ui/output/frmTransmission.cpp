@@ -10,6 +10,7 @@
 #include "Placed.h"
 #include "PortIo.h"
 #include "Prompts.h"
+#include "ShowMusic.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
@@ -94,6 +95,7 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(5910, 3525));
     buildControls();
+    m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
 
     // Load steps.
     setTimeFields(m_clock().time());
@@ -264,6 +266,7 @@ void frmTransmission::sliderChanged(int value) {
     if (m_thread) {
         m_thread->setInterval(value);
     }
+    m_music->setInterval(value);
 }
 
 void frmTransmission::startOrStop() {
@@ -329,6 +332,11 @@ void frmTransmission::stop() {
         m_thread->stopOutput();
         m_thread.reset();
     }
+    m_music->stop();
+}
+
+void frmTransmission::setMusic(MusicDocument& music) {
+    m_music->setDocument(music);
 }
 
 void frmTransmission::setControlsRunning(bool running) {
@@ -355,6 +363,7 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
+    m_music->frameShown(framesShown);
 }
 
 void frmTransmission::clearFrame() {
