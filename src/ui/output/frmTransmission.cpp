@@ -13,6 +13,7 @@
 #include "ProgramSettings.h"
 #include "Prompts.h"
 #include "SourceId.h"
+#include "ShowMusic.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
@@ -115,6 +116,7 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     // One line taller than designed, for the status line under the controls.
     setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
     buildControls();
+    m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
 
     // Load steps.
     setTimeFields(m_clock().time());
@@ -300,6 +302,7 @@ void frmTransmission::sliderChanged(int value) {
     if (m_thread) {
         m_thread->setInterval(value);
     }
+    m_music->setInterval(value);
 }
 
 void frmTransmission::startOrStop() {
@@ -379,6 +382,11 @@ void frmTransmission::stop() {
         m_thread.reset();
     }
     m_goneAhead = false;
+    m_music->stop();
+}
+
+void frmTransmission::setMusic(MusicDocument& music) {
+    m_music->setDocument(music);
 }
 
 void frmTransmission::setControlsRunning(bool running) {
@@ -417,6 +425,7 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
+    m_music->frameShown(framesShown);
 }
 
 void frmTransmission::clearFrame() {

@@ -24,6 +24,8 @@ struct MainModule;
 class OutputThread;
 class Prompts;
 class PortIo;
+class MusicDocument;
+class ShowMusic;
 
 // Live transmission of the track to a lamp board or a light controller. The frames go out from
 // an output thread; this window only starts and stops it and shows what it sent.
@@ -37,6 +39,9 @@ public:
     frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr,
                     Clock clock = {});
     ~frmTransmission() override;
+
+    // The project's music, played with the output while «С музыкой» is ticked.
+    void setMusic(MusicDocument& music);
 
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
@@ -78,6 +83,7 @@ public:
     QTimer* Timer1;
     QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
     QTimer* StatusTimer; // renews the status line a few times a second while output runs
+    ShowMusic* m_music;
 
 public slots:
     // Start or stop, as "Пуск" does.

@@ -4,8 +4,10 @@
 #include "EffEditor.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "MusicDialog.h"
 #include "PortIo.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "Prompts.h"
 #include "Registry.h"
 #include "Track.h"
@@ -55,6 +57,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     m_track =
         new Track(m_project, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
     connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
+    m_track->setMusic(m_music);
     addChild(m_track, Track::designGeometry(), false)->show();
     placeAtFirstStart();
     m_state.AppClosing = false;
@@ -119,11 +122,16 @@ void MDIForm1::buildMenus() {
     });
     addItem(file, "mnuOpen", QStringLiteral("Открыть проект"), [this] { OpenProject(); });
     addItem(file, "mnuSave", QStringLiteral("Сохранить проект"), [this] { SaveProject(); });
+    addItem(file, "mnuMusic", QStringLiteral("Музыка…"),
+            [this] { showDialog(new MusicDialog(m_music, m_state, m_prompts, this)); });
     QMenu* exportMenu = file->addMenu(QStringLiteral("Экспортировать"));
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
     addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"), [this] {
-        showKeptDialog(m_transmission,
-                       [this] { return new frmTransmission(m_state, m_prompts, m_port, this); });
+        showKeptDialog(m_transmission, [this] {
+            auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
+            dialog->setMusic(m_music);
+            return dialog;
+        });
     });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
@@ -223,6 +231,7 @@ void MDIForm1::showProjectInfo() {
 
 void MDIForm1::NewProject(uint8_t type) {
     m_project.newProject(type);
+    m_music.replace({});
 }
 
 void MDIForm1::OpenProject() {
@@ -242,6 +251,12 @@ bool MDIForm1::openProjectFile(const QString& path) {
         return false;
     }
     m_project.open(*project);
+    // The music is an addition: whatever is wrong with it, the project is open.
+    const SidecarReading sidecar = readSidecar(path);
+    m_music.replace(sidecar.sidecar);
+    if (!sidecar.problem.isEmpty()) {
+        m_prompts.error(sidecar.problem);
+    }
     return true;
 }
 
@@ -255,6 +270,11 @@ void MDIForm1::SaveProject() {
         // The project stays marked as changed: nothing of it reached the disk.
         m_prompts.error(QStringLiteral("Не удалось сохранить проект в файл ") + path +
                         QStringLiteral(":\n") + error);
+        return;
+    }
+    if (!saveSidecar(path, m_music.sidecar(), &error)) {
+        m_prompts.error(QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
+                        sidecarPathFor(path) + QStringLiteral(":\n") + error);
         return;
     }
     m_project.markSaved();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EffEditor.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "View.h"
 #include "frmNewProject.h"
@@ -88,6 +89,7 @@ private:
     Registry& m_registry;
     ShowModal m_showModal;
     ProjectDocument m_project;
+    MusicDocument m_music{m_project.undoStack()};
     QMdiArea* m_mdi = nullptr;
     Manager* m_manager = nullptr;
     Track* m_track = nullptr;
