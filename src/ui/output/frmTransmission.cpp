@@ -12,8 +12,8 @@
 #include "PortIo.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
-#include "SourceId.h"
 #include "ShowMusic.h"
+#include "SourceId.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
