@@ -6,6 +6,7 @@
 #include "ExportProgress.h"
 #include "Fonts.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "Prompts.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
@@ -233,7 +234,9 @@ void View::exportAnimation() {
 
 void View::startExport(const QString& path, const ExportSettings& chosen) {
     QString error;
-    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error);
+    const std::optional<ProjectMusic> music =
+        m_music ? m_music->music() : std::optional<ProjectMusic>();
+    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error, music, chosen.from);
     if (!encoder) {
         m_prompts.error(error);
         return;

@@ -11,6 +11,7 @@
 struct ExportSettings;
 struct MainModule;
 class Prompts;
+class MusicDocument;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -31,6 +32,8 @@ public:
     void Rendering(const Frame& values) override;
 
     const SceneEditor& editor() const { return m_editor; }
+    // The project's music, which a video export carries.
+    void setMusic(const MusicDocument& music) { m_music = &music; }
     // Opens a scene file and its background picture (when one is named) without the dialogs.
     void openSceneFiles(const QString& scene, const QString& picture);
 
@@ -57,6 +60,7 @@ private:
     // surface.
     void refresh();
 
+    const MusicDocument* m_music = nullptr;
     const MainModule& m_state;
     Prompts& m_prompts;
     SceneEditor m_editor;

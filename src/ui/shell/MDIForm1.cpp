@@ -195,6 +195,7 @@ void MDIForm1::endOnCloseBox(QDialog* dialog) {
 View& MDIForm1::view() {
     if (!m_view) {
         m_view = new View(m_state, m_prompts);
+        m_view->setMusic(m_music);
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
     }
