@@ -1,5 +1,6 @@
 #include "frmPortSetup.h"
 
+#include "DetachControls.h"
 #include "Fonts.h"
 #include "MainModule.h"
 #include "Placed.h"
@@ -75,6 +76,10 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
     connect(Command2, &QPushButton::clicked, this, &frmPortSetup::removeDriver);
     connect(OKButton, &QPushButton::clicked, this, &frmPortSetup::applyAndClose);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmPortSetup::~frmPortSetup() {
+    detachControls(*this);
 }
 
 void frmPortSetup::installDriver() {
