@@ -22,6 +22,7 @@ class frmPortSetup : public QDialog {
     Q_OBJECT
 public:
     frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr);
+    ~frmPortSetup() override;
 
     uint16_t ChosenLptBase = 0x378;
     uint8_t ChosenComPort = 1;

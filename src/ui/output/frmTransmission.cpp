@@ -1,6 +1,7 @@
 #include "frmTransmission.h"
 
 #include "Artwork.h"
+#include "DetachControls.h"
 #include "Fonts.h"
 #include "IndicatorBox.h"
 #include "Indicators.h"
@@ -156,11 +157,7 @@ frmTransmission::~frmTransmission() {
     if (m_thread) {
         m_thread->stopOutput();
     }
-    // The controls outlive this part of the window, and their last signals (an editable box
-    // settles its typed entry as the focus leaves the closing dialog) must not reach it.
-    for (QObject* control : findChildren<QObject*>()) {
-        disconnect(control, nullptr, this, nullptr);
-    }
+    detachControls(*this);
 }
 
 void frmTransmission::buildControls() {
