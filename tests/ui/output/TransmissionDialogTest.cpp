@@ -447,7 +447,6 @@ TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped)
     EXPECT_TRUE(node.drain().empty());
 }
 
-
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
     auto d = open();
     EXPECT_EQ(d->StatusLine->text(), QString());
