@@ -38,7 +38,7 @@ const char* const Usage = "Usage: lumivor [FILE.prj] [FILE.eff] [FILE.scn [PICTU
                           "               write the project's firmware image\n"
                           "  play FILE.prj [--device lpt8|lpt16|com] [--repeat N | --loop]\n"
                           "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
-                          "           [--com N]\n"
+                          "           [--com N] [--no-music]\n"
                           "               send the track to a lamp board or light controller\n"
                           "  --help       show this text and exit\n"
                           "  --version    show the version and exit\n";

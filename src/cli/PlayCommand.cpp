@@ -2,10 +2,12 @@
 
 #include "CliSupport.h"
 #include "MainModule.h"
+#include "MusicPlayer.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
+#include "ProjectSidecar.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
@@ -27,6 +29,7 @@ struct PlayOptions {
     TransmissionSettings settings;
     int interval = 100;
     std::optional<QTime> at;
+    bool music = true;
 };
 
 // The options of the dialog's controls, checked as its controls would allow them.
@@ -51,11 +54,15 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption timingLog(QStringLiteral("timing-log"),
                                        QStringLiteral("append one row per frame to a CSV file"),
                                        QStringLiteral("FILE.csv"));
-    parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog});
+    const QCommandLineOption noMusic(QStringLiteral("no-music"),
+                                     QStringLiteral("leave the project's music out"));
+    parser.addOptions(
+        {device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
     PlayOptions o;
+    o.music = !parser.isSet(noMusic);
     o.device = outputDeviceIndex(parser.value(device));
     bool repeatOk = false;
     const int passes = parser.value(repeat).toInt(&repeatOk);
@@ -141,6 +148,26 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(thread.errorText());
     }
 
+    // The music follows the frames as they go out; whatever is wrong with it is told and the
+    // lamps go on without it.
+    MusicPlayer music;
+    if (options->music) {
+        const SidecarReading sidecar = readSidecar(parser.positionalArguments().first());
+        if (!sidecar.problem.isEmpty()) {
+            QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ')
+                                << "\n";
+        }
+        if (sidecar.sidecar.music && !sidecar.musicMissing) {
+            music.setInterval(options->interval);
+            music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+            QObject::connect(&thread, &OutputThread::frameShown, &music,
+                             [&music](const FrameValues&, int shown) { music.frameShown(shown); });
+            QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
+                QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
+            });
+        }
+    }
+
     QEventLoop loop;
     int status = 0;
     QTextStream out(stdout);
@@ -190,6 +217,7 @@ int runPlayCommand(const QStringList& arguments) {
     logTimer.start();
     loop.exec();
     thread.stopOutput();
+    music.stop();
     port->ShutdownWinIo();
     writeLog();
     if (timingLog && ring.lost() > 0 && status == 0) {
