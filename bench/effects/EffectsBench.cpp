@@ -109,6 +109,30 @@ void BM_PasteWholeEffect(benchmark::State& st) {
 }
 BENCHMARK(BM_PasteWholeEffect)->Unit(benchmark::kMillisecond);
 
+// Undoing and redoing a fade over all of the longest effect, each with the repaint; the step's
+// heap is what the fade's undo step keeps.
+void BM_UndoRedoFadeAll(benchmark::State& st) {
+    Bench b;
+    b.selectAll();
+    // Blocks this large may be mapped on their own rather than taken from the heap.
+    const auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = inUse();
+    b.editor.fadeIn();
+    st.counters["step_bytes"] = double(inUse() - before);
+    EffectDocument& doc = b.editor.document();
+    for (auto _ : st) {
+        doc.undo();
+        b.paint();
+        doc.redo();
+        b.paint();
+    }
+    st.counters["changed_bytes"] = 16.0 * Effect::MaxFrames;
+}
+BENCHMARK(BM_UndoRedoFadeAll)->Unit(benchmark::kMillisecond);
+
 // Heap taken by the editor for the longest effect, over the same editor holding none.
 void BM_MemoryOfTheLongestEffect(benchmark::State& st) {
     QTemporaryDir dir;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Between two slices of the export the loop takes Ctrl+C.
+// Between two slices of the export the loop takes Ctrl+C and the progress line is rewritten.
 constexpr std::chrono::milliseconds Slice{50};
 
 int usage(QTextStream& err, const QString& why) {
@@ -37,18 +37,22 @@ std::optional<int> wholeNumber(const QString& text, int fallback) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// The frame count on one line of a terminal, rewritten in place; nothing when stderr is a file
+// or a pipe, where a script reads it.
 class Progress {
 public:
     Progress() : m_shown(::isatty(STDERR_FILENO) == 1) {}
     void show(int done, int total) {
-        if (m_shown && (done % 25 == 0 || done == total)) {
+        if (m_shown) {
             m_err << QStringLiteral("\rкадр %1 из %2").arg(done).arg(total);
             m_err.flush();
         }
     }
-    ~Progress() {
+    // Ends the line, so that what follows starts on a line of its own.
+    void end() {
         if (m_shown) {
             m_err << "\n";
+            m_err.flush();
         }
     }
 
@@ -121,6 +125,7 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     });
     slices.start(0);
     loop.exec();
+    progress.end();
     switch (show.state()) {
     case ShowExport::State::Done:
         out << request.output << "\n";

@@ -3,11 +3,14 @@
 #include "CliSupport.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
+#include "ProgramSettings.h"
 #include "ProjectSidecar.h"
+#include "SourceId.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
@@ -26,6 +29,7 @@ struct PlayOptions {
     QString timingLog;
     int device = 0;
     SinkSettings sink;
+    NetworkSettings network;
     TransmissionSettings settings;
     int interval = 100;
     std::optional<QTime> at;
@@ -54,10 +58,22 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption timingLog(QStringLiteral("timing-log"),
                                        QStringLiteral("append one row per frame to a CSV file"),
                                        QStringLiteral("FILE.csv"));
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("the node's IPv4 address or name (sacn without "
+                                                 "it: the universe's multicast group)"),
+                                  QStringLiteral("HOST"));
+    const QCommandLineOption universe(QStringLiteral("universe"),
+                                      QStringLiteral("sacn 1..63999, artnet 0..32767"),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption address(QStringLiteral("address"),
+                                     QStringLiteral("DMX address of channel 1, 1..497"),
+                                     QStringLiteral("A"), QStringLiteral("1"));
+    const QCommandLineOption priority(QStringLiteral("priority"), QStringLiteral("sacn 0..200"),
+                                      QStringLiteral("P"), QStringLiteral("100"));
     const QCommandLineOption noMusic(QStringLiteral("no-music"),
                                      QStringLiteral("leave the project's music out"));
-    parser.addOptions(
-        {device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, noMusic});
+    parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, host,
+                       universe, address, priority, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
@@ -71,6 +87,19 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     bool comOk = false;
     o.sink.ComPort = parser.value(com).toInt(&comOk);
     const QString base = parser.value(lptBase);
+    // The network flags alone say where a network run goes, so a command line means the same on
+    // every machine whatever its saved settings.
+    const std::optional<NetworkProtocol> protocol =
+        o.device >= 0 ? outputDevices()[o.device].network : std::nullopt;
+    o.network.protocol = protocol.value_or(NetworkProtocol::Sacn);
+    o.network.host = parser.value(host);
+    bool universeOk = false;
+    o.network.universe = parser.value(universe).toInt(&universeOk);
+    bool addressOk = false;
+    o.network.startAddress = parser.value(address).toInt(&addressOk);
+    bool priorityOk = false;
+    o.network.priority = parser.value(priority).toInt(&priorityOk);
+    const UniverseRange universes = universeRange(o.network.protocol);
     QString problem;
     if (o.device < 0) {
         problem = QStringLiteral("--device must be ") + outputDeviceNames();
@@ -84,6 +113,21 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         problem = QStringLiteral("--com must be 1..10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
         problem = QStringLiteral("--lpt-base must be 378 or 278");
+    } else if (protocol && (!universeOk || o.network.universe < universes.first ||
+                            o.network.universe > universes.last)) {
+        problem = QStringLiteral("--universe must be %1..%2 for %3")
+                      .arg(universes.first)
+                      .arg(universes.last)
+                      .arg(parser.value(device));
+    } else if (protocol && (!addressOk || o.network.startAddress < FirstDmxAddress ||
+                            o.network.startAddress > LastDmxAddress)) {
+        problem =
+            QStringLiteral("--address must be %1..%2").arg(FirstDmxAddress).arg(LastDmxAddress);
+    } else if (protocol &&
+               (!priorityOk || o.network.priority < 0 || o.network.priority > LastPriority)) {
+        problem = QStringLiteral("--priority must be 0..%1").arg(LastPriority);
+    } else if (protocol && !o.network.host.isEmpty() && !isWellFormedHost(o.network.host)) {
+        problem = QStringLiteral("--host must be an IPv4 address or a host name");
     } else if (parser.isSet(at)) {
         o.at = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
         if (!o.at->isValid()) {
@@ -134,6 +178,11 @@ int runPlayCommand(const QStringList& arguments) {
     port->InitializeWinIo();
     SinkSettings sink = options->sink;
     sink.port = port.get();
+    if (outputDevices()[options->device].network) {
+        // The identity is this user's, not a setting of the run: receivers know the program by it.
+        sink.network =
+            networkOutput(options->network, sourceCid(*openProgramSettings()), state.ProjectType);
+    }
     OutputThread thread(std::make_unique<TransmissionEngine>(
                             state, outputSinkMaker(options->device, sink), options->settings),
                         options->interval);

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// lumivor play PROJECT.prj [--device lpt8|lpt16|com] [--repeat N | --loop] [--interval MS]
-// [--at HH:MM:SS] [--lpt-base 378|278] [--com N]: the live transmission without its window. It
+// lumivor play PROJECT.prj [--device lpt8|lpt16|com|sacn|artnet] [--repeat N | --loop]
+// [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278] [--com N] [--host HOST] [--universe N]
+// [--address A] [--priority P]: the live transmission without its window. It
 // prints the frame counter as it goes; SIGINT and SIGTERM end it with the stop steps.
 int runPlayCommand(const QStringList& arguments);

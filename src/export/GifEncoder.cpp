@@ -141,12 +141,11 @@ bool GifEncoder::addFrame(const QImage& frame, const std::vector<QRgb>& exactCol
                               ? frame
                               : frame.convertToFormat(QImage::Format_RGB32);
     const std::vector<QRgb> exact = distinct(exactColors, ExactSlots);
-    const bool ok = m_frames == 0 ? putFirstFrame(pixels, exact) : putNextFrame(pixels, exact);
-    if (ok) {
-        m_previous = pixels;
-        ++m_frames;
+    if (m_frames == 0 ? !putFirstFrame(pixels, exact) : !putNextFrame(pixels, exact)) {
+        return false;
     }
-    return ok;
+    ++m_frames;
+    return true;
 }
 
 bool GifEncoder::putFirstFrame(const QImage& frame, const std::vector<QRgb>& exact) {
@@ -186,6 +185,9 @@ bool GifEncoder::putFirstFrame(const QImage& frame, const std::vector<QRgb>& exa
                 slot >= 0 ? FirstExact + slot : FirstApproximation + m_nearest->indexOf(line[x])));
         }
     }
+    // A copy of its own: sharing the caller's image would make the caller copy it whole when it
+    // draws the next frame.
+    m_previous = frame.copy();
     return putImage(QRect(QPoint(0, 0), m_size), {}, indices);
 }
 
@@ -195,32 +197,47 @@ bool GifEncoder::putNextFrame(const QImage& frame, const std::vector<QRgb>& exac
         rect = QRect(0, 0, 1, 1);
     }
     // Indices as in a table of this frame's own: transparency, the frame's exact colours, then
-    // the approximations at the places they have in the global table.
-    std::vector<uint8_t> indices;
-    indices.reserve(static_cast<size_t>(rect.width()) * static_cast<size_t>(rect.height()));
+    // the approximations at the places they have in the global table. Most rows of the
+    // rectangle and most pixels of a row have not changed; the dots that did are runs of one
+    // colour.
+    const int width = rect.width();
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(rect.height()));
+    uint8_t* out = indices.data();
     bool approximated = false;
     QRgb lastColor = 0;
     int lastIndex = -1;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const QRgb* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-        const QRgb* before = reinterpret_cast<const QRgb*>(m_previous.constScanLine(y));
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (now[x] == before[x]) {
-                indices.push_back(Transparent);
+    for (int y = rect.top(); y <= rect.bottom(); ++y, out += width) {
+        const QRgb* now = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + rect.left();
+        const QRgb* before =
+            reinterpret_cast<const QRgb*>(m_previous.constScanLine(y)) + rect.left();
+        if (std::memcmp(now, before, static_cast<size_t>(width) * sizeof(QRgb)) == 0) {
+            std::memset(out, Transparent, static_cast<size_t>(width));
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const QRgb color = now[x];
+            if (color == before[x]) {
+                out[x] = Transparent;
                 continue;
             }
-            if (lastIndex < 0 || now[x] != lastColor) {
-                const int slot = positionIn(exact, now[x]);
+            if (color != lastColor || lastIndex < 0) {
+                const int slot = positionIn(exact, color);
                 if (slot >= 0) {
                     lastIndex = FirstExact + slot;
                 } else {
-                    lastIndex = FirstApproximation + m_nearest->indexOf(now[x]);
+                    lastIndex = FirstApproximation + m_nearest->indexOf(color);
                     approximated = true;
                 }
-                lastColor = now[x];
+                lastColor = color;
             }
-            indices.push_back(static_cast<uint8_t>(lastIndex));
+            out[x] = static_cast<uint8_t>(lastIndex);
         }
+    }
+
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(m_previous.scanLine(y)) + rect.left(),
+                    reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + rect.left(),
+                    static_cast<size_t>(width) * sizeof(QRgb));
     }
 
     std::vector<int> inGlobal;
@@ -257,6 +274,12 @@ bool GifEncoder::putImage(const QRect& rect, const std::optional<Table>& local,
         local
             ? local->map()
             : std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>(nullptr, GifFreeMapObject);
+    // The library keeps a copy of the last image's own table and forgets it without freeing it
+    // when the next image has none.
+    if (!local && m_gif->Image.ColorMap) {
+        GifFreeMapObject(m_gif->Image.ColorMap);
+        m_gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
             GIF_ERROR ||
         EGifPutImageDesc(m_gif, rect.left(), rect.top(), rect.width(), rect.height(), false,

@@ -57,6 +57,11 @@ bool VideoEncoder::fail(const QString& why) {
 }
 
 QString VideoEncoder::ffmpegSays() {
+    // ffmpeg writes its reason as it ends: give it a moment to end.
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(3000);
+    }
     const QString said = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
     return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : said;
 }

@@ -24,13 +24,26 @@ std::unique_ptr<OutputSink> makeLpt16(const SinkSettings& s) {
 std::unique_ptr<OutputSink> makeSerial(const SinkSettings& s) {
     return std::make_unique<SerialSink>(s.ComPort, s.frameTimeoutMs);
 }
+std::unique_ptr<OutputSink> makeNetwork(const SinkSettings& s, NetworkProtocol protocol) {
+    NetworkOutput output = s.network;
+    output.settings.protocol = protocol;
+    return makeNetworkSink(std::move(output));
+}
+std::unique_ptr<OutputSink> makeSacn(const SinkSettings& s) {
+    return makeNetwork(s, NetworkProtocol::Sacn);
+}
+std::unique_ptr<OutputSink> makeArtNet(const SinkSettings& s) {
+    return makeNetwork(s, NetworkProtocol::ArtNet);
+}
 
 // On/off boards take only the projects whose gradations and channels they can show; the
-// controller shows every project.
-const std::array<OutputDeviceInfo, 3> Devices{{
-    {"LPT 8 каналов", "lpt8", TypeBit(0), makeLpt8},
-    {"LPT 16 каналов", "lpt16", TypeBit(0) | TypeBit(1), makeLpt16},
-    {"COM контроллер", "com", EveryType, makeSerial},
+// controller and the network, which carry 16 levels, show every project.
+const std::array<OutputDeviceInfo, 5> Devices{{
+    {"LPT 8 каналов", "lpt8", TypeBit(0), makeLpt8, std::nullopt},
+    {"LPT 16 каналов", "lpt16", TypeBit(0) | TypeBit(1), makeLpt16, std::nullopt},
+    {"COM контроллер", "com", EveryType, makeSerial, std::nullopt},
+    {"Сеть: sACN (E1.31)", "sacn", EveryType, makeSacn, NetworkProtocol::Sacn},
+    {"Сеть: Art-Net", "artnet", EveryType, makeArtNet, NetworkProtocol::ArtNet},
 }};
 
 } // namespace

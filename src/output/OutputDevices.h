@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkSink.h"
 #include "OutputSink.h"
 
 #include <QAnyStringView>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class PortIo;
@@ -17,6 +19,7 @@ struct SinkSettings {
     uint16_t LptBase = 0x378;
     int ComPort = 1;
     int frameTimeoutMs = 1000; // how long a frame may take to leave a serial line
+    NetworkOutput network;     // where the network devices send, whichever protocol they speak
 };
 
 // One output device as the user meets it, and how its sink is made. This table is the only
@@ -27,6 +30,7 @@ struct OutputDeviceInfo {
     const char* name;     // the play verb's --device name
     uint8_t projectTypes; // bit t set: a project of type t plays on it
     std::unique_ptr<OutputSink> (*make)(const SinkSettings& settings);
+    std::optional<NetworkProtocol> network; // the protocol of a network device
 
     // A type code above 3 (a project file can carry one) counts as 3.
     bool accepts(uint8_t projectType) const;

@@ -10,7 +10,7 @@
 namespace {
 
 // A stand-in for ffmpeg on the PATH: it writes down its arguments and the number of bytes it was
-// given, puts a few bytes at the file named last, and ends with `status`.
+// given and puts a few bytes at the file named last.
 class FakeFfmpeg : public ::testing::Test {
 protected:
     FakeFfmpeg() : m_savedPath(qgetenv("PATH")) {
@@ -21,17 +21,19 @@ protected:
 
     QString bin() const { return t.dir.path(QStringLiteral("bin")); }
     QString record(const char* name) const { return t.dir.path(QLatin1String(name)); }
+    // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input.
     void install(int status) {
-        const QString script = QStringLiteral("#!/bin/sh\n"
-                                              "PATH=/usr/bin:/bin\n"
-                                              "printf '%s\\n' \"$@\" > '%1'\n"
-                                              "wc -c > '%2'\n"
-                                              "for last; do :; done\n"
-                                              "echo video > \"$last\"\n"
-                                              "[ %3 -eq 0 ] || echo 'Unknown encoder libx264' >&2\n"
-                                              "exit %3\n")
-                                   .arg(record("args"), record("size"))
-                                   .arg(status);
+        const QString script = status == 0 ? QStringLiteral("#!/bin/sh\n"
+                                                            "PATH=/usr/bin:/bin\n"
+                                                            "printf '%s\\n' \"$@\" > '%1'\n"
+                                                            "wc -c > '%2'\n"
+                                                            "for last; do :; done\n"
+                                                            "echo video > \"$last\"\n")
+                                                 .arg(record("args"), record("size"))
+                                           : QStringLiteral("#!/bin/sh\n"
+                                                            "echo 'Unknown encoder libx264' >&2\n"
+                                                            "exit %1\n")
+                                                 .arg(status);
         const QString path = bin() + QStringLiteral("/ffmpeg");
         t.dir.write(QStringLiteral("bin/ffmpeg"), script.toUtf8());
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
@@ -99,7 +101,7 @@ TEST_F(FakeFfmpeg, VideoIsPipedAsEvenRawFramesAndTheFinishedFileReplacesTheTarge
 
 TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
     install(1);
-    layTrack(3);
+    layTrack(300);
     const QString path = t.dir.write(QStringLiteral("show.mp4"), "old video");
     EXPECT_EQ(exportTo(path, {}), ShowExport::State::Failed);
     EXPECT_TRUE(error.contains(QStringLiteral("Unknown encoder libx264"))) << error.toStdString();

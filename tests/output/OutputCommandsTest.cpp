@@ -1,7 +1,12 @@
+#include "ArtNetPacket.h"
+#include "E131Packet.h"
 #include "FirmwareImage.h"
+#include "NetworkSettings.h"
 #include "ProjectFile.h"
 #include "Pty.h"
+#include "SourceId.h"
 #include "TrackFixture.h"
+#include "UdpReceiver.h"
 #include "WavFile.h"
 
 #include <QCoreApplication>
@@ -66,6 +71,19 @@ protected:
         return env;
     }
     QByteArray trace() const { return TempDir::read(t.dir.path(QStringLiteral("trace.txt"))); }
+    // The program's settings in the test's folder, and network output held to a node on this
+    // machine.
+    QProcessEnvironment networked(uint16_t port) const {
+        QProcessEnvironment env = headless();
+        env.insert(QStringLiteral("HOME"), t.dir.path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), t.dir.path(QStringLiteral("config")));
+        env.insert(QStringLiteral("LUMIVOR_DMX_PORT"), QString::number(port));
+        env.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
+        return env;
+    }
+    QString settingsFile() const {
+        return t.dir.path(QStringLiteral("config/Lumivor/Lumivor.conf"));
+    }
     TrackFixture t;
 };
 
@@ -289,6 +307,117 @@ TEST_F(Commands, QuietPlayPrintsOnlyTheSummaryAndTheTimingLogHasARowPerFrame) {
     }
     // Frame 1 of the first effect: channel 1 full and channel 16 at 7.
     EXPECT_TRUE(rows[1].endsWith(",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7")) << rows[1].constData();
+}
+
+namespace {
+// The five frames of the show in the channel values the fixture gives them.
+std::vector<FrameValues> showFrames() {
+    std::vector<FrameValues> frames;
+    for (int f = 1; f <= 3; ++f) {
+        FrameValues v{};
+        v[static_cast<size_t>(f - 1)] = 15;
+        v[15] = 7;
+        frames.push_back(v);
+    }
+    for (int f = 1; f <= 2; ++f) {
+        FrameValues v{};
+        v[7] = 15;
+        v[8] = 15;
+        frames.push_back(v);
+    }
+    return frames;
+}
+} // namespace
+
+TEST_F(Commands, PlayOnSacnSendsEveryFrameThenTheStopStepsFromTheFlagsAlone) {
+    const QString prj = project(3);
+    UdpReceiver node;
+    {
+        // Saved settings of another show: the command line must not take them.
+        QSettings saved(settingsFile(), QSettings::IniFormat);
+        saveNetworkSettings(saved, {NetworkProtocol::Sacn, QStringLiteral("10.0.0.1"), 300, 40, 20,
+                                    QStringLiteral("Другой")});
+    }
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("sacn"),
+                 QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--address"),
+                 QStringLiteral("497"), QStringLiteral("--interval"), QStringLiteral("50")},
+                networked(node.port()));
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+
+    QSettings kept(settingsFile(), QSettings::IniFormat);
+    const E131Source source{sourceCid(kept), QStringLiteral("Lumivor"), 100};
+    std::vector<QByteArray> expected;
+    uint8_t sequence = 0;
+    for (const FrameValues& v : showFrames()) {
+        expected.push_back(
+            e131DataPacket(source, 1, sequence++, false, dmxSlots(v, 497, DmxLevels::Sixteen)));
+    }
+    expected.push_back(e131DataPacket(source, 1, sequence++, false, {}));
+    for (int i = 0; i < 3; ++i) {
+        expected.push_back(e131DataPacket(source, 1, sequence++, true, {}));
+    }
+    const std::vector<QByteArray> arrived = node.drain();
+    ASSERT_EQ(arrived.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(arrived[i].toHex(' '), expected[i].toHex(' ')) << "packet " << i;
+    }
+}
+
+TEST_F(Commands, PlayOnArtNetSendsThePortAddressGiven) {
+    const QString prj = project(1);
+    UdpReceiver node;
+    const RunResult r = lumivor(
+        {QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("artnet"),
+         QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--universe"),
+         QStringLiteral("7"), QStringLiteral("--interval"), QStringLiteral("50")},
+        networked(node.port()));
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.startsWith(QByteArrayLiteral("Отправлено кадров: 5 "))) << r.out.constData();
+    std::vector<QByteArray> expected;
+    uint8_t sequence = 1;
+    for (const FrameValues& v : showFrames()) {
+        expected.push_back(artDmxPacket(7, sequence++, dmxSlots(v, 1, DmxLevels::OnOff)));
+    }
+    expected.push_back(artDmxPacket(7, sequence, {}));
+    EXPECT_EQ(node.drain(), expected);
+}
+
+TEST_F(Commands, PlayOnTheNetworkRefusesBadFlagsAndArtNetWithoutANode) {
+    const QString prj = project(3);
+    UdpReceiver node;
+    const RunResult noNode =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("artnet")},
+                networked(node.port()));
+    EXPECT_EQ(noNode.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(noNode.err).contains(QStringLiteral("укажите адрес узла")))
+        << noNode.err.constData();
+    const QString host = QStringLiteral("127.0.0.1");
+    const struct {
+        const char* device;
+        QStringList flags;
+    } usage[] = {
+        {"sacn", {QStringLiteral("--universe"), QStringLiteral("0")}},
+        {"sacn", {QStringLiteral("--universe"), QStringLiteral("64000")}},
+        {"artnet", {QStringLiteral("--universe"), QStringLiteral("32768")}},
+        {"artnet", {QStringLiteral("--universe"), QStringLiteral("-1")}},
+        {"sacn", {QStringLiteral("--universe"), QStringLiteral("one")}},
+        {"sacn", {QStringLiteral("--address"), QStringLiteral("0")}},
+        {"artnet", {QStringLiteral("--address"), QStringLiteral("498")}},
+        {"sacn", {QStringLiteral("--priority"), QStringLiteral("201")}},
+        {"sacn", {QStringLiteral("--host"), QStringLiteral("node one")}},
+        {"artnet", {QStringLiteral("--host"), QStringLiteral("10.0.0.256")}},
+    };
+    for (const auto& u : usage) {
+        QStringList args{QStringLiteral("play"), prj, QStringLiteral("--device"),
+                         QLatin1String(u.device)};
+        if (!u.flags.contains(QStringLiteral("--host"))) {
+            args << QStringLiteral("--host") << host;
+        }
+        const RunResult r = lumivor(args + u.flags, networked(node.port()));
+        EXPECT_EQ(r.status, 2) << u.device << " " << u.flags.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(node.drain().empty());
 }
 
 TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {

@@ -15,14 +15,17 @@ bool plays(const char* device, uint8_t projectType) {
 } // namespace
 
 TEST(OutputDevices, CaptionsAndNamesInTheOrderOfTheDeviceBox) {
-    ASSERT_EQ(outputDevices().size(), 3u);
+    ASSERT_EQ(outputDevices().size(), 5u);
     EXPECT_STREQ(outputDevices()[0].caption, "LPT 8 каналов");
     EXPECT_STREQ(outputDevices()[1].caption, "LPT 16 каналов");
     EXPECT_STREQ(outputDevices()[2].caption, "COM контроллер");
+    EXPECT_STREQ(outputDevices()[3].caption, "Сеть: sACN (E1.31)");
+    EXPECT_STREQ(outputDevices()[4].caption, "Сеть: Art-Net");
     EXPECT_EQ(outputDeviceIndex(u"lpt8"), 0);
     EXPECT_EQ(outputDeviceIndex(u"com"), 2);
     EXPECT_EQ(outputDeviceIndex(u"lpt"), -1);
-    EXPECT_EQ(outputDeviceNames(), QStringLiteral("lpt8, lpt16 or com"));
+    EXPECT_EQ(outputDeviceIndex(u"artnet"), 4);
+    EXPECT_EQ(outputDeviceNames(), QStringLiteral("lpt8, lpt16, com, sacn or artnet"));
 }
 
 TEST(OutputDevices, OutputsFollowTheType) {
@@ -32,6 +35,9 @@ TEST(OutputDevices, OutputsFollowTheType) {
     for (uint8_t code : {2, 3, 200}) {
         EXPECT_FALSE(plays("lpt8", code) || plays("lpt16", code));
         EXPECT_TRUE(plays("com", code));
+    }
+    for (uint8_t code : {0, 1, 2, 3, 200}) {
+        EXPECT_TRUE(plays("sacn", code) && plays("artnet", code));
     }
 }
 

@@ -1,7 +1,9 @@
 // One contract for every output sink, on every backend its device can sit on: what the start,
 // a frame and the stop steps put on the device, and how a device that cannot be used, or fails
 // during a run, is met. A new sink joins by adding a row to the table at the bottom.
+#include "ArtNetPacket.h"
 #include "DiskLimit.h"
+#include "E131Packet.h"
 #include "EnvVar.h"
 #include "OutputDevices.h"
 #include "PpdevPortIo.h"
@@ -9,6 +11,7 @@
 #include "RecordingPortIo.h"
 #include "TempDir.h"
 #include "TracePortIo.h"
+#include "UdpReceiver.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -178,6 +181,79 @@ private:
     QByteArray m_received;
 };
 
+// A network node on this machine. Datagrams are shown one per line in hex, their sequence number
+// blanked (the sinks' own tests follow the numbers), so that equal frames read alike.
+class NetworkRig : public SinkRig {
+public:
+    NetworkRig(const char* device, int sequenceAt)
+        : m_device(outputDeviceIndex(QLatin1String(device))), m_sequenceAt(sequenceAt) {}
+
+    std::unique_ptr<OutputSink> make() override { return sinkTo(QStringLiteral("127.0.0.1")); }
+    QByteArray received() override {
+        if (m_node) {
+            for (QByteArray datagram : m_node->drain()) {
+                datagram[m_sequenceAt] = 0;
+                m_received += datagram.toHex() + "\n";
+            }
+        }
+        return m_received;
+    }
+    // The node is switched off: a datagram cannot tell, so the run goes on.
+    void breakDevice() override {
+        received();
+        m_node.reset();
+    }
+    std::vector<Unreachable> unreachable() override {
+        std::vector<Unreachable> out;
+        const auto nothing = [this] { return received(); };
+        out.push_back(
+            {"a host name that is not found", sinkTo(QStringLiteral("gone.local")), nothing});
+        out.push_back({"another machine while tests hold output to this one",
+                       sinkTo(QStringLiteral("192.0.2.1")), nothing});
+        out.push_back({"a universe outside the protocol's range",
+                       sinkTo(QStringLiteral("127.0.0.1"), 70000), nothing});
+        if (m_device == outputDeviceIndex(u"artnet")) {
+            out.push_back({"Art-Net without a node", sinkTo(QString()), nothing});
+        }
+        return out;
+    }
+
+private:
+    std::unique_ptr<OutputSink> sinkTo(const QString& host, int universe = 5) {
+        SinkSettings s;
+        s.network.settings.host = host;
+        s.network.settings.universe = universe;
+        s.network.settings.startAddress = 20;
+        s.network.cid = QByteArray(16, '\x5A');
+        s.network.port = m_node->port();
+        s.network.loopbackOnly = true;
+        s.network.lookUp = [](const QString&) {
+            QHostInfo none;
+            none.setError(QHostInfo::HostNotFound);
+            return none;
+        };
+        return makeOutputSink(m_device, s);
+    }
+
+    int m_device;
+    int m_sequenceAt;
+    std::optional<UdpReceiver> m_node{std::in_place};
+    QByteArray m_received;
+};
+
+QByteArray datagramLine(QByteArray datagram, int sequenceAt) {
+    datagram[sequenceAt] = 0;
+    return datagram.toHex() + "\n";
+}
+const E131Source ContractSource{QByteArray(16, '\x5A'), QStringLiteral("Lumivor"), 100};
+QByteArray e131Line(const FrameValues& v, bool terminated = false) {
+    return datagramLine(
+        e131DataPacket(ContractSource, 5, 0, terminated, dmxSlots(v, 20, DmxLevels::Sixteen)), 111);
+}
+QByteArray artDmxLine(const FrameValues& v) {
+    return datagramLine(artDmxPacket(5, 0, dmxSlots(v, 20, DmxLevels::Sixteen)), 12);
+}
+
 struct SinkCase {
     const char* name;
     std::function<std::unique_ptr<SinkRig>()> rig;
@@ -212,6 +288,10 @@ const SinkCase Cases[] = {
     {"lpt16_trace", rig<TraceLptRig>("lpt16", LptBase278), Reset278, Lpt16Frame, Reset278, 0,
      false},
     {"com_pty", rig<SerialRig>(), "", SerialFrame, DarkSerialFrame, 0, true},
+    {"sacn_udp", rig<NetworkRig>("sacn", 111), "", e131Line(contractFrame()),
+     e131Line({}) + e131Line({}, true) + e131Line({}, true) + e131Line({}, true), 800, false},
+    {"artnet_udp", rig<NetworkRig>("artnet", 12), "", artDmxLine(contractFrame()), artDmxLine({}),
+     800, false},
 };
 
 class SinkContract : public ::testing::TestWithParam<SinkCase> {

@@ -1,15 +1,19 @@
 // Runs a test executable inside a QApplication on the offscreen platform, so window tests need
-// no display, with the fonts and Qt's Russian texts the program itself sets up.
+// no display, with the fonts and Qt's Russian texts the program itself sets up, and with Qt's
+// test locations for settings.
 #include "Fonts.h"
 #include "QtTranslation.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Whatever a test does, the user's own settings stay out of its reach.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     installQtRussian(app);
     setUpDesignFonts();

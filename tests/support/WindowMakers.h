@@ -3,6 +3,7 @@
 #include "AddFrames.h"
 #include "EffEditor.h"
 #include "EffectMaster.h"
+#include "ExportDialog.h"
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
@@ -103,6 +104,10 @@ inline const std::vector<WindowMaker>& windowMakers() {
         {"frmProshivka",
          [](WindowContext& c) -> Made {
              return std::make_unique<frmProshivka>(c.state, c.prompts);
+         }},
+        {"ExportDialog",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<ExportDialog>(c.prompts, 1248, false, true);
          }},
     };
     return makers;

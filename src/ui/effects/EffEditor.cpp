@@ -173,8 +173,7 @@ void EffEditor::endOn(const FrameBlock& b) {
     }
 }
 
-void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
-    (void)before;
+void EffEditor::onFramesChanged(int /*before*/, int after, int firstMoved) {
     const int channels = m_doc.effect().ChannelCount();
     grid()->setCols(after + 1);
     m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));

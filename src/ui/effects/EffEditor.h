@@ -85,6 +85,7 @@ private:
     // The last cell of a block (its last channel and frame) becomes current, as after any
     // painting pass over the grid.
     void endOn(const FrameBlock& block);
+    // The grid takes the new count and paints the frames that hold other values now.
     void onFramesChanged(int before, int after, int firstMoved);
     void onLoaded();
     void showCaption();

@@ -2,8 +2,10 @@
 
 #include "Fonts.h"
 #include "MainModule.h"
+#include "NetworkSettings.h"
 #include "Placed.h"
 #include "PortIo.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -20,7 +22,8 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
     setWindowTitle(QStringLiteral("Настройки"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(6030, 2820));
+    // Taller than the port settings alone: the network group sits below them.
+    setFixedSize(twipsSize(6030, 5280));
 
     Frame1 = placed(new QGroupBox(QStringLiteral("Базовый адрес LPT порта"), this), "Frame1", 120,
                     120, 2295, 1215);
@@ -43,6 +46,7 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
         placed(new QPushButton(QStringLiteral("OK"), this), "OKButton", 4680, 120, 1215, 375);
     CancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton", 4680,
                           600, 1215, 375);
+    buildNetworkGroup();
     for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Label1, Label2}) {
         w->setFont(arialNarrow(8.25, w == Label2));
     }
@@ -77,6 +81,65 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void frmPortSetup::buildNetworkGroup() {
+    NetworkFrame = placed(new QGroupBox(QStringLiteral("Сеть (DMX)"), this), "NetworkFrame", 120,
+                          2640, 5790, 2520);
+    const auto label = [this](const char* name, const char* text, int x, int y, int w) {
+        placed(new QLabel(QString::fromUtf8(text), NetworkFrame), name, x, y, w, 255);
+    };
+    const auto edit = [this](const char* name, int x, int y, int w) {
+        return placed(new QLineEdit(NetworkFrame), name, x, y, w, 315);
+    };
+    label("NetworkProtocolLabel", "Протокол:", 120, 390, 1815);
+    NetworkProtocolBox =
+        placed(new QComboBox(NetworkFrame), "NetworkProtocolBox", 2040, 360, 1815, 315);
+    NetworkProtocolBox->addItems({QStringLiteral("sACN (E1.31)"), QStringLiteral("Art-Net")});
+    label("NetworkHostLabel", "Узел (IP или имя):", 120, 810, 1815);
+    NetworkHost = edit("NetworkHost", 2040, 780, 3615);
+    NetworkHost->setPlaceholderText(QStringLiteral("пусто: групповая рассылка sACN"));
+    label("NetworkUniverseLabel", "Вселенная:", 120, 1230, 1815);
+    NetworkUniverse = edit("NetworkUniverse", 2040, 1200, 735);
+    label("NetworkAddressLabel", "Первый адрес DMX:", 2880, 1230, 2010);
+    NetworkAddress = edit("NetworkAddress", 4920, 1200, 735);
+    label("NetworkPriorityLabel", "Приоритет sACN:", 120, 1650, 1815);
+    NetworkPriority = edit("NetworkPriority", 2040, 1620, 735);
+    label("NetworkSourceNameLabel", "Имя источника:", 120, 2070, 1815);
+    NetworkSourceName = edit("NetworkSourceName", 2040, 2040, 3615);
+
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    const NetworkFields fields = networkFields(loadNetworkSettings(*settings));
+    NetworkProtocolBox->setCurrentIndex(fields.protocol == NetworkProtocol::ArtNet ? 1 : 0);
+    NetworkHost->setText(fields.host);
+    NetworkUniverse->setText(fields.universe);
+    NetworkAddress->setText(fields.startAddress);
+    NetworkPriority->setText(fields.priority);
+    NetworkSourceName->setText(fields.sourceName);
+}
+
+bool frmPortSetup::storeNetworkSettings() {
+    NetworkFields fields;
+    fields.protocol =
+        NetworkProtocolBox->currentIndex() == 1 ? NetworkProtocol::ArtNet : NetworkProtocol::Sacn;
+    fields.host = NetworkHost->text();
+    fields.universe = NetworkUniverse->text();
+    fields.startAddress = NetworkAddress->text();
+    fields.priority = NetworkPriority->text();
+    fields.sourceName = NetworkSourceName->text();
+    const std::variant<NetworkSettings, QString> read = networkSettingsFromFields(fields);
+    if (const QString* error = std::get_if<QString>(&read)) {
+        m_prompts.error(*error);
+        return false;
+    }
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    if (!saveNetworkSettings(*settings, std::get<NetworkSettings>(read))) {
+        m_prompts.error(QStringLiteral("Не удалось сохранить настройки сети в файл %1: файл "
+                                       "недоступен для записи.")
+                            .arg(settings->fileName()));
+        return false;
+    }
+    return true;
+}
+
 void frmPortSetup::installDriver() {
     if (m_port.InstallWinIoDriver(m_state.AppFolder, false)) {
         m_prompts.message(QStringLiteral("Драйвер порта успешно установлен"), QString(),
@@ -101,6 +164,9 @@ void frmPortSetup::removeDriver() {
 }
 
 void frmPortSetup::applyAndClose() {
+    if (!storeNetworkSettings()) {
+        return;
+    }
     m_state.LptBase = static_cast<int16_t>(ChosenLptBase);
     m_state.ComPort = ChosenComPort;
     accept();

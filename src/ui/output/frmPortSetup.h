@@ -8,14 +8,16 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 struct MainModule;
 class Prompts;
 class PortIo;
 
-// Port settings: the LPT base address, the controller's COM port and the port driver. The
-// choices reach the shared settings only with "OK".
+// Port settings: the LPT base address, the controller's COM port, the port driver and the network
+// output. The choices reach the shared settings only with "OK"; the network settings are kept in
+// the program's settings, and a wrong entry among them keeps the dialog open with nothing applied.
 class frmPortSetup : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +38,18 @@ public:
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
+    QGroupBox* NetworkFrame;       // "Сеть (DMX)"
+    QComboBox* NetworkProtocolBox; // sACN (E1.31) or Art-Net
+    QLineEdit* NetworkHost;        // the node's address or name; empty for sACN multicast
+    QLineEdit* NetworkUniverse;    // the universe (Art-Net: the port-address)
+    QLineEdit* NetworkAddress;     // the DMX address of channel 1
+    QLineEdit* NetworkPriority;    // the sACN priority
+    QLineEdit* NetworkSourceName;  // the name receivers show
+
 private:
+    void buildNetworkGroup();
+    // False, after a message, when a field is wrong or the settings could not be kept.
+    bool storeNetworkSettings();
     void installDriver();
     void removeDriver();
     void applyAndClose();

@@ -5,12 +5,15 @@
 #include "IndicatorBox.h"
 #include "Indicators.h"
 #include "MainModule.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "Placed.h"
 #include "PortIo.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
+#include "SourceId.h"
 #include "frmPortSetup.h"
 
 #include <QCloseEvent>
@@ -25,6 +28,22 @@
 
 namespace {
 constexpr int SliderStep = 50;
+constexpr int StatusLineTwips = 300;
+constexpr int StatusRefreshMs = 250;
+
+QColor toneColor(TransmissionStatus::Tone tone) {
+    switch (tone) {
+    case TransmissionStatus::Tone::Good:
+        return QColor(0, 128, 0);
+    case TransmissionStatus::Tone::Late:
+        return QColor(200, 120, 0);
+    case TransmissionStatus::Tone::Failed:
+        return QColor(192, 0, 0);
+    case TransmissionStatus::Tone::Waiting:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
 
 QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::Shape shape) {
     auto* l = placed(new QFrame(parent), name, twipsBox.x(), twipsBox.y(), twipsBox.width(),
@@ -35,8 +54,9 @@ QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::S
 }
 
 // A combo box that shows a design text with no entry chosen, and on which a user may type.
-QComboBox* designCombo(QWidget* parent, const char* name, int x, int y, const QStringList& items) {
-    auto* combo = placed(new QComboBox(parent), name, x, y, 1695, 315);
+QComboBox* designCombo(QWidget* parent, const char* name, int x, int y, const QStringList& items,
+                       int width = 1695) {
+    auto* combo = placed(new QComboBox(parent), name, x, y, width, 315);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
@@ -93,7 +113,8 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     setWindowTitle(QStringLiteral("Трансляция"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(5910, 3525));
+    // One line taller than designed, for the status line under the controls.
+    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
     buildControls();
     m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
 
@@ -127,12 +148,18 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     connect(Command1, &QPushButton::clicked, this, &frmTransmission::startOrStop);
     connect(Command2, &QPushButton::clicked, this, &frmTransmission::reject);
     connect(Timer1, &QTimer::timeout, this, &frmTransmission::clockTick);
+    connect(StatusTimer, &QTimer::timeout, this, &frmTransmission::showStatus);
 }
 
 frmTransmission::~frmTransmission() {
     // The thread signals this window; it must be gone before the window is.
     if (m_thread) {
         m_thread->stopOutput();
+    }
+    // The controls outlive this part of the window, and their last signals (an editable box
+    // settles its typed entry as the focus leaves the closing dialog) must not reach it.
+    for (QObject* control : findChildren<QObject*>()) {
+        disconnect(control, nullptr, this, nullptr);
     }
 }
 
@@ -142,7 +169,8 @@ void frmTransmission::buildControls() {
     for (const OutputDeviceInfo& device : outputDevices()) {
         devices << QString::fromUtf8(device.caption);
     }
-    Combo1 = designCombo(this, "Combo1", 1320, 240, devices);
+    // Wider than designed, so that the network devices' entries fit.
+    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1785);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
@@ -198,13 +226,21 @@ void frmTransmission::buildControls() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(1000);
+    StatusLine = placed(new QLabel(this), "StatusLine", 120, 3300, 5640, 255);
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
+    StatusTimer->setInterval(StatusRefreshMs);
 
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFont(msSansSerif(9.75, label == Label6[0] || label == Label6[1]));
     }
+    // The narrow face keeps the longest track's counter whole in the designed box.
+    Label9->setFont(arialNarrow(9.75));
     for (QLineEdit* field : {Text2, Text3, Text4}) {
         field->setFont(msSansSerif(9.75));
     }
+    // The figures make a long line; a smaller face keeps them on it.
+    StatusLine->setFont(msSansSerif(8.25));
     showTimedStartControls(false);
 }
 
@@ -292,6 +328,11 @@ void frmTransmission::start() {
     device.port = &m_port;
     device.LptBase = static_cast<uint16_t>(m_state.LptBase);
     device.ComPort = m_state.ComPort;
+    if (outputDevices()[DeviceKind].network) {
+        const std::unique_ptr<QSettings> settings = openProgramSettings();
+        device.network = networkOutput(loadNetworkSettings(*settings), sourceCid(*settings),
+                                       m_state.ProjectType);
+    }
     auto thread = std::make_unique<OutputThread>(
         std::make_unique<TransmissionEngine>(m_state, outputSinkMaker(DeviceKind, device),
                                              TransmissionSettings{RepeatCount, LoopForever}),
@@ -315,10 +356,11 @@ void frmTransmission::start() {
     setControlsRunning(true);
     clearFrame();
     if (StartNow) {
-        m_thread->go();
+        goAhead();
     } else {
         m_timedStart.arm(m_clock(), QTime(StartHour, StartMinute, StartSecond));
         Timer1->start();
+        showWaiting();
     }
 }
 
@@ -327,11 +369,19 @@ void frmTransmission::stop() {
     Running = false;
     setControlsRunning(false);
     Timer1->stop();
+    StatusTimer->stop();
     ++m_run;
     if (m_thread) {
         m_thread->stopOutput();
+        // The last figures stay in view until the next start.
+        if (m_goneAhead) {
+            showStatus();
+        } else {
+            StatusLine->clear();
+        }
         m_thread.reset();
     }
+    m_goneAhead = false;
     m_music->stop();
 }
 
@@ -349,10 +399,22 @@ void frmTransmission::setControlsRunning(bool running) {
 }
 
 void frmTransmission::clockTick() {
-    if (Running && m_thread && m_timedStart.reached(m_clock())) {
-        Timer1->stop();
-        m_thread->go();
+    if (!Running || !m_thread) {
+        return;
     }
+    if (m_timedStart.reached(m_clock())) {
+        Timer1->stop();
+        goAhead();
+    } else {
+        showWaiting();
+    }
+}
+
+void frmTransmission::goAhead() {
+    m_thread->go();
+    m_goneAhead = true;
+    StatusTimer->start();
+    showStatus();
 }
 
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
@@ -374,12 +436,33 @@ void frmTransmission::clearFrame() {
     Label9->clear();
 }
 
+void frmTransmission::showStatus() {
+    if (m_thread) {
+        showStatusLine(
+            TransmissionStatus::running(m_thread->progress(), m_state.TrackFrames, FrameInterval));
+    }
+}
+
+void frmTransmission::showWaiting() {
+    const QDateTime target = m_timedStart.target();
+    showStatusLine(TransmissionStatus::waiting(target.time(), m_clock().secsTo(target)));
+}
+
+void frmTransmission::showStatusLine(const TransmissionStatus& status) {
+    StatusLine->setText(status.text);
+    StatusLine->setToolTip(status.text);
+    QPalette palette = StatusLine->palette();
+    palette.setColor(QPalette::WindowText, toneColor(status.tone));
+    StatusLine->setPalette(palette);
+}
+
 void frmTransmission::outputEnded(unsigned run, const QString& error) {
     if (run != m_run || !Running) {
         return;
     }
     stop();
     if (!error.isEmpty()) {
+        showStatusLine(TransmissionStatus::failed(error));
         m_prompts.error(error);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FrameEncoding.h"
 #include "TransmissionRules.h"
+#include "TransmissionStatus.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -80,6 +81,8 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
     QTimer* Timer1;
+    QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
+    QTimer* StatusTimer; // renews the status line a few times a second while output runs
     ShowMusic* m_music;
 
 public slots:
@@ -89,6 +92,9 @@ public slots:
     void clockTick();
     // What the output thread sent: the indicator boxes and the counter.
     void showFrame(const FrameValues& values, int framesShown);
+    // Renews the status line from the output thread's figures.
+    void showStatus();
+    void showStatusLine(const TransmissionStatus& status);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +116,9 @@ private:
     void clearFrame();
     void outputEnded(unsigned run, const QString& error);
     void openPortSetup();
+    void showWaiting();
+    // The frames begin: at once, or when a timed start is reached.
+    void goAhead();
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -119,4 +128,5 @@ private:
     std::unique_ptr<OutputThread> m_thread;
     unsigned m_run = 0; // tells the signals of an earlier run from those of the current one
     TimedStart m_timedStart;
+    bool m_goneAhead = false; // the frames of this run have started (not still waiting)
 };

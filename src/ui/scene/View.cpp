@@ -133,7 +133,8 @@ void View::buildChannelColumn() {
 
         Label2[i] = new QLabel(Frame1);
         Label2[i]->setObjectName(indexed("Label2", i));
-        Label2[i]->setGeometry(twipsRect(765, 285 + 240 * i, 255, 255));
+        // Two pixels wider than designed, so that a full channel's "254" shows whole.
+        Label2[i]->setGeometry(twipsRect(765, 285 + 240 * i, 285, 255));
     }
 }
 

@@ -3,12 +3,12 @@
 #include "SceneEditor.h"
 #include "SceneSurface.h"
 #include "SceneTarget.h"
-#include "ShowExport.h"
 
 #include <QWidget>
 
 #include <array>
 
+struct ExportSettings;
 struct MainModule;
 class Prompts;
 class QAction;

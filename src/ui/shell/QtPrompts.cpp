@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 
-Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,
-                                   Buttons buttons) {
-    QMessageBox box(QApplication::activeWindow());
+void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& title, Icon icon,
+                        Buttons buttons) {
     box.setWindowTitle(title);
     box.setText(text);
     static constexpr QMessageBox::Icon Icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
@@ -18,10 +18,28 @@ Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Ic
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    // A box sizes itself to its text; a short text under a long title would leave the window
+    // manager no room for the whole title beside its buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int room = QFontMetrics(bold).horizontalAdvance(title) + TitleButtonsRoom;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons) {
+    QMessageBox box(QApplication::activeWindow());
+    prepare(box, text, title, icon, buttons);
+    const int pressed = box.exec();
+    if (buttons == Buttons::YesNo) {
+        return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
     return Answer::Ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Prompts.h"
 
+class QMessageBox;
 class QWidget;
 
 // The prompts as real Qt message boxes, file dialogs, colour dialogs and the system beep.
@@ -16,6 +17,12 @@ public:
     // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
     // becomes "Эффекты (*.eff)", "*.scn|*.scn" stays "*.scn".
     static QString qtFilter(const QString& filter);
+
+    // Room a window manager takes beside a title for its icon and buttons.
+    static constexpr int TitleButtonsRoom = 120;
+    // Fills a message box as `message` shows it, wide enough for its whole title.
+    static void prepare(QMessageBox& box, const QString& text, const QString& title, Icon icon,
+                        Buttons buttons);
 
 private:
     QString m_lastPath; // each dialog starts with the file name last chosen

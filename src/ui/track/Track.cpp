@@ -114,6 +114,8 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     Label4 = label(Frame1, "Label4", twipsRect(2760, 360, 735, 255), false);
 
     Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
+    // A narrow face a size smaller keeps the longest track's counter whole in the designed box.
+    Label2->setFont(arialNarrow(7.5));
     Command1[0] = pictureButton(this, QStringLiteral("Command1_0"), QStringLiteral("Увеличить"),
                                 Artwork::zoomGlyph(true), twipsRect(6600, 1440, 300, 270));
     Command1[1] = pictureButton(this, QStringLiteral("Command1_1"), QStringLiteral("Уменьшить"),

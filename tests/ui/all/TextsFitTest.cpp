@@ -1,3 +1,7 @@
+#include "Effect.h"
+#include "Indicators.h"
+#include "Scene.h"
+#include "TempDir.h"
 #include "WindowMakers.h"
 
 #include <QAbstractButton>
@@ -161,6 +165,33 @@ private:
 };
 
 class TextsFit : public ::testing::TestWithParam<WindowMaker> {};
+} // namespace
+
+void PrintTo(const WindowMaker& maker, std::ostream* os) {
+    *os << maker.name;
+}
+
+namespace {
+
+void expectFit(const char* window, QWidget& built, const QString& state) {
+    FitCheck fit;
+    fit.walk(built);
+    for (const Misfit& m : fit.misfits) {
+        ADD_FAILURE() << window << '/' << m.control.toStdString() << ' ' << state.toStdString()
+                      << ": «" << m.text.toStdString() << "» needs " << m.need.width() << "x"
+                      << m.need.height() << ", has " << m.room.width() << "x" << m.room.height()
+                      << " in " << m.font.toStdString();
+    }
+}
+
+std::unique_ptr<QWidget> make(const char* name, WindowContext& context) {
+    for (const WindowMaker& m : windowMakers()) {
+        if (qstrcmp(m.name, name) == 0) {
+            return m.make(context);
+        }
+    }
+    throw std::invalid_argument(name);
+}
 
 } // namespace
 
@@ -173,16 +204,77 @@ TEST_P(TextsFit, EveryTextFitsItsControl) {
         std::unique_ptr<QWidget> window = GetParam().make(context);
         ASSERT_EQ(window->objectName(), QLatin1String(GetParam().name));
         window->show();
-        FitCheck fit;
-        fit.walk(*window);
-        for (const Misfit& m : fit.misfits) {
-            ADD_FAILURE() << GetParam().name << '/' << m.control.toStdString() << " type "
-                          << int(type) << ": «" << m.text.toStdString() << "» needs "
-                          << m.need.width() << "x" << m.need.height() << ", has " << m.room.width()
-                          << "x" << m.room.height() << " in " << m.font.toStdString();
+        expectFit(GetParam().name, *window, QStringLiteral("type %1").arg(type));
+    }
+}
+
+// The numbers the windows fill in fit at their largest too.
+TEST(TextsFitAtTheirLargest, FullScenesAndLongestTracks) {
+    {
+        TempDir dir;
+        Scene full;
+        for (int c = 0; c < Scene::Channels; ++c) {
+            for (int k = 0; k < SceneChannel::MaxPoints; ++k) {
+                full.addPoint(c, QPoint(k, c));
+            }
         }
-        if (!fit.misfits.empty()) {
-            return;
+        QString error;
+        const QString path = dir.path(QStringLiteral("full.scn"));
+        ASSERT_TRUE(writeSceneFile(path, full, &error));
+        WindowContext context;
+        std::unique_ptr<QWidget> window = make("View", context);
+        static_cast<View&>(*window).openSceneFiles(path, {});
+        window->show();
+        expectFit("View", *window, QStringLiteral("with 254 points a channel"));
+    }
+    for (uint8_t type = 0; type < 4; ++type) {
+        WindowContext context;
+        context.state.ProjectType = type;
+        context.state.TrackCount = MainModule::MaxListEntries;
+        context.state.TrackFrames = MainModule::MaxListEntries * Effect::MaxFrames;
+        std::unique_ptr<QWidget> window = make("frmProshivka", context);
+        window->show();
+        expectFit("frmProshivka", *window, QStringLiteral("with the longest track"));
+    }
+}
+
+namespace {
+struct Largest {
+    const char* window;
+    const char* control;
+    QString text; // the widest text the program puts there
+};
+} // namespace
+
+// The counters and numbers the players and the editor fill in, at their widest: an effect of
+// 32000 frames, a track of 255 of them.
+TEST(TextsFitAtTheirLargest, CountersAndNumbers) {
+    const long long longestTrack = MainModule::MaxListEntries * Effect::MaxFrames;
+    const Largest cases[] = {
+        {"Manager", "Label1", counterText(Effect::MaxFrames, Effect::MaxFrames)},
+        {"EffEditor", "Label1", counterText(Effect::MaxFrames, Effect::MaxFrames)},
+        {"EffEditor", "Label6", QStringLiteral(" 53:20/ 53:20")},
+        {"EffEditor", "Label7", QString::number(Effect::MaxFrames)},
+        {"Track", "Label2", counterText(longestTrack, longestTrack)},
+        {"Track", "Label4", QString::number(Effect::MaxFrames)},
+        {"frmTransmission", "Label9", counterText(longestTrack, longestTrack)},
+    };
+    for (const Largest& c : cases) {
+        WindowContext context;
+        std::unique_ptr<QWidget> window = make(c.window, context);
+        window->show();
+        auto* label = window->findChild<QLabel*>(QLatin1String(c.control));
+        ASSERT_NE(label, nullptr) << c.window << '/' << c.control;
+        label->setText(c.text);
+        FitCheck fit;
+        fit.walk(*label->parentWidget());
+        for (const Misfit& m : fit.misfits) {
+            if (m.control == QLatin1String(c.control)) {
+                ADD_FAILURE() << c.window << '/' << c.control << ": «" << m.text.toStdString()
+                              << "» needs " << m.need.width() << "x" << m.need.height() << ", has "
+                              << m.room.width() << "x" << m.room.height() << " in "
+                              << m.font.toStdString();
+            }
         }
     }
 }

@@ -1,9 +1,13 @@
 #include "FakePrompts.h"
 #include "MainModule.h"
+#include "NetworkSettings.h"
+#include "ProgramSettings.h"
 #include "RecordingPortIo.h"
+#include "SettingsSandbox.h"
 #include "frmPortSetup.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +17,7 @@
 
 class PortSetup : public ::testing::Test {
 protected:
+    SettingsSandbox sandbox;
     MainModule state;
     FakePrompts prompts;
     RecordingPortIo port;
@@ -109,4 +114,80 @@ TEST_F(PortSetup, RemovalAsksFirstAndReportsTheResult) {
     EXPECT_EQ(shown[4].text, QStringLiteral("Невозможно удалить драйвер!"));
     EXPECT_EQ(shown[4].title, QStringLiteral("Ошибка"));
     EXPECT_EQ(shown[4].icon, Prompts::Icon::Critical);
+}
+
+namespace {
+NetworkSettings storedNetwork() {
+    return loadNetworkSettings(*openProgramSettings());
+}
+} // namespace
+
+TEST_F(PortSetup, NetworkGroupShowsTheKeptSettingsAndOkKeepsTheNewOnes) {
+    const NetworkSettings kept{NetworkProtocol::ArtNet, QStringLiteral("10.0.0.9"), 0, 33, 120,
+                               QStringLiteral("Сцена")};
+    ASSERT_TRUE(saveNetworkSettings(*openProgramSettings(), kept));
+    frmPortSetup dialog(state, prompts, port);
+    EXPECT_EQ(dialog.NetworkFrame->title(), QStringLiteral("Сеть (DMX)"));
+    EXPECT_EQ(dialog.NetworkProtocolBox->currentText(), QStringLiteral("Art-Net"));
+    EXPECT_EQ(dialog.NetworkHost->text(), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(dialog.NetworkUniverse->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.NetworkAddress->text(), QStringLiteral("33"));
+    EXPECT_EQ(dialog.NetworkPriority->text(), QStringLiteral("120"));
+    EXPECT_EQ(dialog.NetworkSourceName->text(), QStringLiteral("Сцена"));
+
+    dialog.NetworkProtocolBox->setCurrentIndex(0);
+    dialog.NetworkHost->clear();
+    dialog.NetworkUniverse->setText(QStringLiteral("63999"));
+    dialog.NetworkAddress->setText(QStringLiteral("497"));
+    dialog.NetworkPriority->setText(QStringLiteral(" 200 "));
+    QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+    dialog.OKButton->click();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(state.LptBase, 0x278);
+    EXPECT_EQ(storedNetwork(), (NetworkSettings{NetworkProtocol::Sacn, QString(), 63999, 497, 200,
+                                                QStringLiteral("Сцена")}));
+}
+
+TEST_F(PortSetup, WrongNetworkEntryIsShownAndNothingIsApplied) {
+    struct Case {
+        QLineEdit* (*field)(frmPortSetup&);
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](frmPortSetup& d) { return d.NetworkUniverse; }, "0",
+         "Номер вселенной для sACN (E1.31) должен быть от 1 до 63999."},
+        {[](frmPortSetup& d) { return d.NetworkUniverse; }, "сто",
+         "В поле «Вселенная» должно быть целое число."},
+        {[](frmPortSetup& d) { return d.NetworkAddress; }, "498",
+         "Первый адрес DMX должен быть от 1 до 497: шестнадцать каналов должны поместиться в 512 "
+         "адресов вселенной."},
+        {[](frmPortSetup& d) { return d.NetworkPriority; }, "201",
+         "Приоритет должен быть от 0 до 200."},
+        {[](frmPortSetup& d) { return d.NetworkHost; }, "10.0.0.300",
+         "«10.0.0.300» не похоже ни на IP-адрес (например, 192.168.1.50), ни на имя узла сети."},
+    };
+    for (const Case& c : cases) {
+        FakePrompts shown;
+        state.LptBase = 0x378;
+        frmPortSetup dialog(state, shown, port);
+        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        c.field(dialog)->setText(QString::fromUtf8(c.text));
+        dialog.OKButton->click();
+        ASSERT_EQ(shown.messages().size(), 1u) << c.text;
+        EXPECT_EQ(shown.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(shown.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_EQ(shown.messages()[0].icon, Prompts::Icon::Critical);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(state.LptBase, 0x378);
+        EXPECT_EQ(storedNetwork(), NetworkSettings{});
+    }
+}
+
+TEST_F(PortSetup, CancelKeepsTheNetworkSettings) {
+    frmPortSetup dialog(state, prompts, port);
+    dialog.NetworkUniverse->setText(QStringLiteral("7"));
+    dialog.CancelButton->click();
+    EXPECT_EQ(storedNetwork(), NetworkSettings{});
 }

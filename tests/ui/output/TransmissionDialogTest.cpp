@@ -1,12 +1,22 @@
+#include "ArtNetPacket.h"
+#include "E131Packet.h"
+#include "EnvVar.h"
 #include "FakePrompts.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
+#include "OutputThread.h"
+#include "ProgramSettings.h"
 #include "Pty.h"
 #include "RecordingPortIo.h"
+#include "SettingsSandbox.h"
+#include "SourceId.h"
 #include "TrackFixture.h"
 #include "TransmissionRules.h"
+#include "UdpReceiver.h"
 #include "frmPortSetup.h"
 #include "frmTransmission.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -31,10 +41,13 @@ void leaveField(QLineEdit* field) {
 } // namespace
 
 TEST(TransmissionRules, DevicesAcceptTheirProjectTypes) {
-    const bool table[4][3] = {
-        {true, true, true}, {false, true, true}, {false, false, true}, {false, false, true}};
+    // The two network outputs carry 16 levels and play every project.
+    const bool table[4][5] = {{true, true, true, true, true},
+                              {false, true, true, true, true},
+                              {false, false, true, true, true},
+                              {false, false, true, true, true}};
     for (uint8_t type = 0; type < 4; ++type) {
-        for (int device = 0; device < 3; ++device) {
+        for (int device = 0; device < 5; ++device) {
             EXPECT_EQ(outputDevices()[device].accepts(type), table[type][device])
                 << int(type) << " " << device;
         }
@@ -100,7 +113,9 @@ TEST_F(TransmissionDialog, OpensWithDesignTextsAndDefaults) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Трансляция"));
     EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("LPT 8 каналов"));
     EXPECT_EQ(d->Combo1->currentIndex(), -1);
-    EXPECT_EQ(d->Combo1->count(), 3);
+    EXPECT_EQ(d->Combo1->count(), 5);
+    EXPECT_EQ(d->Combo1->itemText(3), QStringLiteral("Сеть: sACN (E1.31)"));
+    EXPECT_EQ(d->Combo1->itemText(4), QStringLiteral("Сеть: Art-Net"));
     EXPECT_EQ(d->Combo2->currentText(), QStringLiteral("Несколько раз"));
     EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Немедленно"));
     EXPECT_EQ(d->Text1->text(), QStringLiteral("1"));
@@ -374,4 +389,125 @@ TEST_F(TransmissionDialog, StoppingTheControllerByTheCloseBoxDarkensItsLamps) {
     qunsetenv("LUMIVOR_COM6");
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(pty.read(20, 500), QByteArray(10, '\0'));
+}
+
+// The network outputs, held to a node on this machine and taking their settings from the
+// program's settings of the test.
+class NetworkTransmission : public TransmissionDialog {
+protected:
+    void keep(const NetworkSettings& network) {
+        ASSERT_TRUE(saveNetworkSettings(*openProgramSettings(), network));
+    }
+    SettingsSandbox sandbox;
+    UdpReceiver node;
+    EnvVar nodePort{"LUMIVOR_DMX_PORT", QString::number(node.port())};
+    EnvVar loopbackOnly{"LUMIVOR_DMX_LOOPBACK_ONLY", QStringLiteral("1")};
+};
+
+TEST_F(NetworkTransmission, SacnRunSendsTheKeptSettingsAndEndsWithTheStopSteps) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("127.0.0.1"), 256, 5, 150, QStringLiteral("Зал")});
+    t.state.ProjectType = 2;
+    auto d = open();
+    d->Combo1->setCurrentIndex(3);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
+
+    const E131Source source{sourceCid(*openProgramSettings()), QStringLiteral("Зал"), 150};
+    std::vector<QByteArray> expected;
+    for (uint8_t f = 0; f < 3; ++f) {
+        FrameValues v{};
+        v[f] = 15;
+        expected.push_back(
+            e131DataPacket(source, 256, f, false, dmxSlots(v, 5, DmxLevels::Sixteen)));
+    }
+    expected.push_back(e131DataPacket(source, 256, 3, false, {}));
+    for (uint8_t i = 4; i < 7; ++i) {
+        expected.push_back(e131DataPacket(source, 256, i, true, {}));
+    }
+    const std::vector<QByteArray> arrived = node.drain();
+    ASSERT_EQ(arrived.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(arrived[i].toHex(' '), expected[i].toHex(' ')) << "packet " << i;
+    }
+    EXPECT_TRUE(port.writes().empty());
+}
+
+TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped) {
+    keep({NetworkProtocol::ArtNet, QString(), 0, 1, 100, QStringLiteral("Lumivor")});
+    auto d = open();
+    d->Combo1->setCurrentIndex(4);
+    d->Command1->click();
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("укажите адрес узла")));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(node.drain().empty());
+}
+
+// Closing the dialog while an entry is being typed into a device box: the box settles its entry
+// as the focus leaves, and the dialog must still be whole to hear it.
+TEST(TransmissionDialogClosing, WhileTypingAnEntryIsSafe) {
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    auto* dialog = new frmTransmission(state, prompts, port);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QLineEdit* typed = dialog->Combo1->lineEdit();
+    typed->setFocus();
+    typed->selectAll();
+    // The box completes "CO" to its entry "COM контроллер" as it is typed.
+    QTest::keyClicks(typed, QStringLiteral("CO"));
+    ASSERT_TRUE(typed->hasFocus());
+    delete dialog;
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
+    auto d = open();
+    EXPECT_EQ(d->StatusLine->text(), QString());
+    EXPECT_EQ(d->height(), (3525 + 300) / 15); // the designed window and one line more
+    const auto colour = [&] { return d->StatusLine->palette().color(QPalette::WindowText); };
+
+    OutputThread::Progress progress;
+    progress.framesShown = 152;
+    progress.timing.worstLatenessMs = 0.4;
+    d->showStatusLine(TransmissionStatus::running(progress, 1248, 100));
+    EXPECT_EQ(d->StatusLine->text(),
+              QStringLiteral("Кадр 152/1248 · 0:15 из 2:04 · опоздания: 0 · худшее 0,4 мс"));
+    EXPECT_EQ(colour(), QColor(0, 128, 0));
+    const QFontMetrics metrics(d->StatusLine->font());
+    EXPECT_LE(metrics.horizontalAdvance(d->StatusLine->text()), d->StatusLine->width());
+    progress.timing.lateFrames = 3;
+    d->showStatusLine(TransmissionStatus::running(progress, 1248, 100));
+    const QColor amber = colour();
+    EXPECT_NE(amber, QColor(0, 128, 0));
+    EXPECT_GT(amber.red(), amber.blue());
+
+    // A timed start counts down; the run that follows ends on its last figures.
+    d->Combo3->setCurrentIndex(1);
+    d->Text4->setText(QStringLiteral("20")); // 21:05:20
+    d->Command1->click();
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:11"));
+    now = now.addSecs(5);
+    d->clockTick();
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:06"));
+    now = now.addSecs(6);
+    d->clockTick();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(d->StatusLine->text().startsWith(QStringLiteral("Кадр 3/3 · ")))
+        << d->StatusLine->text().toStdString();
+
+    // A failure is red, with its text.
+    t.addToTrack(t.dir.path(QStringLiteral("gone.eff")), 2);
+    d->Combo3->setCurrentIndex(0);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
+    EXPECT_EQ(colour(), QColor(192, 0, 0));
 }

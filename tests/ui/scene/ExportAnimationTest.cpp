@@ -147,3 +147,19 @@ TEST_F(ExportAnimation, RefusesWhatCannotBeExportedAndKeepsTheDialogOpen) {
     qputenv("PATH", savedPath);
     EXPECT_EQ(view->findChild<ExportProgress*>(), nullptr);
 }
+
+TEST_F(ExportAnimation, AFileThatCannotBeWrittenIsReported) {
+    layTrack(3);
+    const QString blocker = t.dir.write(QStringLiteral("plain"), "a file, not a folder");
+    const QString path = blocker + QStringLiteral("/show.gif");
+    ExportDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    child<QLineEdit>(dialog, "txtFile")->setText(path);
+    click(dialog, "cmdOK");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(path))
+        << prompts.messageTexts()[0].toStdString();
+    const ExportProgress* progress = view->findChild<ExportProgress*>();
+    EXPECT_TRUE(!progress || !progress->isVisible());
+}

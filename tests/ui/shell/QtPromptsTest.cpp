@@ -1,6 +1,8 @@
 #include "QtPrompts.h"
 #include "SceneEditor.h"
 
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,6 +10,10 @@ struct FilterCase {
     const char* program; // as the windows pass it to the prompts
     const char* shown;   // as Qt's file dialog gets it
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.program;
+}
 
 class QtFilter : public ::testing::TestWithParam<FilterCase> {};
 } // namespace
@@ -35,4 +41,19 @@ TEST(PictureFilter, OffersEveryFormatQtReadsAndAnyFile) {
     for (const char* format : {"png", "jpg", "jpeg", "bmp", "gif"}) {
         EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QLatin1String(format))) << format;
     }
+}
+
+// A short text under a long title: the box is wide enough for the title and the window
+// manager's buttons beside it.
+TEST(MessageBox, IsWideEnoughForItsTitle) {
+    const QString title = QStringLiteral("Параметры эффекта");
+    QMessageBox box;
+    QtPrompts::prepare(box, QStringLiteral("Каналов: 8"), title, Prompts::Icon::Information,
+                       Prompts::Buttons::Ok);
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_GE(box.sizeHint().width(),
+              QFontMetrics(bold).horizontalAdvance(title) + QtPrompts::TitleButtonsRoom);
+    EXPECT_EQ(box.windowTitle(), title);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
 }

@@ -1,0 +1,89 @@
+// Exporting the demo show (the 16-channel project on the house scene and its picture) as an
+// animated GIF and, when ffmpeg is installed, as an MP4 video: frames per second of the export
+// and the size of the file per frame.
+#include "AnimationFormats.h"
+#include "GifEncoder.h"
+#include "MainModule.h"
+#include "ProjectFile.h"
+#include "ShowExport.h"
+#include "TrackModel.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct DemoShow {
+    DemoShow() {
+        QString error;
+        const QString examples = QStringLiteral(LUMIVOR_EXAMPLES);
+        const std::optional<ProjectData> project =
+            readProjectFile(examples + QStringLiteral("/controller16/demo.prj"), &error);
+        const std::optional<Scene> house =
+            readSceneFile(examples + QStringLiteral("/house.scn"), &error);
+        if (!project || !house) {
+            problem = error.toStdString();
+            return;
+        }
+        project->applyTo(state);
+        TrackModel track(state);
+        scene = *house;
+        picture = QImage(examples + QStringLiteral("/house.png"));
+    }
+
+    MainModule state;
+    Scene scene;
+    QImage picture;
+    std::string problem;
+};
+
+void exportDemo(benchmark::State& bench, const QString& name) {
+    const DemoShow demo;
+    if (!demo.problem.empty()) {
+        bench.SkipWithError(demo.problem.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    int frames = 0;
+    for (auto _ : bench) {
+        QString error;
+        std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error);
+        if (!encoder) {
+            bench.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        ShowExport show(demo.state, demo.scene, demo.picture, {}, *encoder);
+        show.start();
+        while (show.step() == ShowExport::State::Running) {
+        }
+        if (show.state() != ShowExport::State::Done) {
+            bench.SkipWithError(show.errorText().toStdString().c_str());
+            return;
+        }
+        frames = show.framesDone();
+    }
+    bench.counters["frames"] = frames;
+    bench.counters["frames_per_s"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+    bench.counters["bytes_per_frame"] =
+        static_cast<double>(QFileInfo(path).size()) / std::max(frames, 1);
+}
+
+void BM_ExportDemoShowToGif(benchmark::State& bench) {
+    exportDemo(bench, QStringLiteral("demo.gif"));
+}
+BENCHMARK(BM_ExportDemoShowToGif)->Unit(benchmark::kMillisecond);
+
+void BM_ExportDemoShowToMp4(benchmark::State& bench) {
+    if (findFfmpeg().isEmpty()) {
+        bench.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    exportDemo(bench, QStringLiteral("demo.mp4"));
+}
+BENCHMARK(BM_ExportDemoShowToMp4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

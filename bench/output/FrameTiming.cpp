@@ -1,0 +1,127 @@
+#include "FrameTiming.h"
+
+#include "Effect.h"
+#include "MainModule.h"
+#include "OutputThread.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include <time.h>
+
+namespace frametiming {
+namespace {
+void idealWriter(const std::function<bool()>& writeFrame, struct timespec start) {
+    for (int k = 1; k <= Frames; ++k) {
+        struct timespec t = start;
+        const long long ns = t.tv_nsec + (long long)k * IntervalMs * 1000000LL;
+        t.tv_sec += ns / 1000000000LL;
+        t.tv_nsec = ns % 1000000000LL;
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+        if (!writeFrame()) {
+            return;
+        }
+    }
+}
+
+struct Figures {
+    double driftMs = NAN;
+    double p99Ms = NAN;
+};
+
+Figures figures(const Arrivals& arrivals, Clock::time_point start) {
+    if (arrivals.size() < 40) {
+        return {};
+    }
+    std::vector<double> dev;
+    for (size_t k = 0; k < arrivals.size(); ++k) {
+        const Clock::time_point deadline = start + std::chrono::milliseconds(IntervalMs) * (k + 1);
+        dev.push_back(std::chrono::duration<double, std::milli>(arrivals[k] - deadline).count());
+    }
+    const auto mean = [](auto from, auto to) {
+        double sum = 0;
+        for (auto it = from; it != to; ++it) {
+            sum += *it;
+        }
+        return sum / static_cast<double>(to - from);
+    };
+    Figures f;
+    f.driftMs = mean(dev.end() - 20, dev.end()) - mean(dev.begin(), dev.begin() + 20);
+    std::vector<double> magnitude;
+    for (double d : dev) {
+        magnitude.push_back(std::fabs(d));
+    }
+    std::sort(magnitude.begin(), magnitude.end());
+    f.p99Ms = magnitude[static_cast<size_t>(std::ceil(0.99 * magnitude.size())) - 1];
+    return f;
+}
+
+// One effect of 600 frames of 16 levels, every channel changing.
+struct Show {
+    QTemporaryDir dir;
+    MainModule state;
+    Show() {
+        state.ProjectType = 3;
+        Effect effect(3, Frames);
+        for (int c = 1; c <= Effect::Channels; ++c) {
+            for (int f = 1; f <= Frames; ++f) {
+                effect.setValue(c, f, static_cast<uint8_t>((c * f) % 16));
+            }
+        }
+        QString error;
+        state.TrackCount = 1;
+        state.TrackPaths[1] = dir.filePath(QStringLiteral("show.eff"));
+        state.TrackFrames = Frames;
+        writeEffectFile(state.TrackPaths[1], effect, &error);
+    }
+};
+} // namespace
+
+void run(benchmark::State& state, Rig& rig) {
+    const bool stallWindow = state.range(0) != 0;
+    Show show;
+    OutputThread thread(
+        std::make_unique<TransmissionEngine>(show.state, rig.ours, TransmissionSettings{}),
+        IntervalMs);
+    if (!thread.startOutput()) {
+        state.SkipWithError(thread.errorText().toStdString().c_str());
+        return;
+    }
+    Arrivals ourArrivals;
+    Arrivals idealArrivals;
+    std::thread ourReader([&] { ourArrivals = rig.readOurs(); });
+    std::thread idealReader([&] { idealArrivals = rig.readIdeal(); });
+
+    QEventLoop window;
+    int shown = 0;
+    QObject::connect(&thread, &OutputThread::frameShown, &window, [&](const FrameValues&, int) {
+        if (++shown == Frames / 2 && stallWindow) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    QObject::connect(&thread, &OutputThread::outputEnded, &window, &QEventLoop::quit);
+
+    struct timespec startSpec;
+    clock_gettime(CLOCK_MONOTONIC, &startSpec);
+    const Clock::time_point start = Clock::now();
+    std::thread writer(idealWriter, rig.writeIdeal, startSpec);
+    thread.go();
+    window.exec();
+    thread.stopOutput();
+    writer.join();
+    ourReader.join();
+    idealReader.join();
+
+    const Figures o = figures(ourArrivals, start);
+    const Figures i = figures(idealArrivals, start);
+    state.counters["frames"] = static_cast<double>(ourArrivals.size());
+    state.counters["ours_drift_ms"] = o.driftMs;
+    state.counters["ideal_drift_ms"] = i.driftMs;
+    state.counters["ours_p99_ms"] = o.p99Ms;
+    state.counters["ideal_p99_ms"] = i.p99Ms;
+}
+} // namespace frametiming

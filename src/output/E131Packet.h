@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DmxUniverse.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+
+#include <cstdint>
+
+// Who sends an E1.31 stream: the 16-byte component identifier that stays the same for this user,
+// the name receivers show, and the priority a receiver uses to choose between sources.
+struct E131Source {
+    QByteArray cid;
+    QString name;
+    uint8_t priority = 100;
+};
+
+constexpr uint16_t E131Port = 5568;
+constexpr int FirstE131Universe = 1;
+constexpr int LastE131Universe = 63999;
+
+// One E1.31 data packet of a whole universe (638 bytes). A terminated packet tells receivers
+// that this source is gone, so that they stop holding its last levels at once.
+QByteArray e131DataPacket(const E131Source& source, uint16_t universe, uint8_t sequence,
+                          bool terminated, const DmxSlots& dmx);
+
+// Receivers of a universe join the group 239.255.(universe high byte).(universe low byte).
+QHostAddress e131MulticastGroup(uint16_t universe);

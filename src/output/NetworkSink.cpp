@@ -1,0 +1,156 @@
+#include "NetworkSink.h"
+
+#include "ArtNetPacket.h"
+#include "E131Packet.h"
+
+#include <QHostInfo>
+#include <QUdpSocket>
+
+NetworkOutput networkOutput(const NetworkSettings& settings, const QByteArray& cid,
+                            uint8_t projectType) {
+    NetworkOutput output;
+    output.settings = settings;
+    output.cid = cid;
+    output.levels = dmxLevelsFor(projectType);
+    bool ok = false;
+    const int port = qEnvironmentVariableIntValue("LUMIVOR_DMX_PORT", &ok);
+    if (ok && port > 0 && port <= 65535) {
+        output.port = static_cast<uint16_t>(port);
+    }
+    output.loopbackOnly = qEnvironmentVariableIntValue("LUMIVOR_DMX_LOOPBACK_ONLY") == 1;
+    return output;
+}
+
+NetworkSink::NetworkSink(NetworkOutput output) : m_output(std::move(output)) {}
+
+NetworkSink::~NetworkSink() = default;
+
+bool NetworkSink::resolve() {
+    const QString& host = m_output.settings.host;
+    if (host.isEmpty()) {
+        m_destination = defaultDestination();
+        if (m_destination.isNull()) {
+            m_error = hostMissingText();
+            return false;
+        }
+    } else if (!m_destination.setAddress(host) ||
+               m_destination.protocol() != QAbstractSocket::IPv4Protocol) {
+        // A name is looked up only now, when the run starts, so the settings never wait on it.
+        const QHostInfo info = m_output.lookUp(host);
+        const QList<QHostAddress> addresses = info.addresses();
+        const auto ipv4 =
+            std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
+                return a.protocol() == QAbstractSocket::IPv4Protocol;
+            });
+        if (ipv4 == addresses.end()) {
+            m_error =
+                QStringLiteral("Узел «%1» не найден в сети, вывод не начат. Проверьте имя узла "
+                               "или укажите его IP-адрес. (%2)")
+                    .arg(host, info.error() == QHostInfo::NoError
+                                   ? QStringLiteral("нет адреса IPv4")
+                                   : info.errorString());
+            return false;
+        }
+        m_destination = *ipv4;
+    }
+    if (m_output.loopbackOnly && !m_destination.isLoopback()) {
+        m_error = QStringLiteral("Вывод ограничен этой машиной: адрес %1 не принят.")
+                      .arg(m_destination.toString());
+        return false;
+    }
+    return true;
+}
+
+bool NetworkSink::open() {
+    close();
+    // Settings written for one protocol may not suit the other (an Art-Net universe 0).
+    if (const std::optional<QString> error = networkSettingsError(m_output.settings)) {
+        m_error = *error;
+        return false;
+    }
+    if (!resolve()) {
+        return false;
+    }
+    m_port = m_output.port != 0 ? m_output.port : standardPort();
+    m_socket = std::make_unique<QUdpSocket>();
+    if (!m_socket->bind(QHostAddress::AnyIPv4, 0)) {
+        m_error = QStringLiteral("Не удалось открыть сетевой порт для вывода: %1")
+                      .arg(m_socket->errorString());
+        m_socket.reset();
+        return false;
+    }
+    return true;
+}
+
+bool NetworkSink::sendPacket(const QByteArray& packet) {
+    if (m_socket->writeDatagram(packet, m_destination, m_port) == packet.size()) {
+        return true;
+    }
+    m_error = QStringLiteral("Не удалось отправить кадр на %1, порт %2: %3")
+                  .arg(m_destination.toString())
+                  .arg(m_port)
+                  .arg(m_socket->errorString());
+    return false;
+}
+
+bool NetworkSink::send(const FrameValues& values) {
+    if (!m_socket) {
+        return false;
+    }
+    if (!sendPacket(
+            packet(dmxSlots(values, m_output.settings.startAddress, m_output.levels), false))) {
+        m_socket.reset();
+        return false;
+    }
+    return true;
+}
+
+void NetworkSink::close() {
+    if (!m_socket) {
+        return;
+    }
+    const DmxSlots dark{};
+    // The stop steps go out even if one of them is lost: each is worth trying on its own.
+    sendPacket(packet(dark, false));
+    for (int i = 0; i < farewellPackets(); ++i) {
+        sendPacket(packet(dark, true));
+    }
+    m_socket.reset();
+}
+
+QByteArray E131Sink::packet(const DmxSlots& dmx, bool terminated) {
+    const NetworkSettings& s = m_output.settings;
+    const E131Source source{m_output.cid, s.sourceName, static_cast<uint8_t>(s.priority)};
+    return e131DataPacket(source, static_cast<uint16_t>(s.universe), m_sequence++, terminated, dmx);
+}
+
+QHostAddress E131Sink::defaultDestination() const {
+    return e131MulticastGroup(static_cast<uint16_t>(m_output.settings.universe));
+}
+
+uint16_t E131Sink::standardPort() const {
+    return E131Port;
+}
+
+QByteArray ArtNetSink::packet(const DmxSlots& dmx, bool) {
+    const QByteArray p =
+        artDmxPacket(static_cast<uint16_t>(m_output.settings.universe), m_sequence, dmx);
+    m_sequence = nextArtNetSequence(m_sequence);
+    return p;
+}
+
+QString ArtNetSink::hostMissingText() const {
+    return QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) в настройках «Сеть "
+                          "(DMX)»: Art-Net передаётся только на заданный узел.");
+}
+
+uint16_t ArtNetSink::standardPort() const {
+    return ArtNetPort;
+}
+
+std::unique_ptr<NetworkSink> makeNetworkSink(NetworkOutput output) {
+    if (output.settings.protocol == NetworkProtocol::ArtNet) {
+        return std::make_unique<ArtNetSink>(std::move(output));
+    }
+    return std::make_unique<E131Sink>(std::move(output));
+}

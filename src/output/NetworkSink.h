@@ -1,0 +1,107 @@
+#pragma once
+
+#include "DmxUniverse.h"
+#include "NetworkSettings.h"
+#include "OutputSink.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QHostInfo>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QUdpSocket;
+
+// Everything a network sink is told when it is made.
+struct NetworkOutput {
+    NetworkSettings settings;
+    QByteArray cid;
+    DmxLevels levels = DmxLevels::Sixteen;
+    uint16_t port = 0; // 0: the protocol's standard port
+    // Refuses every destination that is not this machine, so that a check of the program can
+    // never reach a real network.
+    bool loopbackOnly = false;
+    // How a host name becomes addresses; checks answer for the network's name service.
+    std::function<QHostInfo(const QString&)> lookUp = &QHostInfo::fromName;
+};
+
+// The program's own network output for a project type, from the settings and the identity kept
+// for this user. LUMIVOR_DMX_PORT names another destination port, and LUMIVOR_DMX_LOOPBACK_ONLY=1
+// holds the output to this machine, for checks that run the program as a user does.
+NetworkOutput networkOutput(const NetworkSettings& settings, const QByteArray& cid,
+                            uint8_t projectType);
+
+// DMX over UDP: one packet of the whole universe per frame, to one node or to a multicast group.
+// The socket is made in open(), on the output thread, and goes in close().
+class NetworkSink : public OutputSink {
+public:
+    explicit NetworkSink(NetworkOutput output);
+    // The stop steps need the protocol's packets, so each protocol's destructor closes the sink.
+    ~NetworkSink() override;
+
+    bool open() override;
+    bool send(const FrameValues& values) override;
+    // A dark frame, then the protocol's farewell packets.
+    void close() override;
+    // Receivers drop a source after 2.5 s of silence; a refresh within a second keeps well clear.
+    int keepAliveMs() const override { return 800; }
+
+    const QHostAddress& destination() const { return m_destination; }
+
+protected:
+    // The packet of the next frame: every packet takes the next sequence number.
+    virtual QByteArray packet(const DmxSlots& dmx, bool terminated) = 0;
+    // Where the packets go when no host is named; a null address when a host is required.
+    virtual QHostAddress defaultDestination() const = 0;
+    virtual QString hostMissingText() const = 0;
+    virtual uint16_t standardPort() const = 0;
+    virtual int farewellPackets() const { return 0; }
+
+    const NetworkOutput m_output;
+
+private:
+    bool resolve();
+    bool sendPacket(const QByteArray& packet);
+
+    std::unique_ptr<QUdpSocket> m_socket;
+    QHostAddress m_destination;
+    uint16_t m_port = 0;
+};
+
+// ANSI E1.31 (streaming ACN) to a named node, or to the universe's multicast group.
+class E131Sink : public NetworkSink {
+public:
+    using NetworkSink::NetworkSink;
+    ~E131Sink() override { close(); }
+
+protected:
+    QByteArray packet(const DmxSlots& dmx, bool terminated) override;
+    QHostAddress defaultDestination() const override;
+    QString hostMissingText() const override { return {}; }
+    uint16_t standardPort() const override;
+    // Three packets marked "stream terminated", so that receivers let go at once.
+    int farewellPackets() const override { return 3; }
+
+private:
+    uint8_t m_sequence = 0;
+};
+
+// Art-Net ArtDmx, to one node only.
+class ArtNetSink : public NetworkSink {
+public:
+    using NetworkSink::NetworkSink;
+    ~ArtNetSink() override { close(); }
+
+protected:
+    QByteArray packet(const DmxSlots& dmx, bool terminated) override;
+    QHostAddress defaultDestination() const override { return {}; }
+    QString hostMissingText() const override;
+    uint16_t standardPort() const override;
+
+private:
+    uint8_t m_sequence = 1;
+};
+
+std::unique_ptr<NetworkSink> makeNetworkSink(NetworkOutput output);

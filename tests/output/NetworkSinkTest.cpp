@@ -1,0 +1,147 @@
+#include "NetworkSink.h"
+#include "ArtNetPacket.h"
+#include "E131Packet.h"
+#include "UdpReceiver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray Cid = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+const FrameValues First{15, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+const FrameValues Second{0, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+class NetworkSinks : public ::testing::Test {
+protected:
+    NetworkOutput output(NetworkProtocol protocol,
+                         const QString& host = QStringLiteral("127.0.0.1")) {
+        NetworkOutput o;
+        o.settings.protocol = protocol;
+        o.settings.host = host;
+        o.settings.universe = 3;
+        o.settings.startAddress = 10;
+        o.settings.priority = 150;
+        o.cid = Cid;
+        o.levels = DmxLevels::Sixteen;
+        o.port = receiver.port();
+        o.loopbackOnly = true;
+        // No name service is asked: a name is this machine or nothing.
+        o.lookUp = [](const QString& name) {
+            QHostInfo info;
+            if (name == u"lamps.local") {
+                info.setAddresses({QHostAddress::LocalHost});
+            } else {
+                info.setError(QHostInfo::HostNotFound);
+                info.setErrorString(QStringLiteral("Host not found"));
+            }
+            return info;
+        };
+        return o;
+    }
+
+    QByteArray e131(uint8_t sequence, const FrameValues& v, bool terminated = false) {
+        return e131DataPacket({Cid, QStringLiteral("Lumivor"), 150}, 3, sequence, terminated,
+                              dmxSlots(v, 10, DmxLevels::Sixteen));
+    }
+
+    UdpReceiver receiver;
+};
+
+TEST_F(NetworkSinks, E131RunSendsEachFrameThenDarkThenThreeTerminatedPackets) {
+    std::unique_ptr<NetworkSink> sink = makeNetworkSink(output(NetworkProtocol::Sacn));
+    ASSERT_TRUE(sink->open()) << sink->errorText().toStdString();
+    EXPECT_TRUE(receiver.drain().empty());
+    ASSERT_TRUE(sink->send(First));
+    ASSERT_TRUE(sink->send(Second));
+    ASSERT_TRUE(sink->send(Second));
+    sink->close();
+    sink->close();
+
+    const std::vector<QByteArray> expected{
+        e131(0, First),    e131(1, Second),   e131(2, Second),  e131(3, FrameValues{}),
+        e131(4, {}, true), e131(5, {}, true), e131(6, {}, true)};
+    for (const QByteArray& packet : expected) {
+        EXPECT_EQ(receiver.next().toHex(' '), packet.toHex(' '));
+    }
+    EXPECT_TRUE(receiver.drain().empty());
+    EXPECT_EQ(sink->keepAliveMs(), 800);
+}
+
+TEST_F(NetworkSinks, ArtNetRunSendsEachFrameThenDark) {
+    NetworkOutput o = output(NetworkProtocol::ArtNet);
+    o.levels = DmxLevels::OnOff;
+    std::unique_ptr<NetworkSink> sink = makeNetworkSink(o);
+    ASSERT_TRUE(sink->open()) << sink->errorText().toStdString();
+    ASSERT_TRUE(sink->send(First));
+    ASSERT_TRUE(sink->send(Second));
+    sink.reset();
+
+    EXPECT_EQ(receiver.next(), artDmxPacket(3, 1, dmxSlots(First, 10, DmxLevels::OnOff)));
+    EXPECT_EQ(receiver.next(), artDmxPacket(3, 2, dmxSlots(Second, 10, DmxLevels::OnOff)));
+    EXPECT_EQ(receiver.next(), artDmxPacket(3, 3, DmxSlots{}));
+    EXPECT_TRUE(receiver.drain().empty());
+}
+
+TEST_F(NetworkSinks, SequenceNumbersWrapWithinARun) {
+    std::unique_ptr<NetworkSink> e131Sink = makeNetworkSink(output(NetworkProtocol::Sacn));
+    std::unique_ptr<NetworkSink> artSink = makeNetworkSink(output(NetworkProtocol::ArtNet));
+    ASSERT_TRUE(e131Sink->open());
+    ASSERT_TRUE(artSink->open());
+    std::vector<int> e131Sequence;
+    std::vector<int> artSequence;
+    for (int i = 0; i < 257; ++i) {
+        ASSERT_TRUE(e131Sink->send(First));
+        e131Sequence.push_back(static_cast<uint8_t>(receiver.next()[111]));
+        ASSERT_TRUE(artSink->send(First));
+        artSequence.push_back(static_cast<uint8_t>(receiver.next()[12]));
+    }
+    EXPECT_EQ(e131Sequence[254], 254);
+    EXPECT_EQ(e131Sequence[255], 255);
+    EXPECT_EQ(e131Sequence[256], 0);
+    EXPECT_EQ(artSequence[0], 1);
+    EXPECT_EQ(artSequence[254], 255);
+    EXPECT_EQ(artSequence[255], 1);
+    EXPECT_EQ(artSequence[256], 2);
+}
+
+TEST_F(NetworkSinks, HostNameIsLookedUpWhenTheRunStarts) {
+    std::unique_ptr<NetworkSink> sink =
+        makeNetworkSink(output(NetworkProtocol::ArtNet, QStringLiteral("lamps.local")));
+    ASSERT_TRUE(sink->open()) << sink->errorText().toStdString();
+    EXPECT_EQ(sink->destination(), QHostAddress(QHostAddress::LocalHost));
+    ASSERT_TRUE(sink->send(First));
+    EXPECT_EQ(receiver.next().size(), 530);
+}
+
+struct RefusedCase {
+    const char* name;
+    NetworkProtocol protocol;
+    const char* host;
+    const char* textPart;
+};
+
+class RefusedRuns : public NetworkSinks, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRuns, AreRefusedWithAMessageAndSendNothing) {
+    const RefusedCase& c = GetParam();
+    std::unique_ptr<NetworkSink> sink =
+        makeNetworkSink(output(c.protocol, QString::fromUtf8(c.host)));
+    EXPECT_FALSE(sink->open());
+    EXPECT_TRUE(sink->errorText().contains(QString::fromUtf8(c.textPart)))
+        << sink->errorText().toStdString();
+    EXPECT_FALSE(sink->send(First));
+    sink->close();
+    EXPECT_TRUE(receiver.drain().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRuns,
+    ::testing::Values(
+        RefusedCase{"ArtNetWithoutHost", NetworkProtocol::ArtNet, "", "укажите адрес узла"},
+        RefusedCase{"NameThatDoesNotResolve", NetworkProtocol::Sacn, "no-such-node",
+                    "«no-such-node» не найден"},
+        // The multicast group and any other machine are beyond the test seam.
+        RefusedCase{"MulticastUnderTheSeam", NetworkProtocol::Sacn, "", "239.255.0.3"},
+        RefusedCase{"OtherMachineUnderTheSeam", NetworkProtocol::ArtNet, "192.0.2.1",
+                    "192.0.2.1 не принят"}),
+    [](const auto& info) { return std::string(info.param.name); });
+} // namespace
