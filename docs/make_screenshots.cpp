@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "Prompts.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QIcon>
 #include <QPixmap>
 #include <QTextStream>
@@ -84,6 +86,13 @@ int main(int argc, char* argv[]) {
     window.show();
     if (!window.openProjectFile(examples + QStringLiteral("/controller16/demo.prj"))) {
         return 1;
+    }
+    // The music's waveform is worked out in the background; the shot of the track waits for it.
+    if (!window.music().waveform() && window.music().waveformError().isEmpty()) {
+        QEventLoop wait;
+        QObject::connect(&window.music(), &MusicDocument::waveformReady, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
     }
     bool ok = save(window, out + QStringLiteral("/main-window.png"));
 

@@ -6,12 +6,18 @@
 
 #include <cmath>
 
-MusicPlayer::MusicPlayer(QObject* parent)
-    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
-    m_player->setAudioOutput(m_output);
+MusicPlayer::MusicPlayer(QObject* parent) : QObject(parent) {
     m_startTimer.setSingleShot(true);
     m_startTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_startTimer, &QTimer::timeout, this, &MusicPlayer::follow);
+}
+
+// The framework's player is made with the first music: a show without music never wakes the
+// audio system.
+void MusicPlayer::makePlayer() {
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
+    m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::durationChanged, this,
             [this](qint64 ms) { m_sync.setDuration(ms); });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
@@ -38,6 +44,12 @@ void MusicPlayer::setMusic(const QString& file, int offsetMs) {
     if (file == m_file) {
         return;
     }
+    if (!m_player && file.isEmpty()) {
+        return;
+    }
+    if (!m_player) {
+        makePlayer();
+    }
     m_player->stop();
     m_file = file;
     m_error.clear();
@@ -59,15 +71,17 @@ void MusicPlayer::frameShown(int frame) {
 void MusicPlayer::stop() {
     m_running = false;
     m_startTimer.stop();
-    m_player->stop();
+    if (m_player) {
+        m_player->stop();
+    }
 }
 
 qint64 MusicPlayer::position() const {
-    return m_player->position();
+    return m_player ? m_player->position() : 0;
 }
 
 bool MusicPlayer::isPlaying() const {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 PlayerReading MusicPlayer::reading() const {

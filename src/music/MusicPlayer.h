@@ -39,11 +39,12 @@ signals:
     void failed(const QString& message);
 
 private:
+    void makePlayer();
     void follow();
     PlayerReading reading() const;
 
-    QMediaPlayer* m_player;
-    QAudioOutput* m_output;
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_output = nullptr;
     MusicSync m_sync;
     QString m_file;
     QString m_error;

@@ -8,6 +8,8 @@
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "MusicDialog.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
@@ -35,6 +37,7 @@ struct WindowContext {
     NoRegistry registry;
     RecordingScene scene;
     ProjectDocument project{state};
+    MusicDocument music{project.undoStack()};
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -93,6 +96,10 @@ inline const std::vector<WindowMaker>& windowMakers() {
              auto dialog = std::make_unique<frmTransmission>(c.state, c.prompts, c.port);
              dialog->setShowModal([](QDialog&) {});
              return dialog;
+         }},
+        {"MusicDialog",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<MusicDialog>(c.music, c.state, c.prompts);
          }},
         {"frmProshivka",
          [](WindowContext& c) -> Made {

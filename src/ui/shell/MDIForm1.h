@@ -38,6 +38,7 @@ public:
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
     ProjectDocument& project() { return m_project; }
+    MusicDocument& music() { return m_music; }
     Manager& manager() const { return *m_manager; }
     Track& track() const { return *m_track; }
     // The scene editor, created when first used and kept until the end.
