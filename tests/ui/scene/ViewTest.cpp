@@ -376,8 +376,8 @@ TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
 TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
     const QString path = dir.path("first.scn");
     prompts.files = {path};
-    trigger("mnuSave");
     press(QPoint(70, 70));
+    trigger("mnuSave");
     const QString title = view->windowTitle();
     const QImage surface = view->editor().surface().image();
     QByteArray overfull = encodeScene(Scene());
