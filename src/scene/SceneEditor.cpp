@@ -174,7 +174,8 @@ std::optional<uint32_t> SceneEditor::askColor() {
 }
 
 void SceneEditor::chooseBackgroundColor() {
-    if (const std::optional<uint32_t> color = askColor()) {
+    if (const std::optional<uint32_t> color = askColor();
+        color && *color != m_scene.BackgroundColor) {
         const uint32_t before = m_scene.BackgroundColor;
         const uint32_t after = *color;
         m_undo.push(new SceneStep(
@@ -210,7 +211,8 @@ void SceneEditor::selectChannel(int channel) {
 }
 
 void SceneEditor::chooseChannelColor(int channel) {
-    if (const std::optional<uint32_t> color = askColor()) {
+    if (const std::optional<uint32_t> color = askColor();
+        color && *color != m_scene.channels[channel].BaseColor) {
         const uint32_t before = m_scene.channels[channel].BaseColor;
         const uint32_t after = *color;
         m_undo.push(new SceneStep(

@@ -14,11 +14,13 @@
 #include "Track.h"
 #include "View.h"
 #include "frmAbout.h"
+#include "frmHistory.h"
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
 #include "frmTransmission.h"
 
+#include <QUndoGroup>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +36,7 @@ struct WindowContext {
     NoRegistry registry;
     RecordingScene scene;
     ProjectDocument project{state};
+    QUndoGroup undoGroup; // the history window's
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -77,6 +80,12 @@ inline const std::vector<WindowMaker>& windowMakers() {
          [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
         {"View",
          [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
+        {"frmHistory",
+         [](WindowContext& c) -> Made {
+             c.undoGroup.addStack(&c.project.undoStack());
+             c.undoGroup.setActiveStack(&c.project.undoStack());
+             return std::make_unique<frmHistory>(c.undoGroup);
+         }},
         {"frmNewProject",
          [](WindowContext&) -> Made { return std::make_unique<frmNewProject>([](uint8_t) {}); }},
         {"frmAbout",

@@ -80,8 +80,8 @@ void MDIForm1::follow(QWidget* window, QUndoStack& stack) {
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        if (auto* stack =
-                qobject_cast<QUndoStack*>(watched->property("undoStack").value<QObject*>())) {
+        // A window on its way out may still be told of activation after its document is gone.
+        if (QUndoStack* stack = m_stacks.value(watched)) {
             m_undoGroup.setActiveStack(stack);
         }
     }
