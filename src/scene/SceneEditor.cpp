@@ -211,15 +211,21 @@ void SceneEditor::selectChannel(int channel) {
 }
 
 void SceneEditor::chooseChannelColor(int channel) {
-    if (const std::optional<uint32_t> color = askColor();
-        color && *color != m_scene.channels[channel].BaseColor) {
-        const uint32_t before = m_scene.channels[channel].BaseColor;
-        const uint32_t after = *color;
-        m_undo.push(new SceneStep(
-            QStringLiteral("Цвет канала %1").arg(channel + 1),
-            [this, channel, before] { putChannelColor(channel, before); },
-            [this, channel, after] { putChannelColor(channel, after); }));
+    const std::optional<uint32_t> color = askColor();
+    if (!color) {
+        return;
     }
+    const uint32_t before = m_scene.channels[channel].BaseColor;
+    const uint32_t after = *color;
+    if (after == before) {
+        // Nothing to undo, but the points are shown in their colours again all the same.
+        putChannelColor(channel, after);
+        return;
+    }
+    m_undo.push(new SceneStep(
+        QStringLiteral("Цвет канала %1").arg(channel + 1),
+        [this, channel, before] { putChannelColor(channel, before); },
+        [this, channel, after] { putChannelColor(channel, after); }));
 }
 
 void SceneEditor::putChannelColor(int channel, uint32_t color) {
