@@ -229,8 +229,10 @@ void MDIForm1::showEffectsEditor() {
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
         follow(m_effEditor, m_effEditor->document().undoStack());
         // The effect's stack leaves the group with the editor; the project's takes its place.
-        connect(m_effEditor, &QObject::destroyed, this,
-                [this] { m_undoGroup.setActiveStack(&m_project.undoStack()); });
+        connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {
+            m_stacks.remove(editor);
+            m_undoGroup.setActiveStack(&m_project.undoStack());
+        });
     }
     m_effEditor->show();
     m_effEditor->raise();

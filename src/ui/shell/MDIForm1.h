@@ -55,9 +55,9 @@ public:
     void showHistory();
 
     void NewProject(uint8_t type);
-    // Both ask first whether to save a changed project.
-    void OpenProject();
+    // «Новый проект» and «Открыть проект» ask first whether to save a changed project.
     void showNewProject();
+    void OpenProject();
     // Gives whether the project was written.
     bool SaveProject();
     // Opens the project stored at `path`; a file that cannot be read or is damaged is reported
