@@ -17,11 +17,13 @@
 #include "Track.h"
 #include "View.h"
 #include "frmAbout.h"
+#include "frmHistory.h"
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
 #include "frmTransmission.h"
 
+#include <QUndoGroup>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +40,7 @@ struct WindowContext {
     RecordingScene scene;
     ProjectDocument project{state};
     MusicDocument music{project.undoStack()};
+    QUndoGroup undoGroup; // the history window's
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -81,6 +84,12 @@ inline const std::vector<WindowMaker>& windowMakers() {
          [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
         {"View",
          [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
+        {"frmHistory",
+         [](WindowContext& c) -> Made {
+             c.undoGroup.addStack(&c.project.undoStack());
+             c.undoGroup.setActiveStack(&c.project.undoStack());
+             return std::make_unique<frmHistory>(c.undoGroup);
+         }},
         {"frmNewProject",
          [](WindowContext&) -> Made { return std::make_unique<frmNewProject>([](uint8_t) {}); }},
         {"frmAbout",

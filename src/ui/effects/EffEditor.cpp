@@ -12,6 +12,7 @@
 #include "Prompts.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -76,6 +77,7 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     connect(&steps, &QUndoStack::cleanChanged, this, &EffEditor::showCaption);
     connect(m_ui.mnuUndo, &QAction::triggered, &m_doc, &EffectDocument::undo);
     connect(m_ui.mnuRedo, &QAction::triggered, &m_doc, &EffectDocument::redo);
+    connect(m_ui.mnuHistory, &QAction::triggered, this, &EffEditor::historyWanted);
     showUndoRedo();
     connectControls();
     updateAvailability();
@@ -95,7 +97,8 @@ void EffEditor::connectControls() {
     };
     both(u.Command5, u.mnuNew, &EffEditor::showWizard);
     both(u.Command1, u.mnuOpen, &EffEditor::openEffect);
-    both(u.Command2, u.mnuSave, &EffEditor::saveEffect);
+    connect(u.Command2, &QPushButton::clicked, this, &EffEditor::saveEffect);
+    connect(u.mnuSave, &QAction::triggered, this, &EffEditor::saveEffect);
     both(u.Command3, u.mnuCopy, &EffEditor::copyFrames);
     both(u.Command4, u.mnuPaste, &EffEditor::pasteFrames);
     both(u.Command6, u.mnuDelete, &EffEditor::deleteSelected);
@@ -272,6 +275,9 @@ void EffEditor::AddNewFrames(int16_t NewFrames) {
 }
 
 void EffEditor::openEffect() {
+    if (!settleChanges()) {
+        return;
+    }
     const QString path = m_prompts.openFile(Filter);
     if (!path.isEmpty()) {
         openEffectFile(path);
@@ -292,21 +298,40 @@ bool EffEditor::openEffectFile(const QString& path) {
     return true;
 }
 
-void EffEditor::saveEffect() {
+bool EffEditor::saveEffect() {
     if (!m_doc.hasEffect()) {
-        return;
+        return false;
     }
     const QString path = m_prompts.saveFile(Filter);
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     QString error;
     if (!m_doc.save(path, &error)) {
         m_prompts.error(error);
+        return false;
     }
+    return true;
+}
+
+bool EffEditor::settleChanges() {
+    return !m_doc.isModified() ||
+           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Caption,
+                                   [this] { return saveEffect(); });
+}
+
+void EffEditor::closeEvent(QCloseEvent* event) {
+    if (!m_state.AppClosing && !settleChanges()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void EffEditor::showWizard() {
+    if (!settleChanges()) {
+        return;
+    }
     if (!m_master) {
         m_master = new EffectMaster(
             m_state, m_prompts, [this](uint8_t type, int16_t frames) { NewEffect(type, frames); },

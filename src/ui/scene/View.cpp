@@ -10,6 +10,7 @@
 #include "Prompts.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
+#include "UndoActions.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     Slider1->setTickInterval(1);
     Slider1->setToolTip(QStringLiteral("Регулирует размер точек"));
     connect(Slider1, &QSlider::valueChanged, this, &View::pointSizeMoved);
+    connect(Slider1, &QSlider::sliderPressed, &m_editor, &SceneEditor::startPointSizeDrag);
 
     Picture3 = new SurfaceBox(m_preview, Frame1);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -106,6 +108,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     setFixedSize(content->width(), bar->sizeHint().height() + content->height());
     move(twips(2130), twips(1860));
 
+    connect(&m_editor, &SceneEditor::changed, this, &View::refresh);
     refresh();
 }
 
@@ -140,11 +143,11 @@ void View::buildChannelColumn() {
 }
 
 QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
-                       void (SceneEditor::*command)()) {
+                       const std::function<void(SceneEditor&)>& command) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     connect(item, &QAction::triggered, this, [this, command] {
-        (m_editor.*command)();
+        command(m_editor);
         refresh();
     });
     return item;
@@ -182,6 +185,12 @@ QMenuBar* View::buildMenus() {
             &SceneEditor::togglePicture);
     m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &SceneEditor::toggleGrid);
     m_gridItem->setCheckable(true);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(undoAction(m_editor.undoStack(), edit));
+    edit->addAction(redoAction(m_editor.undoStack(), edit));
+    edit->addAction(historyAction(edit, [this] { emit historyWanted(); }));
     return bar;
 }
 
@@ -214,7 +223,7 @@ void View::toggleLock() {
 }
 
 void View::pointSizeMoved(int size) {
-    m_editor.setPointSize(size);
+    m_editor.setPointSize(size, Slider1->isSliderDown());
     refresh();
 }
 
@@ -270,7 +279,8 @@ void View::drawPreview() {
 
 void View::refresh() {
     const Scene& scene = m_editor.scene();
-    setWindowTitle(m_editor.title());
+    // Unsaved changes are marked as in the effects editor, with an asterisk after the name.
+    setWindowTitle(m_editor.isModified() ? m_editor.title() + u'*' : m_editor.title());
     const bool unlocked = !m_editor.DrawLocked;
     for (int i = 0; i < Scene::Channels; ++i) {
         Label2[i]->setText(QString::number(scene.channels[i].PointCount));

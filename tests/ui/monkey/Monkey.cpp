@@ -108,8 +108,11 @@ private:
 
     // The prompts answer at random, and file prompts only with paths inside the sandbox.
     void answerAtRandom(FakePrompts& prompts) {
+        // Отмена stands for No where a question has only two buttons.
         prompts.answerQuestion = [this] {
-            return chance(0.5) ? Prompts::Answer::Yes : Prompts::Answer::No;
+            const Prompts::Answer answers[] = {Prompts::Answer::Yes, Prompts::Answer::No,
+                                               Prompts::Answer::Cancel};
+            return answers[pick(3)];
         };
         prompts.answerColor = [this]() -> std::optional<QColor> {
             if (chance(0.2)) {
