@@ -329,7 +329,7 @@ bool MDIForm1::SaveProject() {
     if (!saveSidecar(path, m_music.sidecar(), &error)) {
         m_prompts.error(QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
                         sidecarPathFor(path) + QStringLiteral(":\n") + error);
-        return;
+        return false;
     }
     m_project.markSaved();
     return true;
