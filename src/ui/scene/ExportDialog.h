@@ -30,12 +30,12 @@ private:
     Prompts& m_prompts;
     int m_trackFrames;
     bool m_videoAvailable;
-    QLineEdit* txtFile;
-    QPushButton* cmdBrowse;
-    QComboBox* cboInterval;
-    QCheckBox* chkGrid;
-    QSpinBox* spnFrom;
-    QSpinBox* spnTo;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
+    QLineEdit* txtFile;     // the file to write, GIF or MP4 by its ending
+    QPushButton* cmdBrowse; // choose the file
+    QComboBox* cboInterval; // the time of a frame
+    QCheckBox* chkGrid;     // draw the grid
+    QSpinBox* spnFrom;      // the first frame of the track exported
+    QSpinBox* spnTo;        // the last frame exported
+    QPushButton* cmdOK;     // export
+    QPushButton* cmdCancel; // close without exporting
 };

@@ -24,13 +24,13 @@ public:
     void remove();
     void offsetFinished();
 
-    QLabel* lblFile;
-    QPushButton* cmdChoose;
-    QPushButton* cmdRemove;
-    QLabel* lblOffset;
-    QSpinBox* txtOffset;
-    QLabel* lblLengths;
-    QPushButton* cmdClose;
+    QLabel* lblFile;        // the music file attached, or none
+    QPushButton* cmdChoose; // attach a music file
+    QPushButton* cmdRemove; // take the music off the project
+    QLabel* lblOffset;      // «Сдвиг, мс:»
+    QSpinBox* txtOffset;    // milliseconds the music starts after frame 1
+    QLabel* lblLengths;     // «Музыка 3:12, трек 2:04»
+    QPushButton* cmdClose;  // close the dialog
 
 private:
     void showMusic();

@@ -25,7 +25,7 @@ public:
     void stop();
     void setInterval(int ms);
 
-    QCheckBox* chkMusic = nullptr;
+    QCheckBox* chkMusic = nullptr; // «С музыкой»: play the music with the show
     MusicPlayer& player() { return *m_player; }
 
 private:

@@ -52,21 +52,21 @@ public:
     const TrackModel& model() const;
     TrackPlayer& player() { return m_player; }
 
-    CellGrid* MSFlexGrid1 = nullptr;
-    QFrame* Frame1 = nullptr;
-    QToolButton* cmdDelete = nullptr;
-    QToolButton* cmdLeft = nullptr;
-    QToolButton* cmdRight = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    std::array<QToolButton*, 2> Command1{};
-    std::array<QLabel*, 16> Picture1{};
-    QToolButton* cmdPlay = nullptr;
-    QSlider* Slider1 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    CellGrid* MSFlexGrid1 = nullptr;        // the track: a column per effect, label over name
+    QFrame* Frame1 = nullptr;               // the frame of the edit buttons
+    QToolButton* cmdDelete = nullptr;       // remove the current effect from the track
+    QToolButton* cmdLeft = nullptr;         // move the current effect left
+    QToolButton* cmdRight = nullptr;        // move the current effect right
+    QLabel* Label1 = nullptr;               // the zoom
+    QLabel* Label2 = nullptr;               // the track's total, or the player's counter
+    QLabel* Label3 = nullptr;               // the current effect's name
+    QLabel* Label4 = nullptr;               // its position on the track or its frame count
+    std::array<QToolButton*, 2> Command1{}; // zoom in / zoom out
+    std::array<QLabel*, 16> Picture1{};     // the player's indicator box of each channel
+    QToolButton* cmdPlay = nullptr;         // play or stop the track
+    QSlider* Slider1 = nullptr;             // the player's milliseconds per frame
+    QCheckBox* Check1 = nullptr;            // «Вывод на сцену»
+    QTimer* Timer1 = nullptr;               // the player's frame clock
     ShowMusic* m_music = nullptr;
 
 signals:
