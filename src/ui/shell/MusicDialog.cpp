@@ -1,5 +1,6 @@
 #include "MusicDialog.h"
 
+#include "DetachControls.h"
 #include "MainModule.h"
 #include "MusicDocument.h"
 #include "MusicText.h"
@@ -42,6 +43,11 @@ MusicDialog::MusicDialog(MusicDocument& music, const MainModule& state, Prompts&
     connect(&m_music, &MusicDocument::musicChanged, this, &MusicDialog::showMusic);
     connect(&m_music, &MusicDocument::waveformReady, this, &MusicDialog::showMusic);
     showMusic();
+}
+
+MusicDialog::~MusicDialog() {
+    // The offset field reports its finished entry as the focus leaves the closing dialog.
+    detachControls(*this);
 }
 
 void MusicDialog::choose() {

@@ -16,6 +16,7 @@ class MusicDialog : public QDialog {
 public:
     MusicDialog(MusicDocument& music, const MainModule& state, Prompts& prompts,
                 QWidget* parent = nullptr);
+    ~MusicDialog() override;
 
     // What the framework plays, as the file dialog offers it.
     static const QString AudioFilter;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,12 +21,20 @@ TEST_P(ClosingWindows, WhileAnEntryIsTypedIntoABox) {
     std::unique_ptr<QWidget> window = GetParam().make(context);
     window->show();
     QApplication::setActiveWindow(window.get());
+    bool typing = false;
     for (QComboBox* box : window->findChildren<QComboBox*>()) {
         if (box->isEditable() && box->count() > 1) {
             box->lineEdit()->setFocus();
             box->lineEdit()->setText(box->itemText((box->currentIndex() + 1) % box->count()));
+            typing = true;
             break;
         }
+    }
+    // Without such a box, a field (a spin box's own field included) is typed into instead.
+    const QList<QLineEdit*> fields = window->findChildren<QLineEdit*>();
+    if (!typing && !fields.isEmpty()) {
+        fields.first()->setFocus();
+        QTest::keyClicks(fields.first(), QStringLiteral("1"));
     }
     window.reset();
     EXPECT_TRUE(context.prompts.shown.empty());
