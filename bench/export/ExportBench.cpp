@@ -28,7 +28,7 @@ struct DemoShow {
             return;
         }
         project->applyTo(state);
-        TrackModel track(state);
+        state.TrackFrames = trackFrameTotal(state);
         scene = *house;
         picture = QImage(examples + QStringLiteral("/house.png"));
     }
