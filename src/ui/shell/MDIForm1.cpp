@@ -7,7 +7,10 @@
 #include "PortIo.h"
 #include "ProjectFile.h"
 #include "Prompts.h"
+#include "RecentFiles.h"
+#include "RecentMenu.h"
 #include "Registry.h"
+#include "RememberedPlace.h"
 #include "Track.h"
 #include "Twips.h"
 #include "UndoActions.h"
@@ -30,6 +33,7 @@
 
 namespace {
 const QString ProjectFilter = QStringLiteral("Проекты *.prj|*.prj");
+const QString RecentKind = QStringLiteral("projects");
 } // namespace
 
 MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& registry,
@@ -51,12 +55,18 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
 
     // Start-up, in this order.
     m_manager = new Manager(m_project, m_prompts);
-    addChild(m_manager, Manager::designGeometry(), true)->show();
+    QMdiSubWindow* managerFrame = addChild(m_manager, Manager::designGeometry(), true);
+    managerFrame->show();
     m_track =
         new Track(m_project, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
     connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
-    addChild(m_track, Track::designGeometry(), false)->show();
+    QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
+    trackFrame->show();
     placeAtFirstStart();
+    rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
+    const QRect inside(QPoint(0, 0), geometry().size());
+    rememberPlaceOf(managerFrame, m_manager->objectName(), inside, QSize(0, 0));
+    rememberPlaceOf(trackFrame, m_track->objectName(), inside, QSize(0, 0));
     m_state.AppClosing = false;
     m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());
     m_state.PortDriverReady = m_port.InitializeWinIo();
@@ -127,7 +137,9 @@ void MDIForm1::buildMenus() {
     });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
-    addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+    QAction* exit = addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+    addRecentFiles(file, exit, RecentKind, m_prompts,
+                   [this](const QString& path) { openProjectFile(path); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
@@ -189,6 +201,7 @@ View& MDIForm1::view() {
         m_view = new View(m_state, m_prompts);
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
+        rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
     }
     return *m_view;
 }
@@ -198,6 +211,9 @@ void MDIForm1::showEffectsEditor() {
         m_effEditor =
             new EffEditor(m_state, m_prompts, [this]() -> SceneTarget& { return view(); });
         connect(m_effEditor, &EffEditor::sceneWanted, this, &MDIForm1::showSceneEditor);
+        rememberPlaceOf(m_effEditor, m_effEditor->objectName(), screen()->availableGeometry(),
+                        FrameReserve);
+        watchEffect();
     }
     m_effEditor->show();
     m_effEditor->raise();
@@ -242,6 +258,8 @@ bool MDIForm1::openProjectFile(const QString& path) {
         return false;
     }
     m_project.open(*project);
+    m_projectPath = path;
+    RecentFiles(RecentKind).add(path);
     return true;
 }
 
@@ -258,6 +276,8 @@ void MDIForm1::SaveProject() {
         return;
     }
     m_project.markSaved();
+    m_projectPath = path;
+    RecentFiles(RecentKind).add(path);
 }
 
 void MDIForm1::exitFromMenu() {
