@@ -35,6 +35,8 @@ public:
     // channel 1..16, frame 1..FrameCount()
     uint8_t value(int channel, int frame) const { return m_data[index(channel, frame)]; }
     void setValue(int channel, int frame, uint8_t v) { m_data[index(channel, frame)] = v; }
+    // Every value, channel-major as the file holds them: channel 1's frames first.
+    const std::vector<uint8_t>& values() const { return m_data; }
     // The sixteen values of one frame, channel 1 first.
     std::array<uint8_t, Channels> frame(int frame) const;
 

@@ -17,7 +17,6 @@ frmRecovery::frmRecovery(const std::vector<RecoveryCopy>& copies, Answer given, 
 
     Label1 = new QLabel(QStringLiteral("Найдена несохранённая работа…"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
 
     List1 = new QTreeWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
