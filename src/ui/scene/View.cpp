@@ -7,6 +7,8 @@
 #include "Fonts.h"
 #include "MainModule.h"
 #include "Prompts.h"
+#include "RecentFiles.h"
+#include "RecentMenu.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
 
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString RecentKind = QStringLiteral("scenes");
 
 constexpr int PreviewPixels = 495 / TwipsPerPixel;
 
@@ -143,17 +146,30 @@ QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     connect(item, &QAction::triggered, this, [this, command] {
+        const QString before = m_editor.title();
         (m_editor.*command)();
         refresh();
+        listSceneFile(before);
     });
     return item;
 }
 
 void View::openSceneFiles(const QString& scene, const QString& picture) {
+    const QString before = m_editor.title();
     if (m_editor.openSceneFile(scene) && !picture.isEmpty()) {
         m_editor.loadBackgroundFile(picture);
     }
     refresh();
+    listSceneFile(before);
+}
+
+void View::listSceneFile(const QString& titleBefore) {
+    // The title names the file once it was opened or saved, and only then.
+    const QString prefix = SceneEditor::Title + u':';
+    const QString& title = m_editor.title();
+    if (title != titleBefore && title.startsWith(prefix)) {
+        RecentFiles(RecentKind).add(title.mid(prefix.size()));
+    }
 }
 
 QMenuBar* View::buildMenus() {
@@ -171,6 +187,8 @@ QMenuBar* View::buildMenus() {
     QAction* exit = file->addAction(QStringLiteral("Выход"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::hide);
+    addRecentFiles(file, exit, RecentKind, m_prompts,
+                   [this](const QString& path) { openSceneFiles(path, {}); });
 
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("mnuView"));

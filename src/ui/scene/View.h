@@ -57,6 +57,9 @@ private:
     // surface.
     void refresh();
 
+    // A scene just opened or saved joins the recent scenes of «Файл».
+    void listSceneFile(const QString& titleBefore);
+
     const MainModule& m_state;
     Prompts& m_prompts;
     SceneEditor m_editor;

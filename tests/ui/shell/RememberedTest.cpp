@@ -8,8 +8,10 @@
 #include "ProjectFile.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
+#include "Scene.h"
 #include "SettingsSandbox.h"
 #include "TempDir.h"
+#include "View.h"
 
 #include <QAction>
 #include <QDialog>
@@ -106,6 +108,17 @@ TEST_F(RememberedTest, SavedAndOpenedEffectsAreListedInTheEffectsEditor) {
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0]->text().endsWith(path));
     EXPECT_TRUE(recent(fileMenu(*window)).isEmpty()) << "effects are not projects";
+}
+
+TEST_F(RememberedTest, OpenedScenesAreListedInTheSceneEditor) {
+    QString error;
+    const QString path = dir.path("hall.scn");
+    ASSERT_TRUE(writeSceneFile(path, Scene(), &error));
+    auto window = start();
+    window->view().openSceneFiles(path, {});
+    const QList<QAction*> entries = recent(fileMenu(window->view()));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries[0]->text().endsWith(path));
 }
 
 TEST_F(RememberedTest, AMovedWindowComesBackWhereTheUserLeftItAndAnUnmovedOneAtItsFirstPlace) {
