@@ -23,8 +23,13 @@ void RecoveryWriter::write(const QString& dataPath, const QByteArray& data, cons
         m_worker,
         [this, dataPath, data, notePath, note] {
             QString reason;
-            if (!saveAtomically(dataPath, data, &reason) ||
-                !saveAtomically(notePath, note, &reason)) {
+            const bool written =
+                saveAtomically(dataPath, data, &reason) && saveAtomically(notePath, note, &reason);
+            // A full disk refuses every copy: the user hears of it once, and again only after
+            // a copy went through in between.
+            const bool report = !written && !m_failing;
+            m_failing = !written;
+            if (report) {
                 emit failed(QStringLiteral("Не удалось записать копию несохранённой работы в "
                                            "файл %1:\n%2")
                                 .arg(dataPath, reason));

@@ -30,4 +30,5 @@ signals:
 private:
     QThread m_thread;
     QObject* m_worker;
+    bool m_failing = false; // touched on the writer's thread only
 };

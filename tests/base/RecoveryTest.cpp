@@ -3,6 +3,7 @@
 #include "RecoveryOffer.h"
 #include "TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -214,4 +215,26 @@ TEST_F(RecoveryTest, ACopyThatDoesNotOpenIsReportedAndKept) {
     offer.discardAll();
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_FALSE(QFileInfo::exists(root() + "/run")) << "the left run's folder goes with it";
+}
+
+TEST_F(RecoveryTest, ACopyThatCannotBeWrittenIsReportedOnceUntilOneGoesThroughAgain) {
+    RecoveryWriter writer;
+    QStringList reports;
+    QObject context;
+    QObject::connect(&writer, &RecoveryWriter::failed, &context,
+                     [&reports](const QString& reason) { reports << reason; });
+    // Below a regular file no folder can be made, whoever runs the test.
+    const QString blocked = dir.write("plain", "x") + QStringLiteral("/effect-1");
+    const auto copy = [&writer](const QString& base) {
+        writer.write(base + ".eff", "bytes", base + ".note", "note");
+        writer.finish();
+        QCoreApplication::processEvents();
+    };
+    copy(blocked);
+    copy(blocked);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(blocked));
+    copy(dir.path("effect-2"));
+    copy(blocked);
+    EXPECT_EQ(reports.size(), 2);
 }
