@@ -1,11 +1,15 @@
-// Takes the README's screenshots from the demo show: the main window with the demo project, the
-// effects editor with an effect, the lit scene editor and the transmission dialog.
+// Takes the README's screenshots from the demo show: the main window with the demo project as a
+// newcomer first sees it, the effects editor with an effect, the lit scene editor, the
+// transmission dialog and the file dialog in Russian.
 #include "Artwork.h"
 #include "EffEditor.h"
 #include "Fonts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "Prompts.h"
+#include "QtPrompts.h"
+#include "QtTranslation.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "View.h"
@@ -13,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QTextStream>
@@ -63,6 +69,7 @@ bool save(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    installQtRussian(app);
     setUpDesignFonts();
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     if (argc != 3) {
@@ -79,11 +86,16 @@ int main(int argc, char* argv[]) {
     MDIForm1 window(state, prompts, port, registry);
     QDialog* dialog = nullptr;
     window.setShowModal([&](QDialog& d) { dialog = &d; });
-    // Wide enough to show the whole track window, which reaches past the main window's first size.
-    window.resize(900, 470);
     window.show();
     if (!window.openProjectFile(examples + QStringLiteral("/controller16/demo.prj"))) {
         return 1;
+    }
+    // The music's waveform is worked out in the background; the shot of the track waits for it.
+    if (!window.music().waveform() && window.music().waveformError().isEmpty()) {
+        QEventLoop wait;
+        QObject::connect(&window.music(), &MusicDocument::waveformReady, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
     }
     bool ok = save(window, out + QStringLiteral("/main-window.png"));
 
@@ -105,5 +117,12 @@ int main(int argc, char* argv[]) {
         dialog->show();
         ok = save(*dialog, out + QStringLiteral("/transmission.png")) && ok;
     }
+    // Qt's own dialog as the program opens it for an effect, in Russian.
+    QFileDialog open(nullptr, {}, examples + QStringLiteral("/controller16"),
+                     QtPrompts::qtFilter(QStringLiteral("Эффекты *.eff|*.eff")));
+    open.setOption(QFileDialog::DontUseNativeDialog);
+    open.resize(620, 380);
+    open.show();
+    ok = save(open, out + QStringLiteral("/open-dialog.png")) && ok;
     return ok ? 0 : 1;
 }

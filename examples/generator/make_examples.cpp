@@ -1,13 +1,18 @@
 // Writes the demo show into the folder given: for a 16-channel controller project and an 8-channel
 // LPT project, their effects and project files, and the scene of the house with its picture. It
 // uses the program's own file code, so the examples always match what the program reads.
+#include "DemoTune.h"
+#include "FileIo.h"
 #include "HousePicture.h"
 #include "Patterns.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "Scene.h"
+#include "WavFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -18,16 +23,34 @@ bool fail(const QString& why) {
 }
 
 // The track plays a show made of the effects, some of them more than once.
+constexpr int ShowOrder[] = {0, 1, 2, 4, 3, 5, 6, 0, 4, 2};
+
 QStringList showOrder(const QStringList& effects) {
-    const int order[] = {0, 1, 2, 4, 3, 5, 6, 0, 4, 2};
     QStringList track;
-    for (int k : order) {
+    for (int k : ShowOrder) {
         track << effects[k];
     }
     return track;
 }
 
-bool writeProject(const QDir& root, const QString& folder, uint8_t type) {
+// The controller's show has music of its own: 8 kHz mono at 8 bits keeps the two minutes of it
+// under a megabyte.
+bool writeMusic(const QString& projectPath, const std::vector<NamedEffect>& effects) {
+    std::vector<const Effect*> track;
+    for (int k : ShowOrder) {
+        track.push_back(&effects[k].effect);
+    }
+    constexpr int Rate = 8000;
+    const QString music = QFileInfo(projectPath).dir().absoluteFilePath(QStringLiteral("demo.wav"));
+    QString error;
+    if (!saveAtomically(music, encodeWav(demoTune(track, Rate), Rate, 8), &error) ||
+        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0}, {}}, &error)) {
+        return fail(error);
+    }
+    return true;
+}
+
+bool writeProject(const QDir& root, const QString& folder, uint8_t type, bool withMusic) {
     QDir dir(root.filePath(folder));
     if (!dir.mkpath(QStringLiteral("."))) {
         return fail(QStringLiteral("cannot create ") + dir.path());
@@ -35,7 +58,8 @@ bool writeProject(const QDir& root, const QString& folder, uint8_t type) {
     ProjectData project;
     project.type = type;
     QString error;
-    for (const NamedEffect& e : demoEffects(type)) {
+    const std::vector<NamedEffect> effects = demoEffects(type);
+    for (const NamedEffect& e : effects) {
         const QString path = dir.absoluteFilePath(e.fileName);
         if (!writeEffectFile(path, e.effect, &error)) {
             return fail(error);
@@ -43,10 +67,11 @@ bool writeProject(const QDir& root, const QString& folder, uint8_t type) {
         project.managerPaths << path;
     }
     project.trackPaths = showOrder(project.managerPaths);
-    if (!saveProjectFile(dir.absoluteFilePath(QStringLiteral("demo.prj")), project, &error)) {
+    const QString projectPath = dir.absoluteFilePath(QStringLiteral("demo.prj"));
+    if (!saveProjectFile(projectPath, project, &error)) {
         return fail(error);
     }
-    return true;
+    return !withMusic || writeMusic(projectPath, effects);
 }
 
 bool writeScene(const QDir& root) {
@@ -76,7 +101,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    const bool ok = writeProject(root, QStringLiteral("controller16"), 3) &&
-                    writeProject(root, QStringLiteral("lpt8"), 0) && writeScene(root);
+    const bool ok = writeProject(root, QStringLiteral("controller16"), 3, true) &&
+                    writeProject(root, QStringLiteral("lpt8"), 0, false) && writeScene(root);
     return ok ? 0 : 1;
 }

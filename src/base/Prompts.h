@@ -10,8 +10,8 @@
 class Prompts {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompts() = default;
 
@@ -27,5 +27,18 @@ public:
     void error(const QString& text) { message(text, QStringLiteral("Ошибка"), Icon::Critical); }
     bool askYesNo(const QString& text, const QString& title) {
         return message(text, title, Icon::None, Buttons::YesNo) == Answer::Yes;
+    }
+    // Before unsaved changes would be lost: Да runs `save` and goes on only when it saved, Нет
+    // goes on without saving, Отмена stops. Gives whether to go on.
+    template <typename Save>
+    bool settleChanges(const QString& text, const QString& title, Save save) {
+        switch (message(text, title, Icon::Question, Buttons::YesNoCancel)) {
+        case Answer::Yes:
+            return save();
+        case Answer::No:
+            return true;
+        default:
+            return false;
+        }
     }
 };

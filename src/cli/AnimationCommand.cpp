@@ -3,6 +3,7 @@
 #include "AnimationFormats.h"
 #include "CliSupport.h"
 #include "MainModule.h"
+#include "ProjectSidecar.h"
 #include "ShowExport.h"
 #include "StopSignals.h"
 
@@ -100,7 +101,14 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     if (!problem.isEmpty()) {
         return refuse(err, problem);
     }
-    const std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(request.output, &error);
+    // The project's music goes into a video; a damaged sidecar or missing music is told and the
+    // video made without it, as the project itself opens without it.
+    const SidecarReading sidecar = readSidecar(request.project);
+    if (!sidecar.problem.isEmpty()) {
+        err << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ') << "\n";
+    }
+    const std::unique_ptr<FrameEncoder> encoder =
+        makeAnimationEncoder(request.output, &error, sidecar.sidecar.music, settings.from);
     if (!encoder) {
         return refuse(err, error);
     }

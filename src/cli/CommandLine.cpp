@@ -40,7 +40,7 @@ const char* const Usage =
     "  play FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--repeat N | --loop]\n"
     "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
     "           [--com N] [--host HOST] [--universe N] [--address A]\n"
-    "           [--priority P] [--quiet] [--timing-log FILE.csv]\n"
+    "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
     "               send the track to a lamp board, a light controller or a DMX\n"
     "               node on the network\n"
     "  --help       show this text and exit\n"

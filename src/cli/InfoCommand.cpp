@@ -2,13 +2,42 @@
 
 #include "EffectInfo.h"
 #include "MainModule.h"
+#include "MusicText.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "SceneCommands.h"
 #include "TrackModel.h"
+#include "Waveform.h"
 
 #include <QTextStream>
 
 #include <algorithm>
+
+namespace {
+
+// The music is an addition: whatever is wrong with it is told on `err`, and the project's own
+// description stands.
+void printMusicInfo(const QString& projectPath, QTextStream& out, QTextStream& err) {
+    const SidecarReading reading = readSidecar(projectPath);
+    if (!reading.problem.isEmpty()) {
+        err << "lumivor: " << QString(reading.problem).replace(u'\n', u' ') << "\n";
+    }
+    const std::optional<ProjectMusic>& music = reading.sidecar.music;
+    if (!music || reading.musicMissing) {
+        return;
+    }
+    QString error;
+    const std::optional<Waveform> waveform = computeWaveform(music->file, &error);
+    if (!waveform) {
+        err << "lumivor: " << error.replace(u'\n', u' ') << "\n";
+        return;
+    }
+    out << QStringLiteral("Музыка: %1, %2, сдвиг %3 мс\n")
+               .arg(fileNameOf(music->file), musicLengthText(waveform->durationMs))
+               .arg(music->offsetMs);
+}
+
+} // namespace
 
 int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const auto endsWith = [](const char* extension) {
@@ -48,5 +77,6 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         out << column.label << "\t" << column.name << "\n";
     }
     out << QStringLiteral("Всего кадров: %1\n").arg(track.total());
+    printMusicInfo(arguments.first(), out, err);
     return 0;
 }

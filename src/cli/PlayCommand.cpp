@@ -2,12 +2,14 @@
 
 #include "CliSupport.h"
 #include "MainModule.h"
+#include "MusicPlayer.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
 #include "ProgramSettings.h"
+#include "ProjectSidecar.h"
 #include "SourceId.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
@@ -31,6 +33,7 @@ struct PlayOptions {
     TransmissionSettings settings;
     int interval = 100;
     std::optional<QTime> at;
+    bool music = true;
 };
 
 // The options of the dialog's controls, checked as its controls would allow them.
@@ -67,12 +70,15 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                      QStringLiteral("A"), QStringLiteral("1"));
     const QCommandLineOption priority(QStringLiteral("priority"), QStringLiteral("sacn 0..200"),
                                       QStringLiteral("P"), QStringLiteral("100"));
+    const QCommandLineOption noMusic(QStringLiteral("no-music"),
+                                     QStringLiteral("leave the project's music out"));
     parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, host,
-                       universe, address, priority});
+                       universe, address, priority, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
     PlayOptions o;
+    o.music = !parser.isSet(noMusic);
     o.device = outputDeviceIndex(parser.value(device));
     bool repeatOk = false;
     const int passes = parser.value(repeat).toInt(&repeatOk);
@@ -191,6 +197,26 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(thread.errorText());
     }
 
+    // The music follows the frames as they go out; whatever is wrong with it is told and the
+    // lamps go on without it.
+    MusicPlayer music;
+    if (options->music) {
+        const SidecarReading sidecar = readSidecar(parser.positionalArguments().first());
+        if (!sidecar.problem.isEmpty()) {
+            QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ')
+                                << "\n";
+        }
+        if (sidecar.sidecar.music && !sidecar.musicMissing) {
+            music.setInterval(options->interval);
+            music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+            QObject::connect(&thread, &OutputThread::frameShown, &music,
+                             [&music](const FrameValues&, int shown) { music.frameShown(shown); });
+            QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
+                QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
+            });
+        }
+    }
+
     QEventLoop loop;
     int status = 0;
     QTextStream out(stdout);
@@ -240,6 +266,7 @@ int runPlayCommand(const QStringList& arguments) {
     logTimer.start();
     loop.exec();
     thread.stopOutput();
+    music.stop();
     port->ShutdownWinIo();
     writeLog();
     if (timingLog && ring.lost() > 0 && status == 0) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // One light effect: a type code, a frame count and sixteen channels of brightness values 0..15.
@@ -37,6 +38,13 @@ public:
     void setValue(int channel, int frame, uint8_t v) { m_data[index(channel, frame)] = v; }
     // Every value, channel-major as the file holds them: channel 1's frames first.
     const std::vector<uint8_t>& values() const { return m_data; }
+    // Frames first..last of one channel, side by side as the file keeps them.
+    std::span<const uint8_t> run(int channel, int first, int last) const {
+        return {m_data.data() + index(channel, first), static_cast<size_t>(last - first + 1)};
+    }
+    std::span<uint8_t> run(int channel, int first, int last) {
+        return {m_data.data() + index(channel, first), static_cast<size_t>(last - first + 1)};
+    }
     // The sixteen values of one frame, channel 1 first.
     std::array<uint8_t, Channels> frame(int frame) const;
 

@@ -2,6 +2,8 @@
 
 #include "EffectDocument.h"
 
+#include <algorithm>
+
 EffectEdit::EffectEdit(EffectDocument& doc, const QString& name) : m_doc(doc) {
     setText(name);
 }
@@ -47,20 +49,19 @@ std::vector<uint8_t> CellsEdit::read() const {
     values.reserve(static_cast<size_t>(m_block.lastChannel - m_block.firstChannel + 1) *
                    static_cast<size_t>(m_block.lastFrame - m_block.firstFrame + 1));
     for (int c = m_block.firstChannel; c <= m_block.lastChannel; ++c) {
-        for (int f = m_block.firstFrame; f <= m_block.lastFrame; ++f) {
-            values.push_back(e.value(c, f));
-        }
+        const std::span<const uint8_t> run = e.run(c, m_block.firstFrame, m_block.lastFrame);
+        values.insert(values.end(), run.begin(), run.end());
     }
     return values;
 }
 
 void CellsEdit::write(const std::vector<uint8_t>& values) {
     Effect& e = effect();
-    auto v = values.begin();
+    auto from = values.begin();
     for (int c = m_block.firstChannel; c <= m_block.lastChannel; ++c) {
-        for (int f = m_block.firstFrame; f <= m_block.lastFrame; ++f) {
-            e.setValue(c, f, *v++);
-        }
+        const std::span<uint8_t> run = e.run(c, m_block.firstFrame, m_block.lastFrame);
+        std::copy_n(from, run.size(), run.begin());
+        from += static_cast<ptrdiff_t>(run.size());
     }
 }
 
@@ -84,11 +85,8 @@ FramesRemoved::FramesRemoved(EffectDocument& doc, const QString& name, int first
     const int gap = m_last - m_first + 1;
     for (int c = 1; c <= Effect::Channels; ++c) {
         const int from = c <= e.ChannelCount() ? m_first : m_before - gap + 1;
-        std::vector<uint8_t>& kept = m_removed[static_cast<size_t>(c - 1)];
-        kept.reserve(static_cast<size_t>(gap));
-        for (int f = from; f < from + gap; ++f) {
-            kept.push_back(e.value(c, f));
-        }
+        const std::span<const uint8_t> run = e.run(c, from, from + gap - 1);
+        m_removed[static_cast<size_t>(c - 1)].assign(run.begin(), run.end());
     }
 }
 
@@ -104,16 +102,13 @@ void FramesRemoved::undo() {
     e.resize(static_cast<int16_t>(m_before));
     for (int c = 1; c <= Effect::Channels; ++c) {
         const bool shown = c <= e.ChannelCount();
-        if (shown) {
-            for (int f = m_before; f > m_last; --f) {
-                e.setValue(c, f, e.value(c, f - gap));
-            }
+        if (shown && m_last < m_before) {
+            const std::span<uint8_t> moved = e.run(c, m_first, m_before);
+            std::copy_backward(moved.begin(), moved.end() - gap, moved.end());
         }
         const int from = shown ? m_first : m_before - gap + 1;
         const std::vector<uint8_t>& kept = m_removed[static_cast<size_t>(c - 1)];
-        for (int i = 0; i < gap; ++i) {
-            e.setValue(c, from + i, kept[static_cast<size_t>(i)]);
-        }
+        std::copy(kept.begin(), kept.end(), e.run(c, from, from + gap - 1).begin());
     }
     announceFrames(after, m_before, m_first);
 }

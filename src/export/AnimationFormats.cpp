@@ -27,7 +27,9 @@ QString ffmpegMissingText() {
                           "сохраните анимацию в GIF.");
 }
 
-std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error) {
+std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error,
+                                                   const std::optional<ProjectMusic>& music,
+                                                   int firstFrame) {
     const std::optional<AnimationFormat> format = animationFormatOf(path);
     if (!format) {
         *error = QStringLiteral("Анимацию можно сохранить только в файл GIF или MP4: %1").arg(path);
@@ -41,5 +43,11 @@ std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString*
         *error = ffmpegMissingText();
         return nullptr;
     }
-    return std::make_unique<VideoEncoder>(path, ffmpeg);
+    std::optional<VideoMusic> sound;
+    // Music whose file has gone leaves the video silent; the project already said it is missing.
+    if (music && QFileInfo::exists(music->file)) {
+        // A frame lasts 100 ms at the show's normal speed; the music starts offsetMs after frame 1.
+        sound = VideoMusic{music->file, (firstFrame - 1) * 100 - music->offsetMs};
+    }
+    return std::make_unique<VideoEncoder>(path, ffmpeg, sound);
 }

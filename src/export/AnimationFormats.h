@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameEncoder.h"
+#include "ProjectSidecar.h"
 
 #include <QString>
 
@@ -19,5 +20,8 @@ QString findFfmpeg();
 QString ffmpegMissingText();
 
 // The encoder for a target file by its ending; nothing, with the reason in `error`, for an ending
-// no format has or for a video without ffmpeg.
-std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error);
+// no format has or for a video without ffmpeg. A video carries the project's music, when it has
+// any, from the moment that frame `firstFrame` of the track falls on.
+std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error,
+                                                   const std::optional<ProjectMusic>& music = {},
+                                                   int firstFrame = 1);

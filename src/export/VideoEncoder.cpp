@@ -14,8 +14,9 @@ constexpr int WriteTimeoutMs = 60000;
 constexpr int FinishTimeoutMs = 600000;
 } // namespace
 
-VideoEncoder::VideoEncoder(const QString& path, const QString& program)
-    : m_path(path), m_program(program) {}
+VideoEncoder::VideoEncoder(const QString& path, const QString& program,
+                           std::optional<VideoMusic> music)
+    : m_path(path), m_program(program), m_music(std::move(music)) {}
 
 VideoEncoder::~VideoEncoder() {
     cancel();
@@ -25,29 +26,63 @@ QSize VideoEncoder::paddedSize(QSize size) {
     return QSize(size.width() + size.width() % 2, size.height() + size.height() % 2);
 }
 
+QString VideoEncoder::musicFilters(int startMs, int intervalMs) {
+    // At 100 ms a frame the music plays as recorded; a shorter frame time plays it faster. One
+    // atempo filter takes factors from 0.5 to 2, so larger changes are a chain of them.
+    double tempo = 100.0 / intervalMs;
+    QStringList filters;
+    while (tempo > 2.0) {
+        filters << QStringLiteral("atempo=2");
+        tempo /= 2.0;
+    }
+    while (tempo < 0.5) {
+        filters << QStringLiteral("atempo=0.5");
+        tempo /= 0.5;
+    }
+    if (tempo != 1.0) {
+        filters << QStringLiteral("atempo=") + QString::number(tempo, 'g', 6);
+    }
+    if (startMs < 0) {
+        // The music begins after the first frame: silence until then, in the video's own time.
+        const qint64 delay = qint64(-startMs) * intervalMs / 100;
+        filters << QStringLiteral("adelay=%1:all=1").arg(delay);
+    }
+    // Music shorter than the show is padded with silence; -shortest then ends the file with the
+    // last frame rather than with the music.
+    filters << QStringLiteral("apad");
+    return filters.join(u',');
+}
+
 QStringList VideoEncoder::arguments(QSize padded, int intervalMs) const {
-    return {QStringLiteral("-hide_banner"),
-            QStringLiteral("-loglevel"),
-            QStringLiteral("error"),
-            QStringLiteral("-y"),
-            QStringLiteral("-f"),
-            QStringLiteral("rawvideo"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("rgb24"),
-            QStringLiteral("-video_size"),
-            QStringLiteral("%1x%2").arg(padded.width()).arg(padded.height()),
-            QStringLiteral("-framerate"),
-            QStringLiteral("1000/%1").arg(intervalMs),
-            QStringLiteral("-i"),
-            QStringLiteral("pipe:0"),
-            QStringLiteral("-an"),
-            QStringLiteral("-c:v"),
-            QStringLiteral("libx264"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-f"),
-            QStringLiteral("mp4"),
-            partPath()};
+    QStringList args = {QStringLiteral("-hide_banner"),
+                        QStringLiteral("-loglevel"),
+                        QStringLiteral("error"),
+                        QStringLiteral("-y"),
+                        QStringLiteral("-f"),
+                        QStringLiteral("rawvideo"),
+                        QStringLiteral("-pix_fmt"),
+                        QStringLiteral("rgb24"),
+                        QStringLiteral("-video_size"),
+                        QStringLiteral("%1x%2").arg(padded.width()).arg(padded.height()),
+                        QStringLiteral("-framerate"),
+                        QStringLiteral("1000/%1").arg(intervalMs),
+                        QStringLiteral("-i"),
+                        QStringLiteral("pipe:0")};
+    if (m_music) {
+        if (m_music->startMs > 0) {
+            args << QStringLiteral("-ss") << QString::number(m_music->startMs / 1000.0, 'f', 3);
+        }
+        args << QStringLiteral("-i") << m_music->file << QStringLiteral("-map")
+             << QStringLiteral("0:v:0") << QStringLiteral("-map") << QStringLiteral("1:a:0")
+             << QStringLiteral("-af") << musicFilters(m_music->startMs, intervalMs)
+             << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
+    } else {
+        args << QStringLiteral("-an");
+    }
+    args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-pix_fmt")
+         << QStringLiteral("yuv420p") << QStringLiteral("-f") << QStringLiteral("mp4")
+         << partPath();
+    return args;
 }
 
 bool VideoEncoder::fail(const QString& why) {

@@ -18,6 +18,20 @@ NetworkOutput networkOutput(const NetworkSettings& settings, const QByteArray& c
         output.port = static_cast<uint16_t>(port);
     }
     output.loopbackOnly = qEnvironmentVariableIntValue("LUMIVOR_DMX_LOOPBACK_ONLY") == 1;
+    if (output.loopbackOnly) {
+        // Held to this machine, not even a name server is asked: only "localhost" has an address.
+        output.lookUp = [](const QString& host) {
+            QHostInfo info;
+            if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+                info.setAddresses({QHostAddress(QHostAddress::LocalHost)});
+            } else {
+                info.setError(QHostInfo::HostNotFound);
+                info.setErrorString(QStringLiteral("имена узлов не ищутся при выводе только на "
+                                                   "эту машину"));
+            }
+            return info;
+        };
+    }
     return output;
 }
 

@@ -5,26 +5,37 @@
 #include "SceneSurface.h"
 
 #include <QColor>
+#include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QUndoStack>
 
 #include <cstdint>
 
 class Prompts;
 
 // The scene editor without its window: one scene, its surface, the settings that live only while
-// the editor is open, and the commands of the editor's menus and tools. The window shows what this
-// holds after each command.
-class SceneEditor {
+// the editor is open, and the commands of the editor's menus and tools. It is the only place that
+// changes the scene and announces every change, so the window shows what this holds.
+//
+// Every change of what the scene file holds (a point, a channel's colour, the background colour,
+// the point size) is a step on the undo stack; a new or opened scene starts a fresh stack, and
+// saving marks the state the file holds. The grid, the picture, the lock and the selected channel
+// belong to the open window only and are not undone.
+class SceneEditor : public QObject {
+    Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Редактор Сцен");
     static inline const QString SceneFilter = QStringLiteral("*.scn|*.scn");
     // Every picture format this system's Qt reads, then any file at all.
     static QString pictureFilter();
 
-    explicit SceneEditor(Prompts& prompts);
-    SceneEditor(const SceneEditor&) = delete;
-    SceneEditor& operator=(const SceneEditor&) = delete;
+    static inline const QString SaveQuestion = QStringLiteral("Сохранить изменения сцены?");
+    // The most steps kept for undo.
+    static constexpr int UndoLimit = 100;
+
+    explicit SceneEditor(Prompts& prompts, QObject* parent = nullptr);
+    ~SceneEditor() override;
 
     const Scene& scene() const { return m_scene; }
     const SceneSurface& surface() const { return m_surface; }
@@ -32,14 +43,22 @@ public:
     const SceneRenderer& renderer() const { return m_renderer; }
     const QString& title() const { return m_title; }
 
+    QUndoStack& undoStack() { return m_undo; }
+    // Changed since it was opened, emptied or last saved.
+    bool isModified() const { return !m_undo.isClean(); }
+    // Before the changes would be lost: asks whether to save them. Gives whether to go on (saved,
+    // or not wanted); a cancelled or failed save stops like Отмена.
+    bool settleChanges();
+
     bool DrawLocked = false;
     bool PictureShown = true;
     QString BackPicturePath;
     uint8_t CurrentChanel = 0;
 
-    // "Файл" menu.
+    // "Файл" menu. A new or another scene asks first about unsaved changes.
     void newScene();
-    void saveScene();
+    // Gives whether the scene was written.
+    bool saveScene();
     void openScene();
     void loadBackground();
     // The same commands for a file named without the dialog (the program's command line).
@@ -58,9 +77,24 @@ public:
     // A press on the surface at a pixel position: a point of the selected channel.
     void placePoint(QPoint at);
     void toggleLock();
-    void setPointSize(int size);
+    // The slider's thumb is taken: its moves until the next press make one step.
+    void startPointSizeDrag();
+    // `dragging` while the thumb is held; a move of its own (a key, a click beside the thumb) is a
+    // step of its own.
+    void setPointSize(int size, bool dragging = false);
+
+signals:
+    // The scene, its surface or its changed mark changed: the window shows it again.
+    void changed();
 
 private:
+    // What the steps run; each announces the change.
+    void putPoint(int channel, int slot, QPoint at);
+    void takePoint(int channel, int slot, QPoint old);
+    void putChannelColor(int channel, uint32_t color);
+    void putBackgroundColor(uint32_t color);
+    void putPointSize(int16_t size);
+
     // The colour dialog opens at the colour it last gave; nothing is applied when it is cancelled.
     std::optional<uint32_t> askColor();
     // Loads the background picture from BackPicturePath; a picture that cannot be read is
@@ -73,4 +107,6 @@ private:
     SceneRenderer m_renderer;
     QString m_title = Title;
     QColor m_dialogColor = Qt::black;
+    QUndoStack m_undo;
+    int m_sizeDrag = 0;
 };

@@ -56,6 +56,7 @@ void TrackModel::labellingPass(bool names, int firstWidth) {
         const int start = m_total == 0 ? 1 : m_total;
         m_total += frames;
         column.missing = !read;
+        column.frames = frames;
         column.label = columnLabel(frames, start, m_total);
         if (column.missing) {
             column.label += QStringLiteral(" нет файла");

@@ -14,6 +14,7 @@ struct TrackColumn {
     QString name;
     QString label;
     int width = 0;
+    int frames = 0;
     // The effect's file could not be read: it counts as 0 frames and is drawn so that the user
     // sees it is missing.
     bool missing = false;

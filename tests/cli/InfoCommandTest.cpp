@@ -2,7 +2,9 @@
 #include "CommandLine.h"
 #include "Effect.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "TempDir.h"
+#include "WavFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -97,4 +99,49 @@ TEST(StartFiles, ProjectEffectSceneAndPictureAreToldApartByTheirEndings) {
     EXPECT_EQ(runCommandLine({QStringLiteral("show.prj")}), std::nullopt);
     EXPECT_EQ(runCommandLine({QStringLiteral("glow.eff")}), std::nullopt);
     EXPECT_EQ(runCommandLine({QStringLiteral("notes.txt")}), 2);
+}
+
+TEST(InfoCommand, TellsTheMusicItsLengthAndOffset) {
+    TempDir dir;
+    QString error;
+    const QString file = dir.path(QStringLiteral("show.prj"));
+    ASSERT_TRUE(saveProjectFile(file, ProjectData{3, {}, {}}, &error));
+    const QString song = dir.write(QStringLiteral("песня.wav"),
+                                   encodeWav(QList<int16_t>(8000 * 192 + 4000, 100), 8000));
+    ASSERT_TRUE(saveSidecar(file, {ProjectMusic{song, -250}, {}}, &error));
+
+    const Printed p = info({file});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_TRUE(
+        p.out.endsWith(QStringLiteral("Всего кадров: 0\nМузыка: песня.wav, 3:12, сдвиг -250 мс\n")))
+        << p.out.toStdString();
+    EXPECT_TRUE(p.err.isEmpty()) << p.err.toStdString();
+}
+
+TEST(InfoCommand, MusicThatIsDamagedOrMissingIsToldOnErrorsAndTheProjectStillShows) {
+    struct Case {
+        const char* what;
+        QByteArray sidecar;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"damaged sidecar", "{\"music\": [", "повреждён"},
+        {"missing music", R"({"music": {"file": "gone.ogg", "offsetMs": 0}})",
+         "Не найден файл музыки"},
+        {"music that is no sound", R"({"music": {"file": "show.prj", "offsetMs": 0}})",
+         "Не удалось прочитать музыку"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        QString error;
+        const QString file = dir.path(QStringLiteral("show.prj"));
+        ASSERT_TRUE(saveProjectFile(file, ProjectData{3, {}, {}}, &error));
+        dir.write(QStringLiteral("show.lumivor"), c.sidecar);
+
+        const Printed p = info({file});
+        EXPECT_EQ(p.status, 0) << c.what;
+        EXPECT_TRUE(p.out.endsWith(QStringLiteral("Всего кадров: 0\n"))) << c.what;
+        EXPECT_TRUE(p.err.contains(QString::fromUtf8(c.said))) << c.what << p.err.toStdString();
+        EXPECT_EQ(p.err.count(u'\n'), 1) << c.what;
+    }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every file of the demo show opens: `lumivor info` accepts each effect, project and scene, and
-# no effect of a project is missing (an effect not found shows as "нет файла" on the track).
+# no effect of a project is missing (an effect not found shows as "нет файла" on the track), and
+# a project with music beside it plays it (the music's line is there, with no complaint).
 set -euo pipefail
 lumivor=$1
 examples=$2
@@ -11,6 +12,9 @@ while IFS= read -r -d '' file; do
         status=1
     elif grep -q "нет файла" <<<"$output"; then
         echo "an effect of $file is missing"
+        status=1
+    elif [ -e "${file%.prj}.lumivor" ] && ! grep -q "^Музыка: " <<<"$output"; then
+        echo "the music of $file does not open: $output"
         status=1
     fi
 done < <(find "$examples" \( -name '*.eff' -o -name '*.prj' -o -name '*.scn' \) -print0)

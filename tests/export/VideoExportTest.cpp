@@ -45,9 +45,11 @@ protected:
                      frames);
         scene.addPoint(0, QPoint(10, 10));
     }
-    ShowExport::State exportTo(const QString& path, const ExportSettings& settings) {
+    ShowExport::State exportTo(const QString& path, const ExportSettings& settings,
+                               const std::optional<ProjectMusic>& music = {}) {
         QString why;
-        const std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &why);
+        const std::unique_ptr<FrameEncoder> encoder =
+            makeAnimationEncoder(path, &why, music, settings.from);
         if (!encoder) {
             error = why;
             return ShowExport::State::Failed;
@@ -97,6 +99,60 @@ TEST_F(FakeFfmpeg, VideoIsPipedAsEvenRawFramesAndTheFinishedFileReplacesTheTarge
     EXPECT_EQ(TempDir::read(record("size")).trimmed().toLongLong(), 5LL * 454 * 374 * 3);
     EXPECT_EQ(TempDir::read(path), QByteArray("video\n"));
     EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+// The music goes under the video at the show's pace: faster or slower with the frame time, from
+// the moment the first exported frame falls on, padded with silence and cut to the video.
+TEST_F(FakeFfmpeg, MusicIsLaidUnderTheVideoAtTheShowsPace) {
+    install(0);
+    layTrack(40);
+    const QString song = t.dir.write(QStringLiteral("song.wav"), "RIFF");
+    struct Case {
+        int offsetMs;
+        int from;
+        int interval;
+        const char* seek; // -ss before the music, or none
+        const char* filters;
+    } cases[] = {
+        {0, 1, 100, nullptr, "apad"},
+        // The music starts 2.5 s into the show; at 50 ms a frame that is 1.25 s of video.
+        {2500, 1, 50, nullptr, "atempo=2,adelay=1250:all=1,apad"},
+        // Frame 31 is 3 s into the show; at 200 ms a frame the music plays at half speed.
+        {0, 31, 200, "3.000", "atempo=0.5,apad"},
+        // Music that started before frame 1: frame 1 falls 0.4 s into it.
+        {-400, 1, 1000, "0.400", "atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8,apad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filters);
+        ExportSettings settings;
+        settings.interval = c.interval;
+        settings.from = c.from;
+        const QString path = t.dir.path(QStringLiteral("show.mp4"));
+        ASSERT_EQ(exportTo(path, settings, ProjectMusic{song, c.offsetMs}), ShowExport::State::Done)
+            << error.toStdString();
+        const QStringList args =
+            QString::fromUtf8(TempDir::read(record("args"))).split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype music = args.lastIndexOf(song);
+        ASSERT_GT(music, 0);
+        EXPECT_EQ(args[music - 1], QStringLiteral("-i"));
+        if (c.seek) {
+            EXPECT_EQ(args.mid(music - 3, 2),
+                      (QStringList{QStringLiteral("-ss"), QLatin1String(c.seek)}));
+        } else {
+            EXPECT_FALSE(args.contains(QStringLiteral("-ss")));
+        }
+        EXPECT_EQ(args.mid(music + 1, 9),
+                  (QStringList{
+                      QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-map"),
+                      QStringLiteral("1:a:0"), QStringLiteral("-af"), QLatin1String(c.filters),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest")}));
+        EXPECT_FALSE(args.contains(QStringLiteral("-an")));
+    }
+    // Music whose file has gone leaves the video silent rather than failing it.
+    ASSERT_EQ(exportTo(t.dir.path(QStringLiteral("show.mp4")), {},
+                       ProjectMusic{t.dir.path(QStringLiteral("gone.wav")), 0}),
+              ShowExport::State::Done);
+    EXPECT_TRUE(TempDir::read(record("args")).contains("\n-an\n"));
 }
 
 TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {

@@ -155,10 +155,11 @@ TEST_F(StoredNetworkSettings, DamagedSourceIdIsMadeAnew) {
 }
 
 TEST(ProgramSettings, TestsNeverReachTheUsersOwnSettings) {
-    const QString users = programSettingsPath();
+    // The test runner keeps Qt's test locations on; a sandbox moves them into a folder of its own.
+    EXPECT_TRUE(programSettingsPath().contains(u"/.qttest/"))
+        << programSettingsPath().toStdString();
     SettingsSandbox sandbox;
     EXPECT_TRUE(programSettingsPath().startsWith(sandbox.home()))
         << programSettingsPath().toStdString();
-    EXPECT_NE(programSettingsPath(), users);
 }
 } // namespace

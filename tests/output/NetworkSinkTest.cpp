@@ -1,6 +1,7 @@
 #include "NetworkSink.h"
 #include "ArtNetPacket.h"
 #include "E131Packet.h"
+#include "EnvVar.h"
 #include "UdpReceiver.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,24 @@ TEST_F(NetworkSinks, HostNameIsLookedUpWhenTheRunStarts) {
     EXPECT_EQ(sink->destination(), QHostAddress(QHostAddress::LocalHost));
     ASSERT_TRUE(sink->send(First));
     EXPECT_EQ(receiver.next().size(), 530);
+}
+
+// Held to this machine from outside (the variables a check sets when it runs the program), the
+// program asks no name service: "localhost" is this machine, any other name is refused.
+TEST_F(NetworkSinks, HeldToThisMachineNoNameIsLookedUp) {
+    EnvVar only("LUMIVOR_DMX_LOOPBACK_ONLY", QStringLiteral("1"));
+    EnvVar port("LUMIVOR_DMX_PORT", QString::number(receiver.port()));
+    NetworkSettings settings;
+    settings.protocol = NetworkProtocol::ArtNet;
+    settings.host = QStringLiteral("localhost");
+    std::unique_ptr<NetworkSink> local = makeNetworkSink(networkOutput(settings, Cid, 3));
+    ASSERT_TRUE(local->open()) << local->errorText().toStdString();
+    EXPECT_EQ(local->destination(), QHostAddress(QHostAddress::LocalHost));
+    settings.host = QStringLiteral("lamps.example.org");
+    std::unique_ptr<NetworkSink> named = makeNetworkSink(networkOutput(settings, Cid, 3));
+    EXPECT_FALSE(named->open());
+    EXPECT_TRUE(named->errorText().contains(QStringLiteral("имена узлов не ищутся")))
+        << named->errorText().toStdString();
 }
 
 struct RefusedCase {

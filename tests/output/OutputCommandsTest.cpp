@@ -7,9 +7,11 @@
 #include "SourceId.h"
 #include "TrackFixture.h"
 #include "UdpReceiver.h"
+#include "WavFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -416,4 +418,49 @@ TEST_F(Commands, PlayOnTheNetworkRefusesBadFlagsAndArtNetWithoutANode) {
         EXPECT_EQ(r.status, 2) << u.device << " " << u.flags.join(u' ').toStdString();
     }
     EXPECT_TRUE(node.drain().empty());
+}
+
+TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {
+    const QString prj = project(1);
+    const QString song =
+        t.dir.write(QStringLiteral("song.wav"), encodeWav(QList<int16_t>(8000, 2000), 8000));
+    struct Case {
+        const char* what;
+        QByteArray sidecar;
+        bool noMusic;
+        const char* said; // on standard error; nothing when empty
+    };
+    const Case cases[] = {
+        {"music", R"({"music": {"file": "song.wav", "offsetMs": 0}})", false, ""},
+        {"damaged sidecar", "{\"music\":", false, "повреждён"},
+        {"damaged sidecar left out", "{\"music\":", true, ""},
+        {"missing music", R"({"music": {"file": "gone.ogg"}})", false, "Не найден файл музыки"},
+    };
+    const QByteArray pass = "0378 01\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 02\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 04\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n";
+    for (const Case& c : cases) {
+        t.dir.write(QStringLiteral("show.lumivor"), c.sidecar);
+        QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+        QStringList args = {QStringLiteral("play"),       prj,
+                            QStringLiteral("--device"),   QStringLiteral("lpt16"),
+                            QStringLiteral("--interval"), QStringLiteral("50")};
+        if (c.noMusic) {
+            args << QStringLiteral("--no-music");
+        }
+        const RunResult r = lumivor(args, traced());
+        EXPECT_EQ(r.status, 0) << c.what;
+        const QString err = QString::fromUtf8(r.err);
+        // The audio framework may say things of its own; ours start with the program's name.
+        const QStringList ours = err.split(u'\n').filter(QRegularExpression("^lumivor: "));
+        if (*c.said) {
+            ASSERT_EQ(ours.size(), 1) << c.what << r.err.constData();
+            EXPECT_TRUE(ours.first().contains(QString::fromUtf8(c.said))) << c.what;
+        } else {
+            EXPECT_TRUE(ours.isEmpty()) << c.what << r.err.constData();
+        }
+        EXPECT_EQ(trace(), Reset378 + pass + Reset378) << c.what;
+    }
 }

@@ -3,10 +3,13 @@
 #include "AddFrames.h"
 #include "EffEditor.h"
 #include "EffectMaster.h"
+#include "ExportDialog.h"
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "MusicDialog.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
@@ -14,12 +17,14 @@
 #include "Track.h"
 #include "View.h"
 #include "frmAbout.h"
+#include "frmHistory.h"
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
 #include "frmRecovery.h"
 #include "frmTransmission.h"
 
+#include <QUndoGroup>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +40,8 @@ struct WindowContext {
     NoRegistry registry;
     RecordingScene scene;
     ProjectDocument project{state};
+    MusicDocument music{project.undoStack()};
+    QUndoGroup undoGroup; // the history window's
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -78,6 +85,12 @@ inline const std::vector<WindowMaker>& windowMakers() {
          [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
         {"View",
          [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
+        {"frmHistory",
+         [](WindowContext& c) -> Made {
+             c.undoGroup.addStack(&c.project.undoStack());
+             c.undoGroup.setActiveStack(&c.project.undoStack());
+             return std::make_unique<frmHistory>(c.undoGroup);
+         }},
         {"frmNewProject",
          [](WindowContext&) -> Made { return std::make_unique<frmNewProject>([](uint8_t) {}); }},
         {"frmAbout",
@@ -107,9 +120,17 @@ inline const std::vector<WindowMaker>& windowMakers() {
              };
              return std::make_unique<frmRecovery>(copies, [](frmRecovery::Choice) {});
          }},
+        {"MusicDialog",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<MusicDialog>(c.music, c.state, c.prompts);
+         }},
         {"frmProshivka",
          [](WindowContext& c) -> Made {
              return std::make_unique<frmProshivka>(c.state, c.prompts);
+         }},
+        {"ExportDialog",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<ExportDialog>(c.prompts, 1248, false, true);
          }},
     };
     return makers;

@@ -25,12 +25,12 @@ private:
     void confirm();
 
     Add m_add;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QLabel* Label1;            // «Добавить»
+    QLineEdit* Text1;          // how many frames to add
+    QPushButton* Command1;     // one frame more
+    QPushButton* Command2;     // one frame fewer
+    QLabel* Label2;            // «кадров»
+    QLabel* Label3;            // the playing time of the frames typed
+    QPushButton* OKButton;     // append the frames
+    QPushButton* CancelButton; // close without adding
 };

@@ -14,6 +14,7 @@
 #include "RecentMenu.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -79,6 +80,7 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     connect(&steps, &QUndoStack::cleanChanged, this, &EffEditor::showCaption);
     connect(m_ui.mnuUndo, &QAction::triggered, &m_doc, &EffectDocument::undo);
     connect(m_ui.mnuRedo, &QAction::triggered, &m_doc, &EffectDocument::redo);
+    connect(m_ui.mnuHistory, &QAction::triggered, this, &EffEditor::historyWanted);
     showUndoRedo();
     connectControls();
     updateAvailability();
@@ -98,7 +100,8 @@ void EffEditor::connectControls() {
     };
     both(u.Command5, u.mnuNew, &EffEditor::showWizard);
     both(u.Command1, u.mnuOpen, &EffEditor::openEffect);
-    both(u.Command2, u.mnuSave, &EffEditor::saveEffect);
+    connect(u.Command2, &QPushButton::clicked, this, &EffEditor::saveEffect);
+    connect(u.mnuSave, &QAction::triggered, this, &EffEditor::saveEffect);
     both(u.Command3, u.mnuCopy, &EffEditor::copyFrames);
     both(u.Command4, u.mnuPaste, &EffEditor::pasteFrames);
     both(u.Command6, u.mnuDelete, &EffEditor::deleteSelected);
@@ -111,8 +114,11 @@ void EffEditor::connectControls() {
     both(nullptr, u.mnuShowValues, &EffEditor::toggleShowValues);
     both(nullptr, u.mnuShowParameters, &EffEditor::showParameters);
     connect(u.mnuExit, &QAction::triggered, this, &QWidget::close);
-    addRecentFiles(u.mnuFile, u.mnuExit, RecentKind, m_prompts,
-                   [this](const QString& path) { openEffectFile(path); });
+    addRecentFiles(u.mnuFile, u.mnuExit, RecentKind, m_prompts, [this](const QString& path) {
+        if (settleChanges()) {
+            openEffectFile(path);
+        }
+    });
     connect(u.Command14, &QPushButton::clicked, this, [this] { setLocked(!m_doc.EditLocked()); });
     connect(u.Check2, &QPushButton::toggled, this, &EffEditor::setSelectMode);
     for (int k = 0; k < 16; ++k) {
@@ -277,6 +283,9 @@ void EffEditor::AddNewFrames(int16_t NewFrames) {
 }
 
 void EffEditor::openEffect() {
+    if (!settleChanges()) {
+        return;
+    }
     const QString path = m_prompts.openFile(Filter);
     if (!path.isEmpty()) {
         openEffectFile(path);
@@ -298,23 +307,41 @@ bool EffEditor::openEffectFile(const QString& path) {
     return true;
 }
 
-void EffEditor::saveEffect() {
+bool EffEditor::saveEffect() {
     if (!m_doc.hasEffect()) {
-        return;
+        return false;
     }
     const QString path = m_prompts.saveFile(Filter);
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     QString error;
     if (!m_doc.save(path, &error)) {
         m_prompts.error(error);
-        return;
+        return false;
     }
     RecentFiles(RecentKind).add(path);
+    return true;
+}
+
+bool EffEditor::settleChanges() {
+    return !m_doc.isModified() ||
+           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Caption,
+                                   [this] { return saveEffect(); });
+}
+
+void EffEditor::closeEvent(QCloseEvent* event) {
+    if (!m_state.AppClosing && !settleChanges()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void EffEditor::showWizard() {
+    if (!settleChanges()) {
+        return;
+    }
     if (!m_master) {
         m_master = new EffectMaster(
             m_state, m_prompts, [this](uint8_t type, int16_t frames) { NewEffect(type, frames); },

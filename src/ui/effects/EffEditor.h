@@ -50,7 +50,11 @@ public:
     void openEffect();
     // A damaged file is reported and leaves the effect, the grid and the caption as they were.
     bool openEffectFile(const QString& path);
-    void saveEffect();
+    // Gives whether the effect was written.
+    bool saveEffect();
+    // Before unsaved changes of the effect would be lost: asks whether to save them. Gives whether
+    // to go on; Отмена and a cancelled or failed save stop.
+    bool settleChanges();
     void showWizard();
     void showAddFrames();
     void switchOn();
@@ -70,9 +74,13 @@ public:
 signals:
     // The preview's "Показать на сцене" was ticked: the scene window should come up.
     void sceneWanted();
+    // «Правка» → «История»: the list of steps should come up.
+    void historyWanted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Asks about unsaved changes first, unless the program is closing and has asked already.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectControls();

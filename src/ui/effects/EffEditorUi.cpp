@@ -123,6 +123,7 @@ void EffEditorUi::build(QMainWindow* window) {
     // Both, whatever the desktop's own redo key is.
     mnuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuHistory = item(edit, "mnuHistory", "История");
     edit->addSeparator();
     mnuCopy = item(edit, "mnuCopy", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPaste = item(edit, "mnuPaste", "Вставить", QKeySequence(Qt::CTRL | Qt::Key_V));

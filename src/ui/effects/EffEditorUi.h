@@ -66,8 +66,9 @@ struct EffEditorUi {
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuExit = nullptr;
-    QAction* mnuUndo = nullptr; // «Отменить: …», the last step by name
-    QAction* mnuRedo = nullptr; // «Повторить: …»
+    QAction* mnuUndo = nullptr;    // «Отменить: …», the last step by name
+    QAction* mnuRedo = nullptr;    // «Повторить: …»
+    QAction* mnuHistory = nullptr; // the list of steps
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;
     QAction* mnuAddFrames = nullptr;

@@ -33,14 +33,14 @@ private:
     MainModule& m_state;
     Prompts& m_prompts;
     Create m_create;
-    QGroupBox* Frame1;
-    std::array<QRadioButton*, 4> Option1{};
-    QGroupBox* Frame2;
-    QLineEdit* Text1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    QGroupBox* Frame1;                      // «Назначение»: the device type
+    std::array<QRadioButton*, 4> Option1{}; // one option per device type
+    QGroupBox* Frame2;                      // «Длина»
+    QLineEdit* Text1;                       // the effect's frame count
+    QLabel* Label1;                         // «кадров»
+    QLabel* Label2;                         // «Время:»
+    QLabel* Label3;                         // the playing time of the frames typed
+    QLabel* Label4;                         // «1 кадр = 0,1 сек»
+    QPushButton* Command1;                  // close without a new effect
+    QPushButton* Command2;                  // make the new effect
 };

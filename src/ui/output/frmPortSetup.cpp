@@ -1,5 +1,6 @@
 #include "frmPortSetup.h"
 
+#include "DetachControls.h"
 #include "Fonts.h"
 #include "MainModule.h"
 #include "NetworkSettings.h"
@@ -138,6 +139,10 @@ bool frmPortSetup::storeNetworkSettings() {
         return false;
     }
     return true;
+}
+
+frmPortSetup::~frmPortSetup() {
+    detachControls(*this);
 }
 
 void frmPortSetup::installDriver() {

@@ -22,21 +22,22 @@ class frmPortSetup : public QDialog {
     Q_OBJECT
 public:
     frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr);
+    ~frmPortSetup() override;
 
     uint16_t ChosenLptBase = 0x378;
     uint8_t ChosenComPort = 1;
 
-    QGroupBox* Frame1;
-    std::array<QRadioButton*, 2> Option1;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QGroupBox* Frame2;
-    QLabel* Label3;
-    QComboBox* Combo1;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QGroupBox* Frame1;                    // «Базовый адрес LPT порта»
+    std::array<QRadioButton*, 2> Option1; // base 378 / 278
+    QPushButton* Command1;                // load the port driver
+    QPushButton* Command2;                // unload the port driver
+    QLabel* Label1;                       // «LPT драйвер»
+    QLabel* Label2;                       // whether the driver is loaded
+    QGroupBox* Frame2;                    // «Световой контроллер»
+    QLabel* Label3;                       // «Порт:»
+    QComboBox* Combo1;                    // the controller's COM port
+    QPushButton* OKButton;                // apply the choices
+    QPushButton* CancelButton;            // close without applying
 
     QGroupBox* NetworkFrame;       // "Сеть (DMX)"
     QComboBox* NetworkProtocolBox; // sACN (E1.31) or Art-Net

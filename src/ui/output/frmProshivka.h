@@ -24,25 +24,25 @@ public:
     FirmwareKind kind() const { return m_request.kind; }
     uint8_t SpeedCode() const { return m_request.speedCode; }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Image1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QFrame* Line2;
-    std::array<QRadioButton*, 2> Option1;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label12;
-    QComboBox* Combo1;
-    QFrame* Line1;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QPushButton* Command2;
-    QPushButton* Command1;
+    QLabel* Label1;                       // «Проект:»
+    QLabel* Label2;                       // the project file's name
+    QLabel* Image1;                       // the project type's picture
+    QLabel* Label3;                       // «Кадров:»
+    QLabel* Label4;                       // the track's frame count
+    QFrame* Line2;                        // rule under the project lines
+    std::array<QRadioButton*, 2> Option1; // simple image / controller image
+    QLabel* Label5;                       // what a simple image is for
+    QLabel* Label6;                       // what a controller image is for
+    QLabel* Label12;                      // «Скорость  вывода»
+    QComboBox* Combo1;                    // the controller's speed, 20, 10 or 5 frames a second
+    QFrame* Line1;                        // rule over the size lines
+    QLabel* Label7;                       // «Размер программы:»
+    QLabel* Label8;                       // the image's size in bytes
+    QLabel* Label9;                       // «байт,»
+    QLabel* Label10;                      // the image's size in bits
+    QLabel* Label11;                      // «бит»
+    QPushButton* Command2;                // close the dialog
+    QPushButton* Command1;                // build and write the image
 
 private:
     void chooseKind(FirmwareKind kind);

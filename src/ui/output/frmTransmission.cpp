@@ -1,6 +1,7 @@
 #include "frmTransmission.h"
 
 #include "Artwork.h"
+#include "DetachControls.h"
 #include "Fonts.h"
 #include "IndicatorBox.h"
 #include "Indicators.h"
@@ -12,6 +13,7 @@
 #include "PortIo.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
+#include "ShowMusic.h"
 #include "SourceId.h"
 #include "frmPortSetup.h"
 
@@ -115,6 +117,7 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     // One line taller than designed, for the status line under the controls.
     setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
     buildControls();
+    m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
 
     // Load steps.
     setTimeFields(m_clock().time());
@@ -154,11 +157,7 @@ frmTransmission::~frmTransmission() {
     if (m_thread) {
         m_thread->stopOutput();
     }
-    // The controls outlive this part of the window, and their last signals (an editable box
-    // settles its typed entry as the focus leaves the closing dialog) must not reach it.
-    for (QObject* control : findChildren<QObject*>()) {
-        disconnect(control, nullptr, this, nullptr);
-    }
+    detachControls(*this);
 }
 
 void frmTransmission::buildControls() {
@@ -232,6 +231,8 @@ void frmTransmission::buildControls() {
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFont(msSansSerif(9.75, label == Label6[0] || label == Label6[1]));
     }
+    // The narrow face keeps the longest track's counter whole in the designed box.
+    Label9->setFont(arialNarrow(9.75));
     for (QLineEdit* field : {Text2, Text3, Text4}) {
         field->setFont(msSansSerif(9.75));
     }
@@ -298,6 +299,7 @@ void frmTransmission::sliderChanged(int value) {
     if (m_thread) {
         m_thread->setInterval(value);
     }
+    m_music->setInterval(value);
 }
 
 void frmTransmission::startOrStop() {
@@ -377,6 +379,11 @@ void frmTransmission::stop() {
         m_thread.reset();
     }
     m_goneAhead = false;
+    m_music->stop();
+}
+
+void frmTransmission::setMusic(MusicDocument& music) {
+    m_music->setDocument(music);
 }
 
 void frmTransmission::setControlsRunning(bool running) {
@@ -415,6 +422,7 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
+    m_music->frameShown(framesShown);
 }
 
 void frmTransmission::clearFrame() {

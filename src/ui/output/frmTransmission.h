@@ -24,6 +24,8 @@ struct MainModule;
 class OutputThread;
 class Prompts;
 class PortIo;
+class MusicDocument;
+class ShowMusic;
 
 // Live transmission of the track to a lamp board or a light controller. The frames go out from
 // an output thread; this window only starts and stops it and shows what it sent.
@@ -37,6 +39,9 @@ public:
     frmTransmission(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr,
                     Clock clock = {});
     ~frmTransmission() override;
+
+    // The project's music, played with the output while «С музыкой» is ticked.
+    void setMusic(MusicDocument& music);
 
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
@@ -52,32 +57,33 @@ public:
     int FrameInterval = 100;
     int FramesShown = 0;
 
-    QLabel* Label1;
-    QComboBox* Combo1;
-    QLabel* Label2;
-    QComboBox* Combo2;
-    QLineEdit* Text1;
-    QLabel* Label4;
-    QLabel* Label3;
-    QComboBox* Combo3;
-    QLabel* Picture1;
-    QLineEdit* Text2;
-    QLineEdit* Text3;
-    QLineEdit* Text4;
-    std::array<QLabel*, 2> Label6;
-    QLabel* Label5;
-    QLabel* Label7;
-    QSlider* Slider1;
-    QLabel* Label8;
-    std::array<QFrame*, 4> Lines;
-    std::array<QLabel*, 16> Picture2;
-    QLabel* Label9;
-    QToolButton* cmd_Setup;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QTimer* Timer1;
+    QLabel* Label1;                   // «Устройство:»
+    QComboBox* Combo1;                // the output device
+    QLabel* Label2;                   // «Повтор:»
+    QComboBox* Combo2;                // a number of passes or endlessly
+    QLineEdit* Text1;                 // how many passes
+    QLabel* Label4;                   // «раз»
+    QLabel* Label3;                   // «Пуск:»
+    QComboBox* Combo3;                // start at once or at a time of day
+    QLabel* Picture1;                 // the stopwatch of a timed start
+    QLineEdit* Text2;                 // the start's hour
+    QLineEdit* Text3;                 // the start's minute
+    QLineEdit* Text4;                 // the start's second
+    std::array<QLabel*, 2> Label6;    // the colons between the time fields
+    QLabel* Label5;                   // «ЧЧ ММ СС» under the time fields
+    QLabel* Label7;                   // «Скорость:»
+    QSlider* Slider1;                 // milliseconds per frame, 50..1000
+    QLabel* Label8;                   // the frame time chosen
+    std::array<QFrame*, 4> Lines;     // the frame around the speed and the boxes
+    std::array<QLabel*, 16> Picture2; // the indicator box of each channel
+    QLabel* Label9;                   // the frame counter
+    QToolButton* cmd_Setup;           // open the port settings
+    QPushButton* Command1;            // start or stop the output
+    QPushButton* Command2;            // hide the dialog
+    QTimer* Timer1;                   // looks at the clock once a second while a timed start waits
     QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
     QTimer* StatusTimer; // renews the status line a few times a second while output runs
+    ShowMusic* m_music;  // «С музыкой» and the music played with the show
 
 public slots:
     // Start or stop, as "Пуск" does.

@@ -6,11 +6,13 @@
 #include "ExportProgress.h"
 #include "Fonts.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
 #include "RecentMenu.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
+#include "UndoActions.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -77,6 +79,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     Slider1->setTickInterval(1);
     Slider1->setToolTip(QStringLiteral("Регулирует размер точек"));
     connect(Slider1, &QSlider::valueChanged, this, &View::pointSizeMoved);
+    connect(Slider1, &QSlider::sliderPressed, &m_editor, &SceneEditor::startPointSizeDrag);
 
     Picture3 = new SurfaceBox(m_preview, Frame1);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -108,6 +111,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     setFixedSize(content->width(), bar->sizeHint().height() + content->height());
     move(twips(2130), twips(1860));
 
+    connect(&m_editor, &SceneEditor::changed, this, &View::refresh);
     refresh();
 }
 
@@ -142,12 +146,12 @@ void View::buildChannelColumn() {
 }
 
 QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
-                       void (SceneEditor::*command)()) {
+                       const std::function<void(SceneEditor&)>& command) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     connect(item, &QAction::triggered, this, [this, command] {
         const QString before = m_editor.title();
-        (m_editor.*command)();
+        command(m_editor);
         refresh();
         listSceneFile(before);
     });
@@ -187,8 +191,11 @@ QMenuBar* View::buildMenus() {
     QAction* exit = file->addAction(QStringLiteral("Выход"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::hide);
-    addRecentFiles(file, exit, RecentKind, m_prompts,
-                   [this](const QString& path) { openSceneFiles(path, {}); });
+    addRecentFiles(file, exit, RecentKind, m_prompts, [this](const QString& path) {
+        if (m_editor.settleChanges()) {
+            openSceneFiles(path, {});
+        }
+    });
 
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -199,6 +206,12 @@ QMenuBar* View::buildMenus() {
             &SceneEditor::togglePicture);
     m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &SceneEditor::toggleGrid);
     m_gridItem->setCheckable(true);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(undoAction(m_editor.undoStack(), edit));
+    edit->addAction(redoAction(m_editor.undoStack(), edit));
+    edit->addAction(historyAction(edit, [this] { emit historyWanted(); }));
     return bar;
 }
 
@@ -231,7 +244,7 @@ void View::toggleLock() {
 }
 
 void View::pointSizeMoved(int size) {
-    m_editor.setPointSize(size);
+    m_editor.setPointSize(size, Slider1->isSliderDown());
     refresh();
 }
 
@@ -251,7 +264,9 @@ void View::exportAnimation() {
 
 void View::startExport(const QString& path, const ExportSettings& chosen) {
     QString error;
-    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error);
+    const std::optional<ProjectMusic> music =
+        m_music ? m_music->music() : std::optional<ProjectMusic>();
+    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error, music, chosen.from);
     if (!encoder) {
         m_prompts.error(error);
         return;
@@ -285,7 +300,8 @@ void View::drawPreview() {
 
 void View::refresh() {
     const Scene& scene = m_editor.scene();
-    setWindowTitle(m_editor.title());
+    // Unsaved changes are marked as in the effects editor, with an asterisk after the name.
+    setWindowTitle(m_editor.isModified() ? m_editor.title() + u'*' : m_editor.title());
     const bool unlocked = !m_editor.DrawLocked;
     for (int i = 0; i < Scene::Channels; ++i) {
         Label2[i]->setText(QString::number(scene.channels[i].PointCount));

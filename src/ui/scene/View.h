@@ -7,10 +7,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 struct ExportSettings;
 struct MainModule;
 class Prompts;
+class MusicDocument;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -31,8 +33,15 @@ public:
     void Rendering(const Frame& values) override;
 
     const SceneEditor& editor() const { return m_editor; }
+    // The project's music, which a video export carries.
+    void setMusic(const MusicDocument& music) { m_music = &music; }
+    SceneEditor& editor() { return m_editor; }
     // Opens a scene file and its background picture (when one is named) without the dialogs.
     void openSceneFiles(const QString& scene, const QString& picture);
+
+signals:
+    // «Правка» → «История»: the list of steps should come up.
+    void historyWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,7 +51,7 @@ private:
     QMenuBar* buildMenus();
     // A menu item that runs an editor command, then shows its outcome.
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
-                     void (SceneEditor::*command)());
+                     const std::function<void(SceneEditor&)>& command);
     void selectChannel(int channel);
     void chooseChannelColor(int channel);
     void placePoint(QPoint at);
@@ -60,6 +69,7 @@ private:
     // A scene just opened or saved joins the recent scenes of «Файл».
     void listSceneFile(const QString& titleBefore);
 
+    const MusicDocument* m_music = nullptr;
     const MainModule& m_state;
     Prompts& m_prompts;
     SceneEditor m_editor;

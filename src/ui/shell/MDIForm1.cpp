@@ -4,8 +4,10 @@
 #include "EffEditor.h"
 #include "MainModule.h"
 #include "Manager.h"
+#include "MusicDialog.h"
 #include "PortIo.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
 #include "RecentMenu.h"
@@ -46,6 +48,8 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
       m_project(state) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Lumivor"));
+    follow(this, m_project.undoStack());
+    m_undoGroup.setActiveStack(&m_project.undoStack());
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
@@ -62,6 +66,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
     QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
     trackFrame->show();
+    m_track->setMusic(m_music);
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());
@@ -75,8 +80,35 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
 }
 
 MDIForm1::~MDIForm1() {
+    delete m_history;
     delete m_view;
     delete m_effEditor;
+}
+
+void MDIForm1::follow(QWidget* window, QUndoStack& stack) {
+    m_undoGroup.addStack(&stack);
+    m_stacks.insert(window, &stack);
+    window->installEventFilter(this);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        // A window on its way out may still be told of activation after its document is gone.
+        if (QUndoStack* stack = m_stacks.value(watched)) {
+            m_undoGroup.setActiveStack(stack);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::showHistory() {
+    if (!m_history) {
+        m_history = new frmHistory(m_undoGroup, this);
+        m_history->move(
+            placeBeside(frameGeometry(), m_history->size(), screen()->availableGeometry()));
+    }
+    m_history->show();
+    m_history->raise();
 }
 
 QMdiSubWindow* MDIForm1::addChild(QWidget* child, const QRect& place, bool fixedSize) {
@@ -122,29 +154,34 @@ QAction* MDIForm1::addItem(QMenu* menu, const char* name, const QString& caption
 void MDIForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuNewProject", QStringLiteral("Новый проект"), [this] {
-        showKeptDialog(m_newProject, [this] {
-            return new frmNewProject([this](uint8_t type) { NewProject(type); }, this);
-        });
-    });
+    addItem(file, "mnuNewProject", QStringLiteral("Новый проект"), [this] { showNewProject(); });
     addItem(file, "mnuOpen", QStringLiteral("Открыть проект"), [this] { OpenProject(); });
     addItem(file, "mnuSave", QStringLiteral("Сохранить проект"), [this] { SaveProject(); });
+    addItem(file, "mnuMusic", QStringLiteral("Музыка…"),
+            [this] { showDialog(new MusicDialog(m_music, m_state, m_prompts, this)); });
     QMenu* exportMenu = file->addMenu(QStringLiteral("Экспортировать"));
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
     addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"), [this] {
-        showKeptDialog(m_transmission,
-                       [this] { return new frmTransmission(m_state, m_prompts, m_port, this); });
+        showKeptDialog(m_transmission, [this] {
+            auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
+            dialog->setMusic(m_music);
+            return dialog;
+        });
     });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
     QAction* exit = addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
-    addRecentFiles(file, exit, RecentKind, m_prompts,
-                   [this](const QString& path) { openProjectFile(path); });
+    addRecentFiles(file, exit, RecentKind, m_prompts, [this](const QString& path) {
+        if (settleProject(QStringLiteral("Открыть проект"))) {
+            openProjectFile(path);
+        }
+    });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     edit->addAction(undoAction(m_project.undoStack(), edit));
     edit->addAction(redoAction(m_project.undoStack(), edit));
+    edit->addAction(historyAction(edit, [this] { showHistory(); }));
 
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
     show->setObjectName(QStringLiteral("mnuShow"));
@@ -199,9 +236,12 @@ void MDIForm1::endOnCloseBox(QDialog* dialog) {
 View& MDIForm1::view() {
     if (!m_view) {
         m_view = new View(m_state, m_prompts);
+        m_view->setMusic(m_music);
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
+        follow(m_view, m_view->editor().undoStack());
+        connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
     return *m_view;
 }
@@ -214,6 +254,13 @@ void MDIForm1::showEffectsEditor() {
         rememberPlaceOf(m_effEditor, m_effEditor->objectName(), screen()->availableGeometry(),
                         FrameReserve);
         watchEffect();
+        connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
+        follow(m_effEditor, m_effEditor->document().undoStack());
+        // The effect's stack leaves the group with the editor; the project's takes its place.
+        connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {
+            m_stacks.remove(editor);
+            m_undoGroup.setActiveStack(&m_project.undoStack());
+        });
     }
     m_effEditor->show();
     m_effEditor->raise();
@@ -239,9 +286,28 @@ void MDIForm1::showProjectInfo() {
 
 void MDIForm1::NewProject(uint8_t type) {
     m_project.newProject(type);
+    m_music.replace({});
+}
+
+bool MDIForm1::settleProject(const QString& title) {
+    return !m_state.ProjectDirty ||
+           m_prompts.settleChanges(QStringLiteral("Сохранить проект?"), title,
+                                   [this] { return SaveProject(); });
+}
+
+void MDIForm1::showNewProject() {
+    if (!settleProject(QStringLiteral("Новый проект"))) {
+        return;
+    }
+    showKeptDialog(m_newProject, [this] {
+        return new frmNewProject([this](uint8_t type) { NewProject(type); }, this);
+    });
 }
 
 void MDIForm1::OpenProject() {
+    if (!settleProject(QStringLiteral("Открыть проект"))) {
+        return;
+    }
     const QString path = m_prompts.openFile(ProjectFilter);
     if (!path.isEmpty()) {
         openProjectFile(path);
@@ -260,24 +326,36 @@ bool MDIForm1::openProjectFile(const QString& path) {
     m_project.open(*project);
     m_projectPath = path;
     RecentFiles(RecentKind).add(path);
+    // The music is an addition: whatever is wrong with it, the project is open.
+    const SidecarReading sidecar = readSidecar(path);
+    m_music.replace(sidecar.sidecar);
+    if (!sidecar.problem.isEmpty()) {
+        m_prompts.error(sidecar.problem);
+    }
     return true;
 }
 
-void MDIForm1::SaveProject() {
+bool MDIForm1::SaveProject() {
     const QString path = m_prompts.saveFile(ProjectFilter);
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     QString error;
     if (!saveProjectFile(path, ProjectData::fromState(m_state), &error)) {
         // The project stays marked as changed: nothing of it reached the disk.
         m_prompts.error(QStringLiteral("Не удалось сохранить проект в файл ") + path +
                         QStringLiteral(":\n") + error);
-        return;
+        return false;
+    }
+    if (!saveSidecar(path, m_music.sidecar(), &error)) {
+        m_prompts.error(QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
+                        sidecarPathFor(path) + QStringLiteral(":\n") + error);
+        return false;
     }
     m_project.markSaved();
     m_projectPath = path;
     RecentFiles(RecentKind).add(path);
+    return true;
 }
 
 void MDIForm1::exitFromMenu() {
@@ -286,23 +364,38 @@ void MDIForm1::exitFromMenu() {
     }
 }
 
+bool MDIForm1::settleEverything() {
+    if (!settleProject(QStringLiteral("Выход"))) {
+        return false;
+    }
+    if (m_effEditor && !m_effEditor->settleChanges()) {
+        return false;
+    }
+    return !m_view || m_view->editor().settleChanges();
+}
+
 void MDIForm1::closeEvent(QCloseEvent* event) {
-    event->accept();
     if (m_closed) {
+        event->accept();
         return;
     }
+    // Отмена in any of the questions keeps the program running with everything as it was.
+    if (!settleEverything()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     m_closed = true;
     m_state.AppClosing = true;
-    if (m_state.ProjectDirty &&
-        m_prompts.askYesNo(QStringLiteral("Сохранить проект?"), QStringLiteral("Выход"))) {
-        SaveProject();
-    }
     m_mdi->closeAllSubWindows();
     if (m_view) {
         m_view->hide();
     }
     if (m_effEditor) {
         m_effEditor->close();
+    }
+    if (m_history) {
+        m_history->close();
     }
     m_port.ShutdownWinIo();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "EffEditor.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "View.h"
+#include "frmHistory.h"
 #include "frmNewProject.h"
 #include "frmTransmission.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUndoGroup>
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +43,7 @@ public:
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
     ProjectDocument& project() { return m_project; }
+    MusicDocument& music() { return m_music; }
     Manager& manager() const { return *m_manager; }
     Track& track() const { return *m_track; }
     // The scene editor, created when first used and kept until the end.
@@ -46,9 +51,19 @@ public:
     // The effects editor, created when first shown; null while it is closed.
     EffEditor* effEditor() const { return m_effEditor; }
 
+    // The stacks of the project, the effect and the scene; the active one is that of the window
+    // last activated among the three.
+    QUndoGroup& undoGroup() { return m_undoGroup; }
+    // «Правка» → «История», kept once shown; null before.
+    frmHistory* history() const { return m_history; }
+    void showHistory();
+
     void NewProject(uint8_t type);
+    // «Новый проект» and «Открыть проект» ask first whether to save a changed project.
+    void showNewProject();
     void OpenProject();
-    void SaveProject();
+    // Gives whether the project was written.
+    bool SaveProject();
     // Opens the project stored at `path`; a file that cannot be read or is damaged is reported
     // and leaves the project in memory as it was.
     bool openProjectFile(const QString& path);
@@ -68,6 +83,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The group follows the document windows as they become active.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -90,6 +107,12 @@ private:
     void watchEffect();
     bool restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QString* error);
     void showDialog(QDialog* dialog);
+    // The question before a changed project would be replaced or left; gives whether to go on.
+    bool settleProject(const QString& title);
+    // Every question of closing, project, effect and scene; gives whether to close.
+    bool settleEverything();
+    // A document window joins the group: its stack becomes active whenever it is activated.
+    void follow(QWidget* window, QUndoStack& stack);
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -97,6 +120,10 @@ private:
     Registry& m_registry;
     ShowModal m_showModal;
     ProjectDocument m_project;
+    MusicDocument m_music{m_project.undoStack()};
+    QUndoGroup m_undoGroup;
+    QPointer<frmHistory> m_history;
+    QHash<const QObject*, QPointer<QUndoStack>> m_stacks; // each document window's stack
     QMdiArea* m_mdi = nullptr;
     Manager* m_manager = nullptr;
     Track* m_track = nullptr;

@@ -18,6 +18,11 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if (buttons == Buttons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        // Esc and the close box keep everything as it was.
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -37,8 +42,16 @@ Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Ic
     QMessageBox box(QApplication::activeWindow());
     prepare(box, text, title, icon, buttons);
     const int pressed = box.exec();
-    if (buttons == Buttons::YesNo) {
+    switch (buttons) {
+    case Buttons::YesNo:
         return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    case Buttons::YesNoCancel:
+        if (pressed == QMessageBox::Yes) {
+            return Answer::Yes;
+        }
+        return pressed == QMessageBox::No ? Answer::No : Answer::Cancel;
+    case Buttons::Ok:
+        break;
     }
     return Answer::Ok;
 }

@@ -27,8 +27,8 @@ private:
     Prompts& m_prompts;
     Registry& m_registry;
     Launcher m_launch;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    QLabel* lblTitle;        // the program's name
+    QLabel* lblVersion;      // the program's version
+    QPushButton* cmdOK;      // close the box
+    QPushButton* cmdSysInfo; // start the system information tool
 };

@@ -19,7 +19,7 @@ public:
     explicit frmNewProject(Create create, QWidget* parent = nullptr);
 
     uint8_t ChosenType = 0;
-    std::array<QRadioButton*, 4> Option1{};
+    std::array<QRadioButton*, 4> Option1{}; // one option per device type
 
 private:
     Create m_create;

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "ChildWindow.h"
+#include "Fonts.h"
 #include "MainModule.h"
 #include "ManagerListBox.h"
 #include "PlayerWidgets.h"
@@ -55,6 +56,8 @@ Manager::Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setGeometry(twipsRect(2400, 3240, 855, 255));
+    // A narrow face a size smaller keeps the longest effect's counter whole in the designed box.
+    Label1->setFont(arialNarrow(7.5));
 
     Picture1 = indicatorBoxes(this, 3240, 255);
 

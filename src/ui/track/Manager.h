@@ -37,13 +37,13 @@ public:
 
     const ManagerPreview& preview() const { return m_preview; }
 
-    ManagerListBox* List1 = nullptr;
-    QToolButton* Command1 = nullptr;
-    QToolButton* Command2 = nullptr;
-    QToolButton* Command3 = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QLabel*, 16> Picture1{};
-    QTimer* Timer1 = nullptr;
+    ManagerListBox* List1 = nullptr;    // the project's effects; a double click arms the drag
+    QToolButton* Command1 = nullptr;    // add an effect file
+    QToolButton* Command2 = nullptr;    // remove the selected effect
+    QToolButton* Command3 = nullptr;    // play or stop the preview of the selected effect
+    QLabel* Label1 = nullptr;           // the preview's frame counter
+    std::array<QLabel*, 16> Picture1{}; // the preview's indicator box of each channel
+    QTimer* Timer1 = nullptr;           // the preview's frame clock
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,9 +8,11 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "MusicDocument.h"
 #include "PlayerWidgets.h"
 #include "ProjectDocument.h"
 #include "Prompts.h"
+#include "ShowMusic.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -112,6 +114,8 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     Label4 = label(Frame1, "Label4", twipsRect(2760, 360, 735, 255), false);
 
     Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
+    // A narrow face a size smaller keeps the longest track's counter whole in the designed box.
+    Label2->setFont(arialNarrow(7.5));
     Command1[0] = pictureButton(this, QStringLiteral("Command1_0"), QStringLiteral("Увеличить"),
                                 Artwork::zoomGlyph(true), twipsRect(6600, 1440, 300, 270));
     Command1[1] = pictureButton(this, QStringLiteral("Command1_1"), QStringLiteral("Уменьшить"),
@@ -140,6 +144,17 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
             [this] { showModel(Total::Keep, false); });
     connect(&m_project, &ProjectDocument::projectReplaced, this,
             [this] { showModel(Total::Show); });
+}
+
+void Track::setMusic(MusicDocument& music) {
+    m_music->setDocument(music);
+    const auto drawn = [this, &music] {
+        m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0);
+        MSFlexGrid1->viewport()->update();
+    };
+    connect(&music, &MusicDocument::musicChanged, this, drawn);
+    connect(&music, &MusicDocument::waveformReady, this, drawn);
+    drawn();
 }
 
 const TrackModel& Track::model() const {
@@ -174,6 +189,16 @@ void Track::buildPlayer() {
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+
+    m_music = new ShowMusic(this, twipsRect(6240, 2040, 1335, 255), m_prompts);
+    connect(Slider1, &QSlider::valueChanged, m_music, &ShowMusic::setInterval);
+    connect(&m_player, &TrackPlayer::frameShown, m_music,
+            [this] { m_music->frameShown(m_player.FramesShown()); });
+    connect(&m_player, &TrackPlayer::playingChanged, m_music, [this](bool playing) {
+        if (!playing) {
+            m_music->stop();
+        }
+    });
 
     connect(&m_player, &TrackPlayer::playingChanged, this, [this](bool playing) {
         showPlayButton(cmdPlay, m_state.AppFolder, playing, QStringLiteral("Воспроизвести"),

@@ -12,6 +12,8 @@ struct MainModule;
 class Prompts;
 class ProjectDocument;
 class Manager;
+class MusicDocument;
+class ShowMusic;
 class CellGrid;
 class QCheckBox;
 class QDragEnterEvent;
@@ -44,6 +46,9 @@ public:
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
 
+    // The project's music: drawn behind the names and played with the track.
+    void setMusic(MusicDocument& music);
+
     const TrackModel& model() const;
     TrackPlayer& player() { return m_player; }
 
@@ -62,6 +67,7 @@ public:
     QSlider* Slider1 = nullptr;
     QCheckBox* Check1 = nullptr;
     QTimer* Timer1 = nullptr;
+    ShowMusic* m_music = nullptr;
 
 signals:
     // The player wants the scene window in front: "Вывод на сцену" ticked, or a start with it.

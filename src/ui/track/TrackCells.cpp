@@ -1,6 +1,9 @@
 #include "TrackCells.h"
 
 #include "TrackModel.h"
+#include "Waveform.h"
+
+#include <QPainter>
 
 namespace {
 bool inside(const TrackModel& model, int col) {
@@ -33,4 +36,35 @@ QString TrackCells::toolTip(int, int col) const {
     }
     const TrackColumn& column = m_model.columns()[col];
     return column.name + u'\n' + column.label;
+}
+
+void TrackCells::paintBehind(QPainter& p, const QRect& cell, int row, int col) const {
+    if (row != 1 || !m_waveform || !inside(m_model, col)) {
+        return;
+    }
+    const std::vector<TrackColumn>& columns = m_model.columns();
+    const int frames = columns[col].frames;
+    if (frames <= 0 || cell.width() <= 0) {
+        return;
+    }
+    qint64 start = 0;
+    for (int c = 0; c < col; ++c) {
+        start += columns[c].frames;
+    }
+    // One line per pixel: at the usual zooms a pixel holds several frames, and the loudest of
+    // them stands for them all.
+    p.save();
+    p.setPen(QColor(205, 205, 205));
+    const double perPixel = double(frames) / cell.width();
+    const int middle = cell.center().y();
+    const int half = cell.height() / 2 - 1;
+    for (int x = 0; x < cell.width(); ++x) {
+        const double from = (double(start) + x * perPixel) * Waveform::FrameMs;
+        const double to = from + perPixel * Waveform::FrameMs;
+        const int h = int(peakBetween(*m_waveform, from, to, m_offsetMs) * half);
+        if (h > 0) {
+            p.drawLine(cell.left() + x, middle - h, cell.left() + x, middle + h);
+        }
+    }
+    p.restore();
 }

@@ -257,6 +257,9 @@ void CellGrid::paintCell(QPainter& p, int row, int col) const {
         ink = fixed ? m_colors.fixedText : m_colors.text;
     }
     p.fillRect(r, back);
+    if (m_source && !highlighted) {
+        m_source->paintBehind(p, r, row, col);
+    }
     p.setPen(m_colors.lines);
     p.drawLine(r.topRight(), r.bottomRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDragEnterEvent;
+class QPainter;
 class QDragMoveEvent;
 class QDropEvent;
 
@@ -51,6 +52,13 @@ public:
         (void)row;
         (void)col;
         return {};
+    }
+    // Drawn over the cell's background and under its lines and text.
+    virtual void paintBehind(QPainter& p, const QRect& cell, int row, int col) const {
+        (void)p;
+        (void)cell;
+        (void)row;
+        (void)col;
     }
 };
 

@@ -40,3 +40,10 @@ QAction* redoAction(QUndoStack& stack, QObject* parent) {
     QObject::connect(action, &QAction::triggered, &stack, &QUndoStack::redo);
     return action;
 }
+
+QAction* historyAction(QObject* parent, const std::function<void()>& show) {
+    auto* action = new QAction(QStringLiteral("История"), parent);
+    action->setObjectName(QStringLiteral("mnuHistory"));
+    QObject::connect(action, &QAction::triggered, parent, show);
+    return action;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
 class QObject;
 class QUndoStack;
@@ -9,3 +11,5 @@ class QUndoStack;
 // take («Отменить: Влево») and is disabled while there is none.
 QAction* undoAction(QUndoStack& stack, QObject* parent);
 QAction* redoAction(QUndoStack& stack, QObject* parent);
+// «История»: shows the list of steps; the same item in every window with a «Правка» menu.
+QAction* historyAction(QObject* parent, const std::function<void()>& show);

@@ -11,6 +11,10 @@ struct BoxesOf {
     const char* prefix; // the boxes' names, prefix + index
 };
 
+void PrintTo(const BoxesOf& boxes, std::ostream* os) {
+    *os << boxes.window;
+}
+
 class IndicatorBoxes : public ::testing::TestWithParam<BoxesOf> {};
 
 const WindowMaker& makerOf(const char* name) {

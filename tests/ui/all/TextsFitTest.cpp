@@ -1,4 +1,5 @@
 #include "Effect.h"
+#include "Indicators.h"
 #include "Scene.h"
 #include "TempDir.h"
 #include "WindowMakers.h"
@@ -164,6 +165,13 @@ private:
 };
 
 class TextsFit : public ::testing::TestWithParam<WindowMaker> {};
+} // namespace
+
+void PrintTo(const WindowMaker& maker, std::ostream* os) {
+    *os << maker.name;
+}
+
+namespace {
 
 void expectFit(const char* window, QWidget& built, const QString& state) {
     FitCheck fit;
@@ -227,6 +235,47 @@ TEST(TextsFitAtTheirLargest, FullScenesAndLongestTracks) {
         std::unique_ptr<QWidget> window = make("frmProshivka", context);
         window->show();
         expectFit("frmProshivka", *window, QStringLiteral("with the longest track"));
+    }
+}
+
+namespace {
+struct Largest {
+    const char* window;
+    const char* control;
+    QString text; // the widest text the program puts there
+};
+} // namespace
+
+// The counters and numbers the players and the editor fill in, at their widest: an effect of
+// 32000 frames, a track of 255 of them.
+TEST(TextsFitAtTheirLargest, CountersAndNumbers) {
+    const long long longestTrack = MainModule::MaxListEntries * Effect::MaxFrames;
+    const Largest cases[] = {
+        {"Manager", "Label1", counterText(Effect::MaxFrames, Effect::MaxFrames)},
+        {"EffEditor", "Label1", counterText(Effect::MaxFrames, Effect::MaxFrames)},
+        {"EffEditor", "Label6", QStringLiteral(" 53:20/ 53:20")},
+        {"EffEditor", "Label7", QString::number(Effect::MaxFrames)},
+        {"Track", "Label2", counterText(longestTrack, longestTrack)},
+        {"Track", "Label4", QString::number(Effect::MaxFrames)},
+        {"frmTransmission", "Label9", counterText(longestTrack, longestTrack)},
+    };
+    for (const Largest& c : cases) {
+        WindowContext context;
+        std::unique_ptr<QWidget> window = make(c.window, context);
+        window->show();
+        auto* label = window->findChild<QLabel*>(QLatin1String(c.control));
+        ASSERT_NE(label, nullptr) << c.window << '/' << c.control;
+        label->setText(c.text);
+        FitCheck fit;
+        fit.walk(*label->parentWidget());
+        for (const Misfit& m : fit.misfits) {
+            if (m.control == QLatin1String(c.control)) {
+                ADD_FAILURE() << c.window << '/' << c.control << ": «" << m.text.toStdString()
+                              << "» needs " << m.need.width() << "x" << m.need.height() << ", has "
+                              << m.room.width() << "x" << m.room.height() << " in "
+                              << m.font.toStdString();
+            }
+        }
     }
 }
 

@@ -12,8 +12,11 @@
 #include "CellGrid.h"
 #include "Fonts.h"
 #include "ManagerListBox.h"
+#include "NetworkSettings.h"
+#include "ProgramSettings.h"
 #include "QtTranslation.h"
 #include "Sandbox.h"
+#include "UdpReceiver.h"
 #include "WindowMakers.h"
 
 #include <QApplication>
@@ -105,8 +108,11 @@ private:
 
     // The prompts answer at random, and file prompts only with paths inside the sandbox.
     void answerAtRandom(FakePrompts& prompts) {
+        // Отмена stands for No where a question has only two buttons.
         prompts.answerQuestion = [this] {
-            return chance(0.5) ? Prompts::Answer::Yes : Prompts::Answer::No;
+            const Prompts::Answer answers[] = {Prompts::Answer::Yes, Prompts::Answer::No,
+                                               Prompts::Answer::Cancel};
+            return answers[pick(3)];
         };
         prompts.answerColor = [this]() -> std::optional<QColor> {
             if (chance(0.2)) {
@@ -548,6 +554,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installQtRussian(app);
     setUpDesignFonts();
+    // Network output goes to a receiver of the monkey's own on 127.0.0.1 and nowhere else:
+    // the kept host is this machine, and the program refuses any other address and every name.
+    UdpReceiver node;
+    qputenv("LUMIVOR_DMX_PORT", QByteArray::number(node.port()));
+    qputenv("LUMIVOR_DMX_LOOPBACK_ONLY", "1");
+    NetworkSettings network;
+    network.host = QStringLiteral("127.0.0.1");
+    saveNetworkSettings(*openProgramSettings(), network);
     const Options options = readOptions(QCoreApplication::arguments());
     std::cout << "monkey: seed " << options.seed << ", " << options.seconds << " s, sandbox "
               << sandbox.root().toStdString() << std::endl;

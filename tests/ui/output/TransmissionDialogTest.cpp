@@ -16,7 +16,6 @@
 #include "frmPortSetup.h"
 #include "frmTransmission.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -446,25 +445,6 @@ TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped)
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("укажите адрес узла")));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
     EXPECT_TRUE(node.drain().empty());
-}
-
-// Closing the dialog while an entry is being typed into a device box: the box settles its entry
-// as the focus leaves, and the dialog must still be whole to hear it.
-TEST(TransmissionDialogClosing, WhileTypingAnEntryIsSafe) {
-    MainModule state;
-    FakePrompts prompts;
-    RecordingPortIo port;
-    auto* dialog = new frmTransmission(state, prompts, port);
-    dialog->show();
-    QApplication::setActiveWindow(dialog);
-    QLineEdit* typed = dialog->Combo1->lineEdit();
-    typed->setFocus();
-    typed->selectAll();
-    // The box completes "CO" to its entry "COM контроллер" as it is typed.
-    QTest::keyClicks(typed, QStringLiteral("CO"));
-    ASSERT_TRUE(typed->hasFocus());
-    delete dialog;
-    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {

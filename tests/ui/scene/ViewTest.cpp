@@ -376,8 +376,8 @@ TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
 TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
     const QString path = dir.path("first.scn");
     prompts.files = {path};
-    trigger("mnuSave");
     press(QPoint(70, 70));
+    trigger("mnuSave");
     const QString title = view->windowTitle();
     const QImage surface = view->editor().surface().image();
     QByteArray overfull = encodeScene(Scene());
@@ -449,4 +449,42 @@ TEST_F(SceneWindow, NewSceneEmptiesEverySlotAndKeepsColoursAndSizes) {
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен"));
     EXPECT_EQ(child<QSlider>(QStringLiteral("Slider1"))->value(), 9);
     EXPECT_EQ(pixel(5, 6), Grey);
+}
+
+// «Правка» names the step it would take, the caption marks unsaved changes, and a drag of the
+// slider's thumb is one step however many sizes it passes.
+TEST_F(SceneWindow, EditMenuUndoesWhatTheWindowShows) {
+    view->show();
+    auto* undo = child<QAction>(QStringLiteral("mnuUndo"));
+    auto* redo = child<QAction>(QStringLiteral("mnuRedo"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+    QTest::mouseClick(indexed("Option1", 3), Qt::LeftButton);
+    press(QPoint(60, 60));
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: Точка канала 4"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен*"));
+    EXPECT_EQ(pixel(60, 60), baseColor(3));
+
+    auto* slider = child<QSlider>(QStringLiteral("Slider1"));
+    const QRect groove = slider->rect();
+    const QPoint thumb(groove.left() + (15 - 5) * groove.width() / 25, groove.center().y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    for (int x = thumb.x(); x < groove.right(); x += 3) {
+        QTest::mouseMove(slider, QPoint(x, thumb.y()));
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(groove.right(), thumb.y()));
+    ASSERT_GT(scene().PointSize, 20);
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: Размер точек"));
+    undo->trigger();
+    EXPECT_EQ(scene().PointSize, 15);
+    EXPECT_EQ(slider->value(), 15);
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: Точка канала 4"));
+    undo->trigger();
+    EXPECT_EQ(countLabel(3), QStringLiteral("0"));
+    EXPECT_EQ(pixel(60, 60), Grey);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить: Точка канала 4"));
+    redo->trigger();
+    EXPECT_EQ(countLabel(3), QStringLiteral("1"));
+    EXPECT_EQ(pixel(60, 60), baseColor(3));
 }

@@ -54,9 +54,14 @@ protected:
         }
         return out;
     }
+    // Opens as the menu does; a changed project's save question is answered Нет and is not
+    // counted among what opening showed.
     bool open(const QString& path) {
         prompts.files.push_back(path);
         window.OpenProject();
+        std::erase_if(prompts.shown, [](const FakePrompts::Shown& s) {
+            return s.text == QStringLiteral("Сохранить проект?");
+        });
         return prompts.messages().empty();
     }
     void save(const QString& path) {
@@ -197,7 +202,7 @@ TEST_F(ProjectTest, DamagedFileIsReportedAndTheProjectStaysAsItWas) {
 TEST_F(ProjectTest, CancelledDialogsChangeNothing) {
     setProject(1, {"/fx/a.eff"}, {});
     state.ProjectDirty = true;
-    window.OpenProject();
+    open(QString());
     window.SaveProject();
     EXPECT_EQ(state.ManagerCount, 1);
     EXPECT_TRUE(state.ProjectDirty);

@@ -1,6 +1,7 @@
 #include "QtPrompts.h"
 #include "SceneEditor.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@ struct FilterCase {
     const char* program; // as the windows pass it to the prompts
     const char* shown;   // as Qt's file dialog gets it
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.program;
+}
 
 class QtFilter : public ::testing::TestWithParam<FilterCase> {};
 } // namespace
@@ -52,4 +57,22 @@ TEST(MessageBox, IsWideEnoughForItsTitle) {
               QFontMetrics(bold).horizontalAdvance(title) + QtPrompts::TitleButtonsRoom);
     EXPECT_EQ(box.windowTitle(), title);
     EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+}
+
+// The question before work would be lost: Да, Нет and Отмена, and Esc or the close box are
+// Отмена.
+TEST(MessageBox, TheSaveQuestionOffersYesNoAndCancel) {
+    QMessageBox box;
+    QtPrompts::prepare(box, QStringLiteral("Сохранить изменения сцены?"),
+                       QStringLiteral("Редактор Сцен"), Prompts::Icon::Question,
+                       Prompts::Buttons::YesNoCancel);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::Cancel));
+    // Their texts without the underlined letter.
+    const auto text = [&box](QMessageBox::StandardButton b) {
+        return box.button(b)->text().remove(u'&');
+    };
+    EXPECT_EQ(text(QMessageBox::Yes), QStringLiteral("Да"));
+    EXPECT_EQ(text(QMessageBox::No), QStringLiteral("Нет"));
+    EXPECT_EQ(text(QMessageBox::Cancel), QStringLiteral("Отмена"));
 }

@@ -1,0 +1,155 @@
+#include "ProjectSidecar.h"
+
+#include "FileIo.h"
+#include "MainModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+namespace {
+
+const QString MusicKey = QStringLiteral("music");
+const QString FileKey = QStringLiteral("file");
+const QString OffsetKey = QStringLiteral("offsetMs");
+
+// A sidecar holds a few short entries; anything far larger is not one.
+constexpr qint64 SidecarLimit = 1024 * 1024;
+
+QString storedPath(const QString& file, const QString& projectFolder) {
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    const QString relative = QDir(projectFolder).relativeFilePath(absolute);
+    const bool inside = !relative.startsWith(QStringLiteral("../")) && relative != u".." &&
+                        !QDir::isAbsolutePath(relative);
+    return inside ? relative : absolute;
+}
+
+QString resolvedPath(const QString& stored, const QString& projectFolder) {
+    if (QDir::isAbsolutePath(stored)) {
+        return QDir::cleanPath(stored);
+    }
+    return QDir::cleanPath(QDir(projectFolder).filePath(stored));
+}
+
+QString damaged(const QString& what) {
+    return QStringLiteral("Файл дополнений проекта повреждён: %1.").arg(what);
+}
+
+} // namespace
+
+QString sidecarPathFor(const QString& projectPath) {
+    const QFileInfo project(projectPath);
+    return project.dir().filePath(project.completeBaseName() + QStringLiteral(".lumivor"));
+}
+
+QByteArray encodeSidecar(const ProjectSidecar& sidecar, const QString& projectFolder) {
+    QJsonObject root = sidecar.otherKeys;
+    if (sidecar.music) {
+        root.insert(MusicKey, QJsonObject{{FileKey, storedPath(sidecar.music->file, projectFolder)},
+                                          {OffsetKey, sidecar.music->offsetMs}});
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QString& projectFolder,
+                                            QString* error) {
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        *error = damaged(QStringLiteral("%1 (знак %2)").arg(parse.errorString()).arg(parse.offset));
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        *error = damaged(QStringLiteral("ждали объект JSON"));
+        return std::nullopt;
+    }
+    ProjectSidecar sidecar;
+    sidecar.otherKeys = document.object();
+    const QJsonValue music = sidecar.otherKeys.take(MusicKey);
+    if (music.isUndefined() || music.isNull()) {
+        return sidecar;
+    }
+    const QJsonObject entry = music.toObject();
+    const QJsonValue file = entry.value(FileKey);
+    const QJsonValue offset = entry.value(OffsetKey);
+    if (!music.isObject() || !file.isString() || file.toString().isEmpty()) {
+        *error = damaged(QStringLiteral("у музыки нет имени файла"));
+        return std::nullopt;
+    }
+    const double offsetValue = offset.isUndefined() ? 0.0 : offset.toDouble(qQNaN());
+    // JSON numbers are doubles; an offset has to be a whole number of milliseconds that fits.
+    if (!(offsetValue >= -86400000.0 && offsetValue <= 86400000.0) ||
+        offsetValue != static_cast<double>(static_cast<int>(offsetValue))) {
+        *error = damaged(QStringLiteral("сдвиг музыки не целое число миллисекунд"));
+        return std::nullopt;
+    }
+    sidecar.music =
+        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue)};
+    return sidecar;
+}
+
+SidecarReading readSidecar(const QString& projectPath) {
+    SidecarReading reading;
+    const QString path = sidecarPathFor(projectPath);
+    if (!QFileInfo::exists(path)) {
+        return reading;
+    }
+    const QString folder = QFileInfo(projectPath).absolutePath();
+    QString error;
+    const auto decode = [&folder](const QByteArray& bytes, QString* why) {
+        return decodeSidecar(bytes, folder, why);
+    };
+    std::optional<ProjectSidecar> sidecar =
+        readFileAs(path, SidecarLimit, QStringLiteral("дополнений проекта"), decode, &error);
+    if (!sidecar) {
+        reading.problem = error + QStringLiteral("\nПроект открыт без музыки.");
+        return reading;
+    }
+    reading.sidecar = std::move(*sidecar);
+    if (ProjectMusic* music = reading.sidecar.music ? &*reading.sidecar.music : nullptr;
+        music && !QFileInfo::exists(music->file)) {
+        const QString beside = QDir(folder).filePath(fileNameOf(music->file));
+        if (QFileInfo::exists(beside)) {
+            music->file = beside;
+        } else {
+            reading.musicMissing = true;
+            reading.problem = QStringLiteral("Не найден файл музыки %1.\nПроект открыт без музыки.")
+                                  .arg(QDir::toNativeSeparators(music->file));
+        }
+    }
+    return reading;
+}
+
+bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error) {
+    const QString path = sidecarPathFor(projectPath);
+    const QString folder = QFileInfo(projectPath).absolutePath();
+    QFile existing(path);
+    if (existing.exists()) {
+        QString reason;
+        if (!existing.open(QIODevice::ReadOnly)) {
+            *error =
+                QStringLiteral("Не удалось открыть файл %1: %2").arg(path, existing.errorString());
+            return false;
+        }
+        const QByteArray old = existing.read(SidecarLimit + 1);
+        existing.close();
+        if (!decodeSidecar(old, folder, &reason) &&
+            !saveAtomically(path + QStringLiteral(".bak"), old, error)) {
+            return false;
+        }
+        if (sidecar.isEmpty()) {
+            if (!existing.remove()) {
+                *error = QStringLiteral("Не удалось удалить файл %1: %2")
+                             .arg(path, existing.errorString());
+                return false;
+            }
+            return true;
+        }
+    } else if (sidecar.isEmpty()) {
+        return true;
+    }
+    return saveAtomically(path, encodeSidecar(sidecar, folder), error);
+}

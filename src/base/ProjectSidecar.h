@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The music of a project: an audio file and how much later than frame 1 it starts (earlier when
+// negative), in milliseconds of the track at its normal speed.
+struct ProjectMusic {
+    QString file;
+    int offsetMs = 0;
+
+    bool operator==(const ProjectMusic&) const = default;
+};
+
+// What a project holds beyond its project file, kept in SHOW.lumivor beside SHOW.prj so that the
+// project file itself keeps the bytes other programs read. Keys this version does not know are
+// carried through a save unchanged.
+struct ProjectSidecar {
+    std::optional<ProjectMusic> music;
+    QJsonObject otherKeys;
+
+    bool isEmpty() const { return !music && otherKeys.isEmpty(); }
+    bool operator==(const ProjectSidecar&) const = default;
+};
+
+// SHOW.prj -> SHOW.lumivor, in the same folder.
+QString sidecarPathFor(const QString& projectPath);
+
+// The music's path is written relative to the project's folder when the audio lies in it or
+// below it, so a show folder can be moved or copied whole; otherwise it is written in full.
+QByteArray encodeSidecar(const ProjectSidecar& sidecar, const QString& projectFolder);
+// Relative paths come back in full, against the project's folder. Text that is not a JSON
+// object, or a music entry of the wrong shape, gives nothing and a Russian reason.
+std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QString& projectFolder,
+                                            QString* error);
+
+// What opening a project found beside it. A missing sidecar is a project without additions; a
+// damaged one, or music that is not there, leaves `problem` set for the user while the project
+// opens all the same. Music that is not found keeps its entry, so saving does not forget it.
+struct SidecarReading {
+    ProjectSidecar sidecar;
+    QString problem;
+    bool musicMissing = false;
+};
+SidecarReading readSidecar(const QString& projectPath);
+
+// Writes the sidecar atomically beside the project; a project without additions leaves no
+// sidecar behind. A damaged sidecar found in the way is kept as SHOW.lumivor.bak first, so
+// nothing the user had on disk is lost to a save.
+bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error);

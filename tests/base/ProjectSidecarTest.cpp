@@ -1,0 +1,132 @@
+#include "ProjectSidecar.h"
+#include "ProjectFile.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A project folder with a show, its music inside and a second folder outside it.
+struct SidecarFixture : ::testing::Test {
+    TempDir dir;
+    QString folder;
+    QString project;
+    QString error;
+
+    void SetUp() override {
+        QDir(dir.path({})).mkpath(QStringLiteral("show/audio"));
+        QDir(dir.path({})).mkpath(QStringLiteral("elsewhere"));
+        folder = dir.path(QStringLiteral("show"));
+        project = dir.write(QStringLiteral("show/SHOW.prj"), encodeProject({3, {}, {}}));
+    }
+    QString file(const QString& name, const QByteArray& bytes = "RIFF") const {
+        return dir.write(name, bytes);
+    }
+    QJsonObject stored() const {
+        return QJsonDocument::fromJson(TempDir::read(sidecarPathFor(project))).object();
+    }
+};
+
+} // namespace
+
+TEST_F(SidecarFixture, MusicAndUnknownKeysComeBackAsSaved) {
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/песня.ogg")), -250};
+    sidecar.otherKeys.insert(QStringLiteral("later"), QJsonObject{{QStringLiteral("x"), 1}});
+    ASSERT_TRUE(saveSidecar(project, sidecar, &error)) << error.toStdString();
+
+    EXPECT_EQ(sidecarPathFor(project), dir.path(QStringLiteral("show/SHOW.lumivor")));
+    const QJsonObject music = stored().value(QStringLiteral("music")).toObject();
+    EXPECT_EQ(music.value(QStringLiteral("file")).toString(), QStringLiteral("audio/песня.ogg"));
+    EXPECT_EQ(music.value(QStringLiteral("offsetMs")).toInt(), -250);
+
+    const SidecarReading reading = readSidecar(project);
+    EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
+    EXPECT_EQ(reading.sidecar, sidecar);
+}
+
+TEST_F(SidecarFixture, MusicOutsideTheProjectFolderIsStoredInFull) {
+    const QString outside = file(QStringLiteral("elsewhere/song.wav"));
+    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{outside, 0}, {}}, &error));
+    EXPECT_EQ(stored().value(QStringLiteral("music"))[QStringLiteral("file")].toString(), outside);
+    EXPECT_EQ(readSidecar(project).sidecar.music->file, outside);
+}
+
+TEST_F(SidecarFixture, MovedMusicIsFoundBesideTheProject) {
+    const QString beside = file(QStringLiteral("show/song.wav"));
+    dir.write(QStringLiteral("show/SHOW.lumivor"),
+              R"({"music": {"file": "/no/such/folder/song.wav", "offsetMs": 40}})");
+    const SidecarReading reading = readSidecar(project);
+    EXPECT_TRUE(reading.problem.isEmpty());
+    EXPECT_EQ(reading.sidecar.music, (ProjectMusic{beside, 40}));
+}
+
+TEST_F(SidecarFixture, MissingMusicIsReportedAndKept) {
+    dir.write(QStringLiteral("show/SHOW.lumivor"), R"({"music": {"file": "gone.mp3"}})");
+    const SidecarReading reading = readSidecar(project);
+    EXPECT_TRUE(reading.musicMissing);
+    EXPECT_TRUE(reading.problem.contains(QStringLiteral("Не найден файл музыки")));
+    ASSERT_TRUE(reading.sidecar.music);
+    EXPECT_EQ(reading.sidecar.music->file, dir.path(QStringLiteral("show/gone.mp3")));
+}
+
+TEST_F(SidecarFixture, AbsentSidecarMeansNoMusicAndSavingNothingWritesNothing) {
+    const SidecarReading reading = readSidecar(project);
+    EXPECT_TRUE(reading.sidecar.isEmpty());
+    EXPECT_TRUE(reading.problem.isEmpty());
+    ASSERT_TRUE(saveSidecar(project, {}, &error));
+    EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
+
+    // Removing the music later leaves no sidecar behind either.
+    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
+    ASSERT_TRUE(saveSidecar(project, {}, &error));
+    EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
+}
+
+TEST_F(SidecarFixture, DamagedSidecarIsReportedAndKeptAsABackupWhenSavedOver) {
+    struct Case {
+        const char* bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{\"music\": ", "повреждён"},
+        {"[1, 2]", "объект"},
+        {R"({"music": {"offsetMs": 3}})", "имени файла"},
+        {R"({"music": "song.wav"})", "имени файла"},
+        {R"({"music": {"file": "a.wav", "offsetMs": 1.5}})", "сдвиг"},
+        {R"({"music": {"file": "a.wav", "offsetMs": "10"}})", "сдвиг"},
+        {R"({"music": {"file": "a.wav", "offsetMs": 1e12}})", "сдвиг"},
+    };
+    for (const Case& c : cases) {
+        dir.write(QStringLiteral("show/SHOW.lumivor"), c.bytes);
+        const SidecarReading reading = readSidecar(project);
+        EXPECT_TRUE(reading.sidecar.isEmpty()) << c.bytes;
+        EXPECT_TRUE(reading.problem.contains(QString::fromUtf8(c.reason))) << c.bytes;
+        EXPECT_TRUE(reading.problem.contains(sidecarPathFor(project))) << c.bytes;
+    }
+    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
+    EXPECT_EQ(TempDir::read(sidecarPathFor(project) + ".bak"), cases[std::size(cases) - 1].bytes);
+    EXPECT_TRUE(readSidecar(project).problem.isEmpty());
+}
+
+TEST_F(SidecarFixture, ProjectFileBytesStayTheSameWithMusicAttached) {
+    const ProjectData data{1, {dir.path("show/a.eff")}, {dir.path("show/a.eff")}};
+    ASSERT_TRUE(saveProjectFile(project, data, &error));
+    const QByteArray before = TempDir::read(project);
+    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{file("show/a.wav"), 100}, {}}, &error));
+    EXPECT_EQ(TempDir::read(project), before);
+    EXPECT_EQ(before, encodeProject(data));
+    const std::optional<ProjectData> reread = readProjectFile(project, &error);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(*reread, data);
+}
+
+TEST_F(SidecarFixture, AFailedSaveIsReported) {
+    // A project "inside" a regular file: no sidecar can be written there.
+    const QString blocked = dir.path(QStringLiteral("show/SHOW.prj/inner.prj"));
+    EXPECT_FALSE(saveSidecar(blocked, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}

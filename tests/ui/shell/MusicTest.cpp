@@ -1,0 +1,165 @@
+#include "CellGrid.h"
+#include "Effect.h"
+#include "FakePrompts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "Manager.h"
+#include "MusicDialog.h"
+#include "MusicDocument.h"
+#include "ProjectFile.h"
+#include "ProjectSidecar.h"
+#include "RecordingPortIo.h"
+#include "Registry.h"
+#include "ShowMusic.h"
+#include "TempDir.h"
+#include "Track.h"
+#include "WavFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window over a project of one 200-frame effect, and a 20-second song beside it.
+class MusicTest : public ::testing::Test {
+protected:
+    MusicTest() {
+        window.setShowModal([this](QDialog& d) { shown = &d; });
+        QString error;
+        effect = dir.path(QStringLiteral("a.eff"));
+        EXPECT_TRUE(writeEffectFile(effect, Effect(0, 200), &error));
+        window.project().open(ProjectData{0, {effect}, {effect}});
+        QList<int16_t> tone(8000 * 20, 0);
+        for (qsizetype i = 0; i < 8000 * 10; ++i) {
+            tone[i] = i % 2 ? 30000 : -30000; // loud for the first ten seconds only
+        }
+        song = dir.write(QStringLiteral("song.wav"), encodeWav(tone, 8000));
+    }
+    MusicDialog* openDialog() {
+        window.findChild<QAction*>(QStringLiteral("mnuMusic"))->trigger();
+        return qobject_cast<MusicDialog*>(shown);
+    }
+    void waitForWaveform() {
+        if (!window.music().waveform() && window.music().waveformError().isEmpty()) {
+            QSignalSpy ready(&window.music(), &MusicDocument::waveformReady);
+            ASSERT_TRUE(ready.wait(10000));
+        }
+    }
+
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    NoRegistry registry;
+    MDIForm1 window{state, prompts, port, registry};
+    QDialog* shown = nullptr;
+    TempDir dir;
+    QString effect;
+    QString song;
+};
+
+} // namespace
+
+TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheTrack) {
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("Музыки нет"));
+    EXPECT_FALSE(dialog->cmdRemove->isEnabled());
+    EXPECT_FALSE(window.track().m_music->chkMusic->isEnabled());
+    EXPECT_FALSE(state.ProjectDirty);
+
+    prompts.files.push_back(song);
+    dialog->txtOffset->setValue(-200);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    EXPECT_TRUE(state.ProjectDirty);
+    EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("song.wav"));
+    EXPECT_EQ(window.music().music(), (ProjectMusic{song, -200}));
+    EXPECT_TRUE(window.track().m_music->chkMusic->isEnabled());
+    EXPECT_TRUE(window.track().m_music->chkMusic->isChecked());
+    waitForWaveform();
+    EXPECT_EQ(dialog->lblLengths->text(), QStringLiteral("Музыка 0:20, трек 0:20"));
+
+    dialog->txtOffset->setValue(300);
+    dialog->offsetFinished();
+    EXPECT_EQ(window.music().music()->offsetMs, 300);
+
+    QTest::mouseClick(dialog->cmdRemove, Qt::LeftButton);
+    EXPECT_FALSE(window.music().music());
+    EXPECT_EQ(dialog->lblLengths->text(), QStringLiteral("Трек 0:20"));
+
+    // Each change was one step; undoing all of them leaves the project as it was saved.
+    QUndoStack& undo = window.project().undoStack();
+    undo.undo();
+    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 300}));
+    undo.undo();
+    undo.undo();
+    EXPECT_FALSE(window.music().music());
+    EXPECT_FALSE(state.ProjectDirty);
+}
+
+TEST_F(MusicTest, MusicIsSavedBesideTheProjectAndComesBackWhenItOpens) {
+    window.music().setMusic(ProjectMusic{song, 40});
+    const QString prj = dir.path(QStringLiteral("show.prj"));
+    prompts.files.push_back(prj);
+    window.SaveProject();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_FALSE(state.ProjectDirty);
+    EXPECT_EQ(TempDir::read(prj), encodeProject(ProjectData{0, {effect}, {effect}}));
+    EXPECT_TRUE(TempDir::read(sidecarPathFor(prj)).contains("\"song.wav\""));
+
+    window.NewProject(0);
+    EXPECT_FALSE(window.music().music());
+    EXPECT_TRUE(window.openProjectFile(prj));
+    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 40}));
+    EXPECT_EQ(window.project().undoStack().count(), 0);
+}
+
+TEST_F(MusicTest, ADamagedSidecarIsReportedAndTheProjectOpensWithoutMusic) {
+    const QString prj = dir.write(QStringLiteral("show.prj"),
+                                  encodeProject(ProjectData{0, {effect, effect}, {effect}}));
+    dir.write(QStringLiteral("show.lumivor"), "{ not json");
+    window.music().replace({ProjectMusic{song, 0}, {}});
+    EXPECT_TRUE(window.openProjectFile(prj));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("повреждён")));
+    EXPECT_EQ(state.ManagerCount, 2);
+    EXPECT_FALSE(window.music().music());
+}
+
+TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
+    window.track().show();
+    CellGrid* grid = window.track().MSFlexGrid1;
+    const auto greyPixelsInNames = [&] {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect names = grid->geometryOfCells().cellRect(1, 0);
+        int grey = 0;
+        for (int x = names.left() + 1; x < names.right() - 1; ++x) {
+            if (image.pixelColor(x, names.top() + names.height() / 4) == QColor(205, 205, 205)) {
+                ++grey;
+            }
+        }
+        return std::pair{grey, names.width()};
+    };
+    EXPECT_EQ(greyPixelsInNames().first, 0);
+
+    window.music().setMusic(ProjectMusic{song, 0});
+    waitForWaveform();
+    // The song is loud for its first ten seconds: the first half of the effect.
+    const auto [loud, width] = greyPixelsInNames();
+    EXPECT_NEAR(loud, width / 2, 2);
+
+    // Ten seconds later the loud part starts half way through the column and runs past its end.
+    window.music().setMusic(ProjectMusic{song, 10000});
+    const auto [shifted, sameWidth] = greyPixelsInNames();
+    EXPECT_NEAR(shifted, sameWidth / 2, 2);
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect names = grid->geometryOfCells().cellRect(1, 0);
+    EXPECT_NE(image.pixelColor(names.left() + 2, names.top() + names.height() / 4),
+              QColor(205, 205, 205));
+}

@@ -1,0 +1,221 @@
+#include "EffEditor.h"
+#include "Effect.h"
+#include "FakePrompts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "RecordingPortIo.h"
+#include "Registry.h"
+#include "TempDir.h"
+#include "View.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QUndoView>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = Prompts::Answer;
+
+class UndoGroupTest : public ::testing::Test {
+protected:
+    UndoGroupTest() {
+        window.setShowModal([this](QDialog& d) { shownDialogs << d.objectName(); });
+        window.show();
+    }
+    void trigger(const char* name) {
+        QAction* a = window.findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    // The effects editor with one unsaved press on an opened effect.
+    EffEditor& changedEffect() {
+        window.openEffectFile(dir.write(QStringLiteral("e.eff"), encodeEffect(Effect(3, 10))));
+        EffEditor& editor = *window.effEditor();
+        editor.document().press(1, 1, true);
+        return editor;
+    }
+    // The scene editor with one unsaved point.
+    View& changedScene() {
+        View& view = window.view();
+        view.editor().placePoint(QPoint(10, 10));
+        return view;
+    }
+    static void activate(QWidget* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    QStringList questions() const {
+        QStringList out;
+        for (const FakePrompts::Shown& s : prompts.messages()) {
+            if (s.buttons == Prompts::Buttons::YesNoCancel) {
+                out << s.text;
+            }
+        }
+        return out;
+    }
+
+    MainModule state;
+    FakePrompts prompts;
+    RecordingPortIo port;
+    NoRegistry registry;
+    MDIForm1 window{state, prompts, port, registry};
+    QStringList shownDialogs;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(UndoGroupTest, TheActiveStackIsThatOfTheActiveWindow) {
+    QUndoGroup& group = window.undoGroup();
+    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
+    window.showEffectsEditor();
+    EffEditor* editor = window.effEditor();
+    activate(editor);
+    EXPECT_EQ(group.activeStack(), &editor->document().undoStack());
+    window.showSceneEditor();
+    activate(&window.view());
+    EXPECT_EQ(group.activeStack(), &window.view().editor().undoStack());
+    activate(&window);
+    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
+    // The history window is no document: activating it keeps the stack it shows.
+    activate(editor);
+    trigger("mnuHistory");
+    activate(window.history());
+    EXPECT_EQ(group.activeStack(), &editor->document().undoStack());
+    // A closed editor takes its stack with it; the project's is active again.
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
+}
+
+TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
+    window.showSceneEditor();
+    View& view = window.view();
+    SceneEditor& scene = view.editor();
+    for (int i = 0; i < 3; ++i) {
+        scene.placePoint(QPoint(10 * i, 10));
+    }
+    activate(&view);
+    view.findChild<QAction*>(QStringLiteral("mnuHistory"))->trigger();
+    frmHistory* history = window.history();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    QUndoView* list = history->list();
+    // The line of the state before any step, then one line per step.
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(list->model()->index(2, 0).data().toString(), QStringLiteral("Точка канала 1"));
+    const auto click = [list](int row) {
+        const QRect line = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    };
+    click(1);
+    EXPECT_EQ(scene.undoStack().index(), 1);
+    EXPECT_EQ(scene.scene().channels[0].PointCount, 1);
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("Label2_0"))->property("text"),
+              QStringLiteral("1"));
+    click(3);
+    EXPECT_EQ(scene.scene().channels[0].PointCount, 3);
+    click(0);
+    EXPECT_EQ(scene.scene().channels[0].PointCount, 0);
+    EXPECT_FALSE(scene.isModified());
+    // The saved state carries the save picture.
+    prompts.files = {dir.path(QStringLiteral("s.scn"))};
+    click(2);
+    ASSERT_TRUE(scene.saveScene());
+    EXPECT_FALSE(list->model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(list->model()->index(3, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
+    EffEditor& editor = changedEffect();
+    View& view = changedScene();
+    state.ProjectDirty = true;
+    const QByteArray effect = encodeEffect(editor.effect());
+    const QByteArray scene = encodeScene(view.editor().scene());
+    const struct Case {
+        const char* name;
+        std::vector<Answer> answers;
+        QStringList asked;
+    } cancelled[] = {
+        {"project", {Answer::Cancel}, {QStringLiteral("Сохранить проект?")}},
+        // Да with the save dialog cancelled is Отмена too.
+        {"project saved nowhere", {Answer::Yes}, {QStringLiteral("Сохранить проект?")}},
+        {"effect",
+         {Answer::No, Answer::Cancel},
+         {QStringLiteral("Сохранить проект?"), QStringLiteral("Сохранить изменения эффекта?")}},
+        {"scene",
+         {Answer::No, Answer::No, Answer::Cancel},
+         {QStringLiteral("Сохранить проект?"), QStringLiteral("Сохранить изменения эффекта?"),
+          QStringLiteral("Сохранить изменения сцены?")}},
+    };
+    for (const Case& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        prompts.answers.assign(c.answers.begin(), c.answers.end());
+        window.close();
+        EXPECT_EQ(questions(), c.asked);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(state.AppClosing);
+        EXPECT_EQ(window.effEditor(), &editor);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(encodeEffect(editor.effect()), effect);
+        EXPECT_EQ(encodeScene(view.editor().scene()), scene);
+        EXPECT_TRUE(state.ProjectDirty);
+        EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 0);
+    }
+
+    // Нет, Да (saved), Да (saved): the program closes, the editor without a question of its own.
+    const QString effectFile = dir.path(QStringLiteral("saved.eff"));
+    const QString sceneFile = dir.path(QStringLiteral("saved.scn"));
+    prompts.shown.clear();
+    prompts.answers = {Answer::No, Answer::Yes, Answer::Yes};
+    prompts.files = {effectFile, sceneFile};
+    window.close();
+    EXPECT_EQ(questions().size(), 3);
+    EXPECT_EQ(TempDir::read(effectFile), effect);
+    EXPECT_EQ(TempDir::read(sceneFile), scene);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 1);
+}
+
+TEST_F(UndoGroupTest, MenuExitAsksTheEffectAndSceneQuestionsToo) {
+    changedEffect();
+    changedScene();
+    prompts.answers = {Answer::Yes, Answer::No, Answer::No};
+    trigger("mnuExit");
+    EXPECT_EQ(prompts.messageTexts(), QStringList({QStringLiteral("Хотите выйти?"),
+                                                   QStringLiteral("Сохранить изменения эффекта?"),
+                                                   QStringLiteral("Сохранить изменения сцены?")}));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(UndoGroupTest, NewAndOpenProjectAskToSaveAChangedProject) {
+    state.ProjectDirty = true;
+    prompts.answers = {Answer::Cancel};
+    trigger("mnuNewProject");
+    EXPECT_TRUE(shownDialogs.isEmpty());
+    prompts.answers = {Answer::No};
+    trigger("mnuNewProject");
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmNewProject")});
+    EXPECT_EQ(questions(), QStringList({QStringLiteral("Сохранить проект?"),
+                                        QStringLiteral("Сохранить проект?")}));
+
+    // Да saves first, then the open dialog is shown.
+    const QString saved = dir.path(QStringLiteral("saved.prj"));
+    prompts.shown.clear();
+    prompts.answers = {Answer::Yes};
+    prompts.files = {saved, QString()};
+    trigger("mnuOpen");
+    EXPECT_EQ(TempDir::read(saved), QByteArray(" 0 \r\n 0 \r\n 0 \r\n"));
+    EXPECT_FALSE(state.ProjectDirty);
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[2].kind, QStringLiteral("open"));
+
+    // A saved project opens another without a word.
+    prompts.shown.clear();
+    trigger("mnuOpen");
+    EXPECT_TRUE(prompts.messages().empty());
+}
