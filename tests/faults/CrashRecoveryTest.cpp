@@ -8,7 +8,10 @@
 #include "RecordingPortIo.h"
 #include "Recovery.h"
 #include "Registry.h"
+#include "Scene.h"
+#include "SceneEditor.h"
 #include "TempDir.h"
+#include "View.h"
 #include "frmRecovery.h"
 
 #include <QDir>
@@ -58,6 +61,12 @@ protected:
         doc.fade({2, 3, 1, 10}, true);
         return encodeEffect(doc.effect());
     }
+    static QByteArray editedScene() {
+        FakePrompts prompts;
+        SceneEditor editor(prompts);
+        editor.placePoint(QPoint(31, 47));
+        return encodeScene(editor.scene());
+    }
     // The next start, as the program does it: the main window over the folder, and the offer.
     struct Start {
         explicit Start(const QString& root) : recovery(root) {
@@ -95,8 +104,7 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
 
     Start next(root);
     ASSERT_NE(next.offered, nullptr);
-    ASSERT_EQ(next.offered->List1->topLevelItemCount(), 1);
-    EXPECT_TRUE(next.offered->List1->topLevelItem(0)->text(0).contains(effect));
+    ASSERT_EQ(next.offered->List1->topLevelItemCount(), 2) << "the effect and the scene";
     next.offered->show();
     QTest::keyClick(next.offered, Qt::Key_Return);
 
@@ -108,6 +116,11 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
     EXPECT_TRUE(editor->document().isModified());
     EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
     EXPECT_TRUE(next.prompts.messages().empty());
+
+    SceneEditor& scene = next.window.view().editor();
+    EXPECT_EQ(encodeScene(scene.scene()), editedScene());
+    EXPECT_TRUE(scene.isModified());
+    EXPECT_TRUE(next.window.view().isVisible());
 }
 
 TEST_F(CrashRecoveryTest, ACleanExitLeavesNothingToOffer) {

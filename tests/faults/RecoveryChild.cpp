@@ -1,5 +1,6 @@
 // A run of the program for the crash tests: the main window over a recovery folder, as the
-// program starts it, with an effect opened and edited as the editor's clicks would edit it.
+// program starts it, with an effect opened and edited as the editor's clicks would edit it, and
+// a point placed on the scene.
 // The real program has no way to be told from outside to edit; this one edits at once, takes
 // its copies without waiting out the timer, says "ready" and then either runs until it is
 // killed ("edit") or closes its windows and ends as a user's exit would ("exit").
@@ -13,6 +14,8 @@
 #include "RecordingPortIo.h"
 #include "Recovery.h"
 #include "Registry.h"
+#include "SceneEditor.h"
+#include "View.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,8 +48,10 @@ int main(int argc, char* argv[]) {
     EffectDocument& doc = window.effEditor()->document();
     doc.press(1, 1, true);
     doc.fade({2, 3, 1, 10}, true);
-    for (Autosave* autosave :
-         window.findChildren<Autosave*>() + window.effEditor()->findChildren<Autosave*>()) {
+    window.view().editor().placePoint(QPoint(31, 47));
+    for (Autosave* autosave : window.findChildren<Autosave*>() +
+                                  window.effEditor()->findChildren<Autosave*>() +
+                                  window.view().findChildren<Autosave*>()) {
         autosave->tick();
     }
     recovery.writer().finish();

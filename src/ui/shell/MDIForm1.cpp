@@ -241,6 +241,7 @@ View& MDIForm1::view() {
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
         follow(m_view, m_view->editor().undoStack());
+        watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
     return *m_view;

@@ -105,6 +105,7 @@ private:
     }
     static void endOnCloseBox(QDialog* dialog);
     void watchEffect();
+    void watchScene();
     bool restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QString* error);
     void showDialog(QDialog* dialog);
     // The question before a changed project would be replaced or left; gives whether to go on.

@@ -8,6 +8,9 @@
 #include "Prompts.h"
 #include "Recovery.h"
 #include "RecoveryOffer.h"
+#include "Scene.h"
+#include "SceneEditor.h"
+#include "View.h"
 #include "frmRecovery.h"
 
 #include <memory>
@@ -21,6 +24,19 @@ void MDIForm1::setRecovery(Recovery& recovery) {
         [this] { return encodeProject(ProjectData::fromState(m_state)); },
         [this] { return m_projectPath; }, this);
     watchEffect();
+    watchScene();
+}
+
+void MDIForm1::watchScene() {
+    if (!m_recovery || !m_view) {
+        return;
+    }
+    // The scene editor is kept until the end: its copy goes when its work is saved or settled.
+    SceneEditor& editor = m_view->editor();
+    m_recovery->watch(
+        QStringLiteral("scene"), editor.undoStack(),
+        [&editor] { return encodeScene(editor.scene()); }, [&editor] { return editor.fileName(); },
+        m_view);
 }
 
 void MDIForm1::watchEffect() {
@@ -77,6 +93,9 @@ bool MDIForm1::restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QS
         showEffectsEditor();
         return m_effEditor->document().restore(bytes, copy.original, error);
     }
-    *error = QStringLiteral("Копии сцен пока не восстанавливаются.");
-    return false;
+    if (!view().editor().restore(bytes, copy.original, error)) {
+        return false;
+    }
+    showSceneEditor();
+    return true;
 }
