@@ -6,6 +6,7 @@
 #include "PortIo.h"
 #include "QtPrompts.h"
 #include "QtTranslation.h"
+#include "Recovery.h"
 #include "Registry.h"
 #include "View.h"
 
@@ -39,10 +40,21 @@ int main(int argc, char* argv[]) {
 
     MainModule state;
     QtPrompts prompts;
+    // Made before the window and ended after it, so that the window's documents take their
+    // copies away before the run's recovery folder goes.
+    Recovery recovery;
+    QString recoveryError;
+    const bool keepingCopies = recovery.begin(&recoveryError);
     NoRegistry registry;
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
+    if (keepingCopies) {
+        window.setRecovery(recovery);
+    }
     window.show();
+    if (!keepingCopies) {
+        prompts.error(recoveryError);
+    }
     const StartFiles files = startFiles(arguments).value_or(StartFiles{});
     if (!files.project.isEmpty()) {
         window.openProjectFile(files.project);
@@ -54,5 +66,6 @@ int main(int argc, char* argv[]) {
         window.view().openSceneFiles(files.scene, files.picture);
         window.showSceneEditor();
     }
+    window.offerRecovery();
     return app.exec();
 }

@@ -91,11 +91,10 @@ QByteArray encodeEffect(const Effect& effect) {
     out.append(static_cast<char>(effect.EffectType()));
     out.append(static_cast<char>(effect.FrameCount() & 0xFF));
     out.append(static_cast<char>((effect.FrameCount() >> 8) & 0xFF));
-    for (int c = 1; c <= Effect::Channels; ++c) {
-        for (int f = 1; f <= effect.FrameCount(); ++f) {
-            out.append(static_cast<char>(effect.value(c, f)));
-        }
-    }
+    // The effect is held in the file's order, so its values go in as one block: a copy of the
+    // longest effect is taken on the window's thread while the user works.
+    const std::vector<uint8_t>& values = effect.values();
+    out.append(reinterpret_cast<const char*>(values.data()), static_cast<qsizetype>(values.size()));
     return out;
 }
 

@@ -36,6 +36,8 @@ public:
     // channel 1..16, frame 1..FrameCount()
     uint8_t value(int channel, int frame) const { return m_data[index(channel, frame)]; }
     void setValue(int channel, int frame, uint8_t v) { m_data[index(channel, frame)] = v; }
+    // Every value, channel-major as the file holds them: channel 1's frames first.
+    const std::vector<uint8_t>& values() const { return m_data; }
     // Frames first..last of one channel, side by side as the file keeps them.
     std::span<const uint8_t> run(int channel, int first, int last) const {
         return {m_data.data() + index(channel, first), static_cast<size_t>(last - first + 1)};

@@ -63,6 +63,21 @@ bool EffectDocument::open(const QString& path, QString* error, QString* notice) 
     return true;
 }
 
+bool EffectDocument::restore(const QByteArray& bytes, const QString& original, QString* error) {
+    std::optional<Effect> read = decodeEffect(bytes, error);
+    if (!read) {
+        return false;
+    }
+    m_effect = std::move(*read);
+    m_hasEffect = true;
+    m_fileName = original;
+    m_undo.clear();
+    // No state of the stack matches what the file holds.
+    m_undo.resetClean();
+    emit loaded();
+    return true;
+}
+
 bool EffectDocument::save(const QString& path, QString* error) {
     if (!writeEffectFile(path, m_effect, error)) {
         return false;

@@ -48,6 +48,10 @@ public:
     // `notice` gets a text for the user when values had to be mended (an on/off file holding
     // values other than 0 and 15), and is emptied otherwise.
     bool open(const QString& path, QString* error, QString* notice);
+    // Unsaved work brought back from a copy: the effect in `bytes` as a changed document that
+    // belongs to `original`, so that saving it writes that file. A damaged copy leaves
+    // everything as it was and gives the reason in `error`.
+    bool restore(const QByteArray& bytes, const QString& original, QString* error);
     // Writes atomically; on failure the file that was there and the file name stay.
     bool save(const QString& path, QString* error);
 

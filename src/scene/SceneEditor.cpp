@@ -97,9 +97,31 @@ bool SceneEditor::openSceneFile(const QString& path) {
         m_prompts.error(error);
         return false;
     }
-    m_title = Title + u':' + path;
     m_undo.clear();
-    m_scene = *loaded;
+    show(*loaded, Title + u':' + path);
+    return true;
+}
+
+bool SceneEditor::restore(const QByteArray& bytes, const QString& original, QString* error) {
+    std::optional<Scene> read = decodeScene(bytes, error);
+    if (!read) {
+        return false;
+    }
+    m_undo.clear();
+    // No state of the stack matches what the file holds.
+    m_undo.resetClean();
+    show(*read, original.isEmpty() ? Title : Title + u':' + original);
+    return true;
+}
+
+QString SceneEditor::fileName() const {
+    const QString named = Title + u':';
+    return m_title.startsWith(named) ? m_title.mid(named.size()) : QString();
+}
+
+void SceneEditor::show(const Scene& scene, const QString& title) {
+    m_title = title;
+    m_scene = scene;
     m_surface.setFillColor(toRgb(m_scene.BackgroundColor));
     if (m_renderer.GridOn) {
         m_renderer.DrawGrid();
@@ -108,7 +130,6 @@ bool SceneEditor::openSceneFile(const QString& path) {
     CurrentChanel = 0;
     m_renderer.ColorDetect();
     emit changed();
-    return true;
 }
 
 bool SceneEditor::showPicture() {

@@ -63,6 +63,11 @@ public:
     void loadBackground();
     // The same commands for a file named without the dialog (the program's command line).
     bool openSceneFile(const QString& path);
+    // Unsaved work brought back from a copy: the scene in `bytes` as a changed scene that belongs
+    // to `original`. A damaged copy leaves everything as it was and gives the reason in `error`.
+    bool restore(const QByteArray& bytes, const QString& original, QString* error);
+    // The file last opened or saved; empty before either and after «Новая сцена».
+    QString fileName() const;
     bool loadBackgroundFile(const QString& path);
 
     // "Вид" menu.
@@ -88,6 +93,8 @@ signals:
     void changed();
 
 private:
+    // The scene read or restored replaces the one held and is drawn afresh under `title`.
+    void show(const Scene& scene, const QString& title);
     // What the steps run; each announces the change.
     void putPoint(int channel, int slot, QPoint at);
     void takePoint(int channel, int slot, QPoint old);

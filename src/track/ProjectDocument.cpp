@@ -137,6 +137,12 @@ void ProjectDocument::open(const ProjectData& project) {
     replace(project, true);
 }
 
+void ProjectDocument::restore(const ProjectData& project) {
+    replace(project, true);
+    m_undo.resetClean();
+    m_state.ProjectDirty = true;
+}
+
 void ProjectDocument::replace(const ProjectData& project, bool opened) {
     const bool changed = m_state.ProjectDirty;
     project.applyTo(m_state);

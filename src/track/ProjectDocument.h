@@ -59,6 +59,8 @@ public:
     // changed, so that closing asks to save what would be lost.
     void newProject(uint8_t type);
     void open(const ProjectData& project);
+    // Unsaved work brought back from a copy: opened, and changed until it is saved.
+    void restore(const ProjectData& project);
 
 signals:
     void managerAdded(int line);

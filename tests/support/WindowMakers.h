@@ -21,6 +21,7 @@
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
+#include "frmRecovery.h"
 #include "frmTransmission.h"
 
 #include <QUndoGroup>
@@ -105,6 +106,19 @@ inline const std::vector<WindowMaker>& windowMakers() {
              auto dialog = std::make_unique<frmTransmission>(c.state, c.prompts, c.port);
              dialog->setShowModal([](QDialog&) {});
              return dialog;
+         }},
+        {"frmRecovery",
+         [](WindowContext&) -> Made {
+             const QDateTime taken = QDateTime::currentDateTime();
+             const std::vector<RecoveryCopy> copies = {
+                 {QStringLiteral("effect"),
+                  QStringLiteral("/home/user/Шоу/Новогодний вечер/Бегущие огни по кругу.eff"),
+                  taken,
+                  {},
+                  {}},
+                 {QStringLiteral("project"), {}, taken.addSecs(-90), {}, {}},
+             };
+             return std::make_unique<frmRecovery>(copies, [](frmRecovery::Choice) {});
          }},
         {"MusicDialog",
          [](WindowContext& c) -> Made {

@@ -10,6 +10,8 @@
 #include "PaletteBox.h"
 #include "PreviewPanel.h"
 #include "Prompts.h"
+#include "RecentFiles.h"
+#include "RecentMenu.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -21,6 +23,7 @@
 namespace {
 const QString Caption = QStringLiteral("Редактор Эффектов");
 const QString Filter = QStringLiteral("Эффекты *.eff|*.eff");
+const QString RecentKind = QStringLiteral("effects");
 constexpr int FrameWidth = 400;   // twips
 constexpr int ChannelWidth = 250; // twips, the channel number column
 constexpr int HeaderHeight = 200; // twips, the frame number row
@@ -111,6 +114,11 @@ void EffEditor::connectControls() {
     both(nullptr, u.mnuShowValues, &EffEditor::toggleShowValues);
     both(nullptr, u.mnuShowParameters, &EffEditor::showParameters);
     connect(u.mnuExit, &QAction::triggered, this, &QWidget::close);
+    addRecentFiles(u.mnuFile, u.mnuExit, RecentKind, m_prompts, [this](const QString& path) {
+        if (settleChanges()) {
+            openEffectFile(path);
+        }
+    });
     connect(u.Command14, &QPushButton::clicked, this, [this] { setLocked(!m_doc.EditLocked()); });
     connect(u.Check2, &QPushButton::toggled, this, &EffEditor::setSelectMode);
     for (int k = 0; k < 16; ++k) {
@@ -295,6 +303,7 @@ bool EffEditor::openEffectFile(const QString& path) {
     if (!notice.isEmpty()) {
         m_prompts.message(notice, QStringLiteral("Предупреждение"), Prompts::Icon::Warning);
     }
+    RecentFiles(RecentKind).add(path);
     return true;
 }
 
@@ -311,6 +320,7 @@ bool EffEditor::saveEffect() {
         m_prompts.error(error);
         return false;
     }
+    RecentFiles(RecentKind).add(path);
     return true;
 }
 

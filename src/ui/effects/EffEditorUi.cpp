@@ -111,6 +111,8 @@ QAction* item(QMenu* menu, const char* name, const char* text, QKeySequence keys
 
 void EffEditorUi::build(QMainWindow* window) {
     QMenu* file = window->menuBar()->addMenu(QStringLiteral("Файл"));
+    mnuFile = file;
+    file->setObjectName(QStringLiteral("mnuFile"));
     mnuNew = item(file, "mnuNew", "Создать эффект", QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuOpen = item(file, "mnuOpen", "Открыть", QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuSave = item(file, "mnuSave", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));

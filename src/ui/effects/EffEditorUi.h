@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -60,6 +61,7 @@ struct EffEditorUi {
     std::array<QLabel*, 16> Label5{};
     PreviewControls preview;
 
+    QMenu* mnuFile = nullptr; // «Файл», with the recent effects above «Выход»
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;

@@ -8,6 +8,8 @@
 #include "MainModule.h"
 #include "MusicDocument.h"
 #include "Prompts.h"
+#include "RecentFiles.h"
+#include "RecentMenu.h"
 #include "SceneWidgets.h"
 #include "Twips.h"
 #include "UndoActions.h"
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString RecentKind = QStringLiteral("scenes");
 
 constexpr int PreviewPixels = 495 / TwipsPerPixel;
 
@@ -147,17 +150,30 @@ QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     connect(item, &QAction::triggered, this, [this, command] {
+        const QString before = m_editor.title();
         command(m_editor);
         refresh();
+        listSceneFile(before);
     });
     return item;
 }
 
 void View::openSceneFiles(const QString& scene, const QString& picture) {
+    const QString before = m_editor.title();
     if (m_editor.openSceneFile(scene) && !picture.isEmpty()) {
         m_editor.loadBackgroundFile(picture);
     }
     refresh();
+    listSceneFile(before);
+}
+
+void View::listSceneFile(const QString& titleBefore) {
+    // The title names the file once it was opened or saved, and only then.
+    const QString prefix = SceneEditor::Title + u':';
+    const QString& title = m_editor.title();
+    if (title != titleBefore && title.startsWith(prefix)) {
+        RecentFiles(RecentKind).add(title.mid(prefix.size()));
+    }
 }
 
 QMenuBar* View::buildMenus() {
@@ -175,6 +191,11 @@ QMenuBar* View::buildMenus() {
     QAction* exit = file->addAction(QStringLiteral("Выход"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::hide);
+    addRecentFiles(file, exit, RecentKind, m_prompts, [this](const QString& path) {
+        if (m_editor.settleChanges()) {
+            openSceneFiles(path, {});
+        }
+    });
 
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("mnuView"));

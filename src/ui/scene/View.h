@@ -66,6 +66,9 @@ private:
     // surface.
     void refresh();
 
+    // A scene just opened or saved joins the recent scenes of «Файл».
+    void listSceneFile(const QString& titleBefore);
+
     const MusicDocument* m_music = nullptr;
     const MainModule& m_state;
     Prompts& m_prompts;

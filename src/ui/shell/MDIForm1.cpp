@@ -9,7 +9,10 @@
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "Prompts.h"
+#include "RecentFiles.h"
+#include "RecentMenu.h"
 #include "Registry.h"
+#include "RememberedPlace.h"
 #include "Track.h"
 #include "Twips.h"
 #include "UndoActions.h"
@@ -32,6 +35,7 @@
 
 namespace {
 const QString ProjectFilter = QStringLiteral("Проекты *.prj|*.prj");
+const QString RecentKind = QStringLiteral("projects");
 } // namespace
 
 MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& registry,
@@ -55,13 +59,19 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
 
     // Start-up, in this order.
     m_manager = new Manager(m_project, m_prompts);
-    addChild(m_manager, Manager::designGeometry(), true)->show();
+    QMdiSubWindow* managerFrame = addChild(m_manager, Manager::designGeometry(), true);
+    managerFrame->show();
     m_track =
         new Track(m_project, m_prompts, *m_manager, [this]() -> SceneTarget& { return view(); });
     connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
+    QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
+    trackFrame->show();
     m_track->setMusic(m_music);
-    addChild(m_track, Track::designGeometry(), false)->show();
     placeAtFirstStart();
+    rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
+    const QRect inside(QPoint(0, 0), geometry().size());
+    rememberPlaceOf(managerFrame, m_manager->objectName(), inside, QSize(0, 0));
+    rememberPlaceOf(trackFrame, m_track->objectName(), inside, QSize(0, 0));
     m_state.AppClosing = false;
     m_state.AppFolder = findAppFolder(QCoreApplication::applicationDirPath());
     m_state.PortDriverReady = m_port.InitializeWinIo();
@@ -160,7 +170,12 @@ void MDIForm1::buildMenus() {
     });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
-    addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+    QAction* exit = addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
+    addRecentFiles(file, exit, RecentKind, m_prompts, [this](const QString& path) {
+        if (settleProject(QStringLiteral("Открыть проект"))) {
+            openProjectFile(path);
+        }
+    });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
@@ -224,7 +239,9 @@ View& MDIForm1::view() {
         m_view->setMusic(m_music);
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
+        rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
         follow(m_view, m_view->editor().undoStack());
+        watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
     return *m_view;
@@ -235,6 +252,9 @@ void MDIForm1::showEffectsEditor() {
         m_effEditor =
             new EffEditor(m_state, m_prompts, [this]() -> SceneTarget& { return view(); });
         connect(m_effEditor, &EffEditor::sceneWanted, this, &MDIForm1::showSceneEditor);
+        rememberPlaceOf(m_effEditor, m_effEditor->objectName(), screen()->availableGeometry(),
+                        FrameReserve);
+        watchEffect();
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
         follow(m_effEditor, m_effEditor->document().undoStack());
         // The effect's stack leaves the group with the editor; the project's takes its place.
@@ -305,6 +325,8 @@ bool MDIForm1::openProjectFile(const QString& path) {
         return false;
     }
     m_project.open(*project);
+    m_projectPath = path;
+    RecentFiles(RecentKind).add(path);
     // The music is an addition: whatever is wrong with it, the project is open.
     const SidecarReading sidecar = readSidecar(path);
     m_music.replace(sidecar.sidecar);
@@ -332,6 +354,8 @@ bool MDIForm1::SaveProject() {
         return false;
     }
     m_project.markSaved();
+    m_projectPath = path;
+    RecentFiles(RecentKind).add(path);
     return true;
 }
 

@@ -26,6 +26,8 @@ class QAction;
 class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
+class Recovery;
+struct RecoveryCopy;
 
 // The main window: the frame of the program, its menu, the manager and the track inside it, and
 // the start-up and closing of the whole program.
@@ -71,6 +73,11 @@ public:
     void openEffectFile(const QString& path);
     void showSceneEditor();
     void showProjectInfo();
+    // Keeps copies of the unsaved work of the project and the effects editor in `recovery`.
+    void setRecovery(Recovery& recovery);
+    // Offers, modal over this window, the work that a run which did not end cleanly left.
+    void offerRecovery();
+
     // "Выход" in the menu: asks, then leaves through the same closing steps as the close box.
     void exitFromMenu();
 
@@ -97,6 +104,9 @@ private:
         m_showModal(*kept);
     }
     static void endOnCloseBox(QDialog* dialog);
+    void watchEffect();
+    void watchScene();
+    bool restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QString* error);
     void showDialog(QDialog* dialog);
     // The question before a changed project would be replaced or left; gives whether to go on.
     bool settleProject(const QString& title);
@@ -122,5 +132,7 @@ private:
     QPointer<View> m_view;
     QPointer<frmNewProject> m_newProject;
     QPointer<frmTransmission> m_transmission;
+    QString m_projectPath; // the file last opened or saved; empty for a new project
+    Recovery* m_recovery = nullptr;
     bool m_closed = false;
 };

@@ -31,3 +31,12 @@ QPoint placeBeside(const QRect& frame, const QSize& size, const QRect& screen) {
                              screen.top() + screen.height());
     return QPoint(x, y);
 }
+
+QRect keptOnScreen(const QRect& place, const QRect& screen, const QSize& reserve) {
+    const QSize size = place.size().boundedTo(screen.size() - reserve);
+    const int x = keptInside(place.x(), size.width() + reserve.width(), screen.left(),
+                             screen.left() + screen.width());
+    const int y = keptInside(place.y(), size.height() + reserve.height(), screen.top(),
+                             screen.top() + screen.height());
+    return QRect(QPoint(x, y), size);
+}

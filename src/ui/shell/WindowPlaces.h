@@ -16,3 +16,7 @@ QRect mainWindowPlace(const QRect& design, const QSize& needed, const QRect& scr
 // left, else against the screen's right edge, covering as little of the main window as the
 // screen allows; its top edge is the main window's, kept on `screen`.
 QPoint placeBeside(const QRect& frame, const QSize& size, const QRect& screen);
+
+// A place the user left a window at, for a screen that may have shrunk since: no larger than the
+// screen (less `reserve` for the window manager's frame), then moved back onto it.
+QRect keptOnScreen(const QRect& place, const QRect& screen, const QSize& reserve = FrameReserve);

@@ -37,3 +37,23 @@ TEST(WindowPlaces, AWindowOpensBesideTheMainWindowCoveringAsLittleAsTheScreenAll
         EXPECT_EQ(placeBeside(row.frame, size, screen), row.expected) << row.name;
     }
 }
+
+TEST(WindowPlaces, ARememberedPlaceIsKeptOnAScreenSmallerThanTheOneItWasLeftOn) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize none(0, 0);
+    const struct {
+        const char* name;
+        QRect place;
+        QSize reserve;
+        QRect expected;
+    } table[] = {
+        {"inside the screen", {100, 80, 600, 400}, FrameReserve, {100, 80, 600, 400}},
+        {"right of the screen's edge", {1500, 80, 600, 400}, FrameReserve, {408, 80, 600, 400}},
+        {"above and left of it", {-300, -50, 600, 400}, FrameReserve, {0, 0, 600, 400}},
+        {"larger than the screen", {200, 100, 1800, 1000}, FrameReserve, {0, 0, 1008, 728}},
+        {"a child window, no frame to reserve", {900, 700, 300, 200}, none, {724, 568, 300, 200}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(keptOnScreen(row.place, screen, row.reserve), row.expected) << row.name;
+    }
+}

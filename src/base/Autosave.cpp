@@ -1,0 +1,61 @@
+#include "Autosave.h"
+
+#include "RecoveryCopy.h"
+#include "RecoveryWriter.h"
+
+#include <QDateTime>
+#include <QUndoStack>
+
+Autosave::Autosave(RecoveryWriter& writer, const QString& base, const QString& kind,
+                   QUndoStack& stack, Snapshot snapshot, Original original, QObject* parent)
+    : QObject(parent), m_writer(writer), m_kind(kind),
+      m_dataPath(base + RecoveryCopy::extensionOf(kind)),
+      m_notePath(base + QStringLiteral(".note")), m_stack(stack), m_snapshot(std::move(snapshot)),
+      m_original(std::move(original)) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(DelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &Autosave::tick);
+    connect(&stack, &QUndoStack::indexChanged, this, &Autosave::changed);
+    connect(&stack, &QUndoStack::cleanChanged, this, &Autosave::changed);
+    // Work handed over already changed (restored from an earlier copy) is copied as any change.
+    if (!stack.isClean()) {
+        changed();
+    }
+}
+
+Autosave::~Autosave() {
+    removeCopy();
+}
+
+void Autosave::changed() {
+    if (m_stack.isClean()) {
+        m_timer.stop();
+        removeCopy();
+        return;
+    }
+    ++m_changes;
+    if (!m_timer.isActive()) {
+        m_timer.start();
+    }
+}
+
+void Autosave::tick() {
+    m_timer.stop();
+    if (m_stack.isClean() || m_changes == m_copied) {
+        return;
+    }
+    const RecoveryCopy note{m_kind, m_original(), QDateTime::currentDateTimeUtc(), {}, {}};
+    m_writer.write(m_dataPath, m_snapshot(), m_notePath, note.note());
+    m_copied = m_changes;
+    m_hasCopy = true;
+    ++m_copies;
+}
+
+void Autosave::removeCopy() {
+    if (m_hasCopy) {
+        m_writer.remove({m_dataPath, m_notePath});
+        m_hasCopy = false;
+        m_copied = 0;
+        m_changes = 0;
+    }
+}

@@ -1,0 +1,172 @@
+// A run killed in the middle of editing, and the start after it.
+#include "EffEditor.h"
+#include "Effect.h"
+#include "EffectDocument.h"
+#include "FakePrompts.h"
+#include "MDIForm1.h"
+#include "MainModule.h"
+#include "RecordingPortIo.h"
+#include "Recovery.h"
+#include "Registry.h"
+#include "Scene.h"
+#include "SceneEditor.h"
+#include "TempDir.h"
+#include "View.h"
+#include "frmRecovery.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class CrashRecoveryTest : public ::testing::Test {
+protected:
+    CrashRecoveryTest() {
+        QString error;
+        EXPECT_TRUE(writeEffectFile(effect, Effect(3, 40), &error));
+    }
+    ~CrashRecoveryTest() override {
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished();
+        }
+    }
+    // Starts a run that edits the effect and has its copy in the folder once it says so.
+    void startEditing(const char* mode) {
+        child.start(QStringLiteral(RECOVERY_CHILD), {QString::fromLatin1(mode), root, effect});
+        ASSERT_TRUE(child.waitForStarted());
+        while (!child.canReadLine()) {
+            ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().data();
+        }
+        ASSERT_EQ(child.readLine().trimmed(), "ready");
+    }
+    void killChild() {
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+    }
+    // What the editor holds after the same edits as the run's.
+    QByteArray editedBytes() const {
+        EffectDocument doc;
+        QString error;
+        QString notice;
+        EXPECT_TRUE(doc.open(effect, &error, &notice));
+        doc.press(1, 1, true);
+        doc.fade({2, 3, 1, 10}, true);
+        return encodeEffect(doc.effect());
+    }
+    static QByteArray editedScene() {
+        FakePrompts prompts;
+        SceneEditor editor(prompts);
+        editor.placePoint(QPoint(31, 47));
+        return encodeScene(editor.scene());
+    }
+    // The next start, as the program does it: the main window over the folder, and the offer.
+    struct Start {
+        explicit Start(const QString& root) : recovery(root) {
+            QString error;
+            EXPECT_TRUE(recovery.begin(&error));
+            window.setShowModal([this](QDialog& d) { offered = qobject_cast<frmRecovery*>(&d); });
+            window.setRecovery(recovery);
+            window.show();
+            window.offerRecovery();
+        }
+        Recovery recovery;
+        MainModule state;
+        FakePrompts prompts;
+        RecordingPortIo port;
+        NoRegistry registry;
+        MDIForm1 window{state, prompts, port, registry};
+        QPointer<frmRecovery> offered;
+    };
+
+    TempDir dir;
+    const QString root = dir.path("recovery");
+    const QString effect = dir.path("show.eff");
+    QProcess child;
+};
+
+} // namespace
+
+TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExactBytes) {
+    startEditing("edit");
+    {
+        Start second(root);
+        EXPECT_EQ(second.offered, nullptr) << "a run still going is not a crashed one";
+    }
+    killChild();
+
+    Start next(root);
+    ASSERT_NE(next.offered, nullptr);
+    ASSERT_EQ(next.offered->List1->topLevelItemCount(), 2) << "the effect and the scene";
+    next.offered->show();
+    QTest::keyClick(next.offered, Qt::Key_Return);
+
+    EffEditor* editor = next.window.effEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(encodeEffect(editor->effect()), editedBytes());
+    EXPECT_NE(encodeEffect(editor->effect()), TempDir::read(effect)) << "the file is untouched";
+    EXPECT_EQ(editor->document().fileName(), effect);
+    EXPECT_TRUE(editor->document().isModified());
+    EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
+    EXPECT_TRUE(next.prompts.messages().empty());
+
+    SceneEditor& scene = next.window.view().editor();
+    EXPECT_EQ(encodeScene(scene.scene()), editedScene());
+    EXPECT_TRUE(scene.isModified());
+    EXPECT_TRUE(next.window.view().isVisible());
+}
+
+TEST_F(CrashRecoveryTest, ACleanExitLeavesNothingToOffer) {
+    startEditing("exit");
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    Start next(root);
+    EXPECT_EQ(next.offered, nullptr);
+}
+
+TEST_F(CrashRecoveryTest, ADamagedCopyIsReportedAndKeptAndLaterOffersItAgain) {
+    startEditing("edit");
+    killChild();
+    QString copy;
+    for (const QString& run : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name : QDir(root + u'/' + run).entryList({QStringLiteral("*.eff")})) {
+            copy = root + u'/' + run + u'/' + name;
+        }
+    }
+    ASSERT_FALSE(copy.isEmpty());
+    {
+        Start later(root);
+        ASSERT_NE(later.offered, nullptr);
+        later.offered->cmdLater->click();
+    }
+    ASSERT_TRUE(QFile::resize(copy, 10));
+
+    Start next(root);
+    ASSERT_NE(next.offered, nullptr) << "«Позже» keeps the copies for the next start";
+    next.offered->cmdRestore->click();
+    ASSERT_EQ(next.prompts.messages().size(), 1u);
+    EXPECT_TRUE(next.prompts.messages()[0].text.contains(copy));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(next.window.effEditor() && next.window.effEditor()->document().isModified());
+}
+
+TEST_F(CrashRecoveryTest, DeleteTakesTheCopiesAway) {
+    startEditing("edit");
+    killChild();
+    {
+        Start next(root);
+        ASSERT_NE(next.offered, nullptr);
+        next.offered->cmdDelete->click();
+    }
+    EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    Start after(root);
+    EXPECT_EQ(after.offered, nullptr);
+}
