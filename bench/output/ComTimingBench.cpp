@@ -3,6 +3,7 @@
 // pacing, so the figures show scheduling, not the wire.
 #include "DeviceSinks.h"
 #include "FrameTiming.h"
+#include "PtyArrivals.h"
 #include "RecordingPortIo.h"
 
 #include <benchmark/benchmark.h>
@@ -36,23 +37,8 @@ struct Pty {
 // Timestamps the arrival of every complete frame on the master side.
 Arrivals readFrames(int master) {
     Arrivals arrivals;
-    size_t total = 0;
-    char buf[4096];
-    while (arrivals.size() < Frames) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) {
-            break;
-        }
-        const ssize_t n = read(master, buf, sizeof buf);
-        const Clock::time_point now = Clock::now();
-        if (n <= 0) {
-            break;
-        }
-        total += static_cast<size_t>(n);
-        while (total >= (arrivals.size() + 1) * FrameBytes) {
-            arrivals.push_back(now);
-        }
-    }
+    readArrivals(
+        master, FrameBytes, 5000, true, [&] { return arrivals.size() < Frames; }, arrivals);
     return arrivals;
 }
 

@@ -4,6 +4,8 @@
 // program's summary) and received, the drift and lateness of the arrivals, and the program's
 // memory a minute in and at the end.
 // Usage: soak_reader MINUTES LUMIVOR PROJECT.prj
+#include "PtyArrivals.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -89,23 +91,8 @@ int main(int argc, char** argv) {
     arrivals.reserve(static_cast<size_t>(minutes * 60 * 1000 / IntervalMs) + 1000);
     std::atomic<bool> reading{true};
     std::thread reader([&] {
-        size_t total = 0;
-        char buf[4096];
-        while (reading) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) {
-                continue;
-            }
-            const ssize_t n = read(master, buf, sizeof buf);
-            const Clock::time_point now = Clock::now();
-            if (n <= 0) {
-                break;
-            }
-            total += static_cast<size_t>(n);
-            while (total >= (arrivals.size() + 1) * FrameBytes) {
-                arrivals.push_back(now);
-            }
-        }
+        readArrivals(
+            master, FrameBytes, 200, false, [&] { return reading.load(); }, arrivals);
     });
 
     const Clock::time_point start = Clock::now();
