@@ -21,65 +21,65 @@ class PaletteBox;
 
 // The controls of the "Воспроизведение" frame, for the preview player to drive.
 struct PreviewControls {
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Command12 = nullptr; // play / stop
-    QPushButton* Command13 = nullptr; // pause, disabled while stopped
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label3 = nullptr; // state
-    QLabel* Label1 = nullptr; // frame counter
-    QSlider* Slider1 = nullptr;
-    QLabel* Label4 = nullptr;    // speed
-    QLabel* Label6 = nullptr;    // time
-    QCheckBox* Check1 = nullptr; // show on scene
-    QCheckBox* Check3 = nullptr; // loop
-    QTimer* Timer1 = nullptr;
-    std::array<QLabel*, 16> Picture2{}; // indicator box of channel k + 1
+    QGroupBox* Frame2 = nullptr;          // «Воспроизведение»
+    QPushButton* Command12 = nullptr;     // play / stop
+    QPushButton* Command13 = nullptr;     // pause, disabled while stopped
+    QProgressBar* ProgressBar1 = nullptr; // the frame shown against the frame count
+    QLabel* Label3 = nullptr;             // state
+    QLabel* Label1 = nullptr;             // frame counter
+    QSlider* Slider1 = nullptr;           // milliseconds per frame, 50..200
+    QLabel* Label4 = nullptr;             // speed
+    QLabel* Label6 = nullptr;             // time
+    QCheckBox* Check1 = nullptr;          // show on scene
+    QCheckBox* Check3 = nullptr;          // loop
+    QTimer* Timer1 = nullptr;             // the preview's frame clock
+    std::array<QLabel*, 16> Picture2{};   // indicator box of channel k + 1
 };
 
 // Every control and menu item of the effects editor, placed as designed. Building them is all
 // this does; the editor connects them to its operations.
 struct EffEditorUi {
-    QWidget* client = nullptr; // the inner area below the menu bar
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QPushButton* Command9 = nullptr;
-    QPushButton* Command14 = nullptr;
-    CellGrid* MSFlexGrid1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QPushButton* Command11 = nullptr;
-    QPushButton* Command10 = nullptr;
-    QPushButton* Check2 = nullptr; // the selection-mode toggle
-    QLabel* Label2 = nullptr;
-    QLabel* Label7 = nullptr; // selected frames
-    std::array<PaletteBox*, 16> Picture1{};
-    std::array<QLabel*, 16> Label5{};
+    QWidget* client = nullptr;              // the inner area below the menu bar
+    QPushButton* Command5 = nullptr;        // a new effect, through the wizard
+    QPushButton* Command1 = nullptr;        // open an effect file
+    QPushButton* Command2 = nullptr;        // save the effect
+    QPushButton* Command3 = nullptr;        // copy the selected frames
+    QPushButton* Command4 = nullptr;        // paste the copied frames at the current frame
+    QPushButton* Command6 = nullptr;        // delete the selected frames
+    QPushButton* Command7 = nullptr;        // delete from the current frame to the end
+    QPushButton* Command8 = nullptr;        // switch the selection on
+    QPushButton* Command9 = nullptr;        // switch the selection off
+    QPushButton* Command14 = nullptr;       // lock or unlock the effect
+    CellGrid* MSFlexGrid1 = nullptr;        // the effect: channels by frames
+    QGroupBox* Frame1 = nullptr;            // the selection's tools
+    QPushButton* Command11 = nullptr;       // fade the selection out
+    QPushButton* Command10 = nullptr;       // fade the selection in
+    QPushButton* Check2 = nullptr;          // the selection-mode toggle
+    QLabel* Label2 = nullptr;               // «Выделено:»
+    QLabel* Label7 = nullptr;               // selected frames
+    std::array<PaletteBox*, 16> Picture1{}; // the palette: fill the selection with a brightness
+    std::array<QLabel*, 16> Label5{};       // the palette's brightness digits
     PreviewControls preview;
 
-    QMenu* mnuFile = nullptr; // «Файл», with the recent effects above «Выход»
-    QAction* mnuNew = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSave = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuUndo = nullptr;    // «Отменить: …», the last step by name
-    QAction* mnuRedo = nullptr;    // «Повторить: …»
-    QAction* mnuHistory = nullptr; // the list of steps
-    QAction* mnuCopy = nullptr;
-    QAction* mnuPaste = nullptr;
-    QAction* mnuAddFrames = nullptr;
-    QAction* mnuDelete = nullptr;
-    QAction* mnuDeleteToEnd = nullptr;
-    QAction* mnuFadeIn = nullptr;
-    QAction* mnuFadeOut = nullptr;
-    QAction* mnuOn = nullptr;
-    QAction* mnuOff = nullptr;
-    QAction* mnuShowValues = nullptr;
-    QAction* mnuShowParameters = nullptr;
+    QMenu* mnuFile = nullptr;          // «Файл», with the recent effects above «Выход»
+    QAction* mnuNew = nullptr;         // «Создать эффект»: the wizard
+    QAction* mnuOpen = nullptr;        // «Открыть»
+    QAction* mnuSave = nullptr;        // «Сохранить»
+    QAction* mnuExit = nullptr;        // close the editor
+    QAction* mnuUndo = nullptr;        // «Отменить: …», the last step by name
+    QAction* mnuRedo = nullptr;        // «Повторить: …»
+    QAction* mnuHistory = nullptr;     // the list of steps
+    QAction* mnuCopy = nullptr;        // as Command3
+    QAction* mnuPaste = nullptr;       // as Command4
+    QAction* mnuAddFrames = nullptr;   // open the add-frames dialog
+    QAction* mnuDelete = nullptr;      // as Command6
+    QAction* mnuDeleteToEnd = nullptr; // as Command7
+    QAction* mnuFadeIn = nullptr;      // as Command10
+    QAction* mnuFadeOut = nullptr;     // as Command11
+    QAction* mnuOn = nullptr;          // as Command8
+    QAction* mnuOff = nullptr;         // as Command9
+    QAction* mnuShowValues = nullptr;  // show each cell's value
+    QAction* mnuShowParameters = nullptr; // the effect's channels, gradations and frames
 
     void build(QMainWindow* window);
 };

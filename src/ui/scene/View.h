@@ -76,14 +76,15 @@ private:
     QString m_appFolder;
     SceneSurface m_preview;
 
-    QGroupBox* Frame1;
-    std::array<QLabel*, Scene::Channels> Label1{};
-    std::array<Swatch*, Scene::Channels> Picture2{};
-    std::array<QRadioButton*, Scene::Channels> Option1{};
-    std::array<QLabel*, Scene::Channels> Label2{};
-    QSlider* Slider1;
-    SurfaceBox* Picture3;
-    QPushButton* Command2;
-    SurfaceBox* Picture1;
+    QGroupBox* Frame1; // «Рисование»: the channels and the tools
+    std::array<QLabel*, Scene::Channels> Label1{}; // the channel numbers
+    std::array<Swatch*, Scene::Channels>
+        Picture2{}; // each channel's colour; a click selects, a double click chooses
+    std::array<QRadioButton*, Scene::Channels> Option1{}; // the channel the points go to
+    std::array<QLabel*, Scene::Channels> Label2{};        // each channel's point count
+    QSlider* Slider1;                                     // the point size
+    SurfaceBox* Picture3;                                 // the point size, drawn
+    QPushButton* Command2;                                // lock or unlock drawing
+    SurfaceBox* Picture1; // the scene: the picture with the channels' points
     QAction* m_gridItem = nullptr;
 };
