@@ -4,6 +4,7 @@
 #include "Effect.h"
 #include "FakePrompts.h"
 #include "MainModule.h"
+#include "MainWindowParts.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "ProjectFile.h"
@@ -30,25 +31,15 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected MainWindowParts {
 protected:
     MainWindowTest() {
         window.setShowModal(
             [this](QDialog& d) { shownDialogs << d.objectName() + u'|' + d.windowTitle(); });
         window.show();
     }
-    void trigger(const char* name) {
-        QAction* a = window.findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
-    }
     QWidget& frameOf(QWidget& child) { return *child.parentWidget(); }
 
-    MainModule state;
-    FakePrompts prompts;
-    RecordingPortIo port;
-    NoRegistry registry;
-    MDIForm1 window{state, prompts, port, registry};
     QStringList shownDialogs;
     TempDir dir;
 };

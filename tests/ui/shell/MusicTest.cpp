@@ -3,6 +3,7 @@
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "MainWindowParts.h"
 #include "Manager.h"
 #include "MusicDialog.h"
 #include "MusicDocument.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // The main window over a project of one 200-frame effect, and a 20-second song beside it.
-class MusicTest : public ::testing::Test {
+class MusicTest : public ::testing::Test, protected MainWindowParts {
 protected:
     MusicTest() {
         window.setShowModal([this](QDialog& d) { shown = &d; });
@@ -53,13 +54,7 @@ protected:
         }
     }
 
-    MainModule state;
-    FakePrompts prompts;
-    RecordingPortIo port;
-    NoRegistry registry;
-    MDIForm1 window{state, prompts, port, registry};
     QDialog* shown = nullptr;
-    TempDir dir;
     QString effect;
     QString song;
 };

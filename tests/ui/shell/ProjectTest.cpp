@@ -2,6 +2,7 @@
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "MainWindowParts.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "ProjectFile.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-class ProjectTest : public ::testing::Test {
+class ProjectTest : public ::testing::Test, protected MainWindowParts {
 protected:
     ProjectTest() {
         window.setShowModal([this](QDialog& d) { shown = &d; });
@@ -69,11 +70,6 @@ protected:
         window.SaveProject();
     }
 
-    MainModule state;
-    FakePrompts prompts;
-    RecordingPortIo port;
-    NoRegistry registry;
-    MDIForm1 window{state, prompts, port, registry};
     QDialog* shown = nullptr;
     TempDir dir;
 };

@@ -3,6 +3,7 @@
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "MainWindowParts.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "TempDir.h"
@@ -19,16 +20,11 @@ namespace {
 
 using Answer = Prompts::Answer;
 
-class UndoGroupTest : public ::testing::Test {
+class UndoGroupTest : public ::testing::Test, protected MainWindowParts {
 protected:
     UndoGroupTest() {
         window.setShowModal([this](QDialog& d) { shownDialogs << d.objectName(); });
         window.show();
-    }
-    void trigger(const char* name) {
-        QAction* a = window.findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
     }
     // The effects editor with one unsaved press on an opened effect.
     EffEditor& changedEffect() {
@@ -57,11 +53,6 @@ protected:
         return out;
     }
 
-    MainModule state;
-    FakePrompts prompts;
-    RecordingPortIo port;
-    NoRegistry registry;
-    MDIForm1 window{state, prompts, port, registry};
     QStringList shownDialogs;
     TempDir dir;
 };
