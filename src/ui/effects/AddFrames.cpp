@@ -2,7 +2,7 @@
 
 #include "Fonts.h"
 #include "NumberText.h"
-#include "PlacedControl.h"
+#include "Placed.h"
 #include "Twips.h"
 
 #include <QLabel>

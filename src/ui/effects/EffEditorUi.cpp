@@ -8,7 +8,7 @@
 #include "IndicatorBox.h"
 #include "Indicators.h"
 #include "PaletteBox.h"
-#include "PlacedControl.h"
+#include "Placed.h"
 #include "Twips.h"
 
 #include <QCheckBox>

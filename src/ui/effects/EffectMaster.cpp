@@ -3,7 +3,7 @@
 #include "Effect.h"
 #include "MainModule.h"
 #include "NumberText.h"
-#include "PlacedControl.h"
+#include "Placed.h"
 #include "Prompts.h"
 #include "Twips.h"
 
