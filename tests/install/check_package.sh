@@ -14,7 +14,7 @@ prefix=$work/root/usr
 "$here/check_files.sh" "$prefix"
 
 version=$(dpkg-deb -f "$deb" Version)
-changelog=$(zcat "$prefix/share/doc/lumivor/changelog.gz" | head -n 1)
+changelog=$(zcat "$prefix/share/doc/lumivor/changelog.gz" | sed -n 1p)
 [[ $changelog == "lumivor ($version) "* ]] ||
     { echo "the changelog's newest entry is not version $version: $changelog"; exit 1; }
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.lumivor.lumivor.metainfo.xml" ||
