@@ -34,6 +34,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
+    // The desktop matches the windows to the installed desktop file, its name and its icon, by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMIVOR_APP_ID));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     installQtRussian(app);
     setUpDesignFonts();

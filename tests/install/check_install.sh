@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) and checks that everything a desktop needs
-# is there, that the desktop file is valid, and that the pictures lie where the installed program
-# looks for them (<prefix>/share/lumivor beside <prefix>/bin).
+# is there, that the desktop file and the software centre's entry are valid, and that the
+# pictures lie where the installed program looks for them (<prefix>/share/lumivor beside
+# <prefix>/bin).
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR="$stage" cmake --install "$build" >/dev/null
@@ -11,30 +13,30 @@ DESTDIR="$stage" cmake --install "$build" >/dev/null
 program=$(find "$stage" -path '*/bin/lumivor' -type f | head -n 1)
 [ -n "$program" ] || { echo "missing after install: bin/lumivor"; exit 1; }
 prefix=$(dirname "$(dirname "$program")")
+"$here/check_files.sh" "$prefix"
 
-for f in share/lumivor/play.bmp share/lumivor/stop.bmp \
-         share/lumivor/secur02a.ico share/lumivor/secur02b.ico \
-         share/applications/lumivor.desktop \
-         share/icons/hicolor/64x64/apps/lumivor.png \
-         share/icons/hicolor/256x256/apps/lumivor.png \
-         share/mime/packages/lumivor.xml; do
-    [ -f "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
-done
+desktop=$prefix/share/applications/org.lumivor.lumivor.desktop
+mime=$prefix/share/mime/packages/org.lumivor.lumivor.xml
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/lumivor.desktop"
+    desktop-file-validate "$desktop"
+fi
+metainfo=$prefix/share/metainfo/org.lumivor.lumivor.metainfo.xml
+if command -v appstreamcli >/dev/null; then
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || { echo "$report"; exit 1; }
 fi
 for glob in '*.prj' '*.eff' '*.scn'; do
-    grep -qF "pattern=\"$glob\"" "$prefix/share/mime/packages/lumivor.xml" ||
-        { echo "no MIME type for $glob"; exit 1; }
+    grep -qF "pattern=\"$glob\"" "$mime" || { echo "no MIME type for $glob"; exit 1; }
 done
-# A double click on any of the program's files opens it: the desktop file claims every type.
-mimetypes=$(grep '^MimeType=' "$prefix/share/applications/lumivor.desktop")
-for type in $(grep -o 'mime-type type="[^"]*"' "$prefix/share/mime/packages/lumivor.xml" |
-              cut -d'"' -f2); do
+# A double click on any of the program's files opens it: the desktop file claims every type, and
+# the software centre lists the same types.
+mimetypes=$(grep '^MimeType=' "$desktop")
+for type in $(grep -o 'mime-type type="[^"]*"' "$mime" | cut -d'"' -f2); do
     case "$mimetypes;" in
         *"=$type;"* | *";$type;"*) ;;
         *) echo "the desktop file does not claim $type"; exit 1 ;;
     esac
+    grep -qF "<mediatype>$type</mediatype>" "$metainfo" ||
+        { echo "the metainfo does not list $type"; exit 1; }
 done
 # The installed program runs from the staging folder too.
 env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Checks that every file of installed_files.txt lies under the prefix given, as a regular file.
+set -euo pipefail
+prefix=$1
+status=0
+while read -r f; do
+    [ -f "$prefix/$f" ] || { echo "missing after install: $f"; status=1; }
+done < <(grep -v '^#' "$(dirname "$0")/installed_files.txt")
+exit $status

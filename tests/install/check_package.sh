@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the built tree with scripts/package.sh, unpacks it and checks
+# that it holds everything a user needs, that its version is the one the changelog and the
+# software centre's entry announce, and that the unpacked program runs on the unpacked demo show.
+set -euo pipefail
+build=$1
+source=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+deb=$("$source/scripts/package.sh" --built "$build" "$work/out" 2>/dev/null)
+dpkg-deb -x "$deb" "$work/root"
+prefix=$work/root/usr
+"$here/check_files.sh" "$prefix"
+
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$(zcat "$prefix/share/doc/lumivor/changelog.gz" | sed -n 1p)
+[[ $changelog == "lumivor ($version) "* ]] ||
+    { echo "the changelog's newest entry is not version $version: $changelog"; exit 1; }
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.lumivor.lumivor.metainfo.xml" ||
+    { echo "the metainfo announces no release $version"; exit 1; }
+
+# The demo show keeps the repository's folders, so that its projects find their effects beside
+# them wherever the paths inside point.
+examples=$prefix/share/lumivor/examples
+diff <(cd "$source/examples" && find . -path ./generator -prune -o -type f ! -name CMakeLists.txt -print | sort) \
+     <(cd "$examples" && find . -type f | sort) ||
+    { echo "the packaged demo show differs from examples/"; exit 1; }
+
+# The software centre's entry with the desktop file it launches, as a software centre reads them.
+if command -v appstreamcli >/dev/null; then
+    report=$(appstreamcli validate-tree --no-net "$work/root" 2>&1) || { echo "$report"; exit 1; }
+fi
+# Debian's own checks: no error and no warning.
+if command -v lintian >/dev/null; then
+    complaints=$(lintian "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+    [ -z "$complaints" ] || { echo "$complaints"; exit 1; }
+fi
+
+program=$prefix/bin/lumivor
+[ "$(env -u DISPLAY "$program" --version)" = "lumivor $version" ] ||
+    { echo "the packaged program is not version $version"; exit 1; }
+"$here/../examples/check_examples.sh" "$program" "$examples"
+echo "package complete: $(basename "$deb")"
