@@ -47,10 +47,19 @@ function toMs(v, unit) {
     if (unit == "s") return v * 1e3
     return v
 }
-function finish(    i, key, fig, tgt, shown) {
-    fig = "{time} ms"; tgt = "-"
+# The library adds what a run was asked for to a benchmark'"'"'s name (/iterations:3, /real_time);
+# the targets are written for the benchmark itself, so those parts are left out of the match and
+# of the table alike.
+function plainName(n) {
+    gsub(/\/(iterations|repeats|threads):[0-9]+/, "", n)
+    gsub(/\/(real_time|manual_time|process_time)/, "", n)
+    return n
+}
+function finish(    i, key, fig, tgt, shown, plain) {
+    fig = "{time} ms"; tgt = "no target"
+    plain = plainName(name)
     for (i = 1; i <= targets; i++) {
-        if (name ~ pattern[i]) { fig = figure[i]; tgt = target[i]; break }
+        if (plain ~ pattern[i]) { fig = figure[i]; tgt = target[i]; break }
     }
     val["time"] = toMs(val["real_time"], val["time_unit"])
     if (val["error_occurred"] == "true") {
@@ -64,9 +73,8 @@ function finish(    i, key, fig, tgt, shown) {
         }
         shown = shown fig
     }
-    what = name
+    what = plain
     sub(/^BM_/, "", what)
-    sub(/\/iterations:[0-9]+/, "", what)
     rows++
     col1[rows] = what; col2[rows] = shown; col3[rows] = tgt
     if (length(what) > w1) w1 = length(what)

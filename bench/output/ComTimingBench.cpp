@@ -59,8 +59,9 @@ static void BM_ComFrameTiming(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComFrameTiming)
-    ->ArgName("window_stall")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"window_stall", "busy_cores"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

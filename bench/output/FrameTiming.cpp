@@ -1,5 +1,6 @@
 #include "FrameTiming.h"
 
+#include "BusyCores.h"
 #include "Effect.h"
 #include "MainModule.h"
 #include "OutputThread.h"
@@ -84,6 +85,8 @@ struct Show {
 void run(benchmark::State& state, Rig& rig) {
     const bool stallWindow = state.range(0) != 0;
     Show show;
+    // Before the senders start, so that both inherit the two shared cores.
+    const BusyCores busy(state.range(1) != 0);
     OutputThread thread(
         std::make_unique<TransmissionEngine>(show.state, rig.ours, TransmissionSettings{}),
         IntervalMs);
@@ -93,8 +96,14 @@ void run(benchmark::State& state, Rig& rig) {
     }
     Arrivals ourArrivals;
     Arrivals idealArrivals;
-    std::thread ourReader([&] { ourArrivals = rig.readOurs(); });
-    std::thread idealReader([&] { idealArrivals = rig.readIdeal(); });
+    std::thread ourReader([&] {
+        busy.placeReader();
+        ourArrivals = rig.readOurs();
+    });
+    std::thread idealReader([&] {
+        busy.placeReader();
+        idealArrivals = rig.readIdeal();
+    });
 
     QEventLoop window;
     int shown = 0;
@@ -123,5 +132,8 @@ void run(benchmark::State& state, Rig& rig) {
     state.counters["ideal_drift_ms"] = i.driftMs;
     state.counters["ours_p99_ms"] = o.p99Ms;
     state.counters["ideal_p99_ms"] = i.p99Ms;
+    state.counters["busy_loops"] = busy.cores().empty() ? 0 : BusyCores::Loops;
+    state.counters["realtime_priority"] = thread.tuning().priority;
+    state.counters["minimal_slack"] = thread.tuning().minimalSlack ? 1 : 0;
 }
 } // namespace frametiming

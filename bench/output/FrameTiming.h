@@ -4,7 +4,8 @@
 // writer (plain C: absolute deadlines with clock_nanosleep) each send the same 600 frames at
 // 50 ms to a receiver of their own, side by side in one run, and a reader per receiver
 // timestamps every frame as it arrives. With Arg(1) the window's thread stalls for 200 ms in the
-// middle of the run, which must not show in the output thread's figures.
+// middle of the run, which must not show in the output thread's figures; with the second
+// argument 1 both writers share two cores with eight busy loops (BusyCores.h).
 #include "OutputSink.h"
 
 #include <benchmark/benchmark.h>

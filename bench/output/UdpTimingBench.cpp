@@ -70,8 +70,9 @@ static void BM_UdpFrameTiming(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UdpFrameTiming)
-    ->ArgName("window_stall")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"window_stall", "busy_cores"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
     NoRegistry registry;
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
+    prompts.setMainWindow(&window);
     if (keepingCopies) {
         window.setRecovery(recovery);
     }

@@ -20,6 +20,9 @@ public:
     // A filter is "description|pattern" pairs joined by "|". Cancelling returns an empty path.
     virtual QString openFile(const QString& filter) = 0;
     virtual QString saveFile(const QString& filter) = 0;
+    // A save dialog that gives a name typed without an extension the one of the type chosen in
+    // the dialog (saveFile writes the name as typed).
+    virtual QString saveFileOfType(const QString& filter) { return saveFile(filter); }
     virtual std::optional<QColor> chooseColor(const QColor& preset) = 0;
     virtual void beep() = 0;
 

@@ -1,5 +1,7 @@
 #include "OutputThread.h"
 
+#include "SenderThread.h"
+
 OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
                            QObject* parent)
     : QThread(parent), m_engine(std::move(engine)), m_interval(intervalMs) {
@@ -74,6 +76,7 @@ OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
 }
 
 void OutputThread::run() {
+    m_tuning = tuneSenderThread();
     const bool opened = m_engine->open();
     {
         std::lock_guard lock(m_mutex);

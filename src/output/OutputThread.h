@@ -2,6 +2,7 @@
 
 #include "FrameEncoding.h"
 #include "FrameSchedule.h"
+#include "SenderThread.h"
 #include "TimingMeter.h"
 #include "TimingRing.h"
 #include "TransmissionEngine.h"
@@ -37,6 +38,8 @@ public:
     void stopOutput();
 
     const QString& errorText() const { return m_openError; }
+    // What the output thread got of the system for its timing; valid once startOutput() returned.
+    const SenderTuning& tuning() const { return m_tuning; }
 
     // Where the run is and how it has kept its time, as of the last frame sent. Read it as often
     // as a display needs; the output thread only keeps it up to date.
@@ -76,4 +79,5 @@ private:
     QString m_openError;
     Progress m_progress;
     TimingRing* m_ring = nullptr;
+    SenderTuning m_tuning;
 };

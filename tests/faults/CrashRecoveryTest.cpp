@@ -164,6 +164,7 @@ TEST_F(CrashRecoveryTest, DeleteTakesTheCopiesAway) {
     {
         Start next(root);
         ASSERT_NE(next.offered, nullptr);
+        next.prompts.answers.push_back(Prompts::Answer::Yes);
         next.offered->cmdDelete->click();
     }
     EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());

@@ -108,7 +108,7 @@ inline const std::vector<WindowMaker>& windowMakers() {
              return dialog;
          }},
         {"frmRecovery",
-         [](WindowContext&) -> Made {
+         [](WindowContext& c) -> Made {
              const QDateTime taken = QDateTime::currentDateTime();
              const std::vector<RecoveryCopy> copies = {
                  {QStringLiteral("effect"),
@@ -118,7 +118,7 @@ inline const std::vector<WindowMaker>& windowMakers() {
                   {}},
                  {QStringLiteral("project"), {}, taken.addSecs(-90), {}, {}},
              };
-             return std::make_unique<frmRecovery>(copies, [](frmRecovery::Choice) {});
+             return std::make_unique<frmRecovery>(copies, c.prompts, [](frmRecovery::Choice) {});
          }},
         {"MusicDialog",
          [](WindowContext& c) -> Made {

@@ -124,14 +124,17 @@ void EffEditor::connectControls() {
     for (int k = 0; k < 16; ++k) {
         connect(u.Picture1[k], &PaletteBox::clicked, this, [this, k] { paletteFill(k); });
     }
+    grid()->setRangeSelection(true);
     connect(grid(), &CellGrid::mousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int row, int col) {
-                onGridPress(button, row, col);
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col) {
+                // Shift+press spans the selection; it draws nothing.
+                if (!(modifiers & Qt::ShiftModifier)) {
+                    onGridPress(button, row, col);
+                }
             });
-    connect(grid(), &CellGrid::mouseMoved, this, [this] {
+    connect(grid(), &CellGrid::selectionChanged, this, [this] {
         m_ui.Label7->setText(QString::number(std::abs(grid()->Col() - grid()->ColSel()) + 1));
     });
-    setSelectMode(false);
 }
 
 void EffEditor::resizeEvent(QResizeEvent* event) {
@@ -361,12 +364,10 @@ void EffEditor::showAddFrames() {
     m_addFrames->raise();
 }
 
+// The tools that write a selection leave it as it was, so the next tool acts on the same block.
 void EffEditor::applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&)) {
     BusyGuard busy;
-    const FrameBlock block = selection();
-    if ((m_doc.*edit)(block)) {
-        endOn(block);
-    }
+    (m_doc.*edit)(selection());
 }
 
 void EffEditor::switchOn() {
@@ -379,25 +380,18 @@ void EffEditor::switchOff() {
 
 void EffEditor::fadeIn() {
     BusyGuard busy;
-    const FrameBlock block = selection();
-    if (m_doc.fade(block, true)) {
-        endOn(block);
-    }
+    m_doc.fade(selection(), true);
 }
 
 void EffEditor::fadeOut() {
     BusyGuard busy;
-    const FrameBlock block = selection();
-    if (m_doc.fade(block, false)) {
-        endOn(block);
-    }
+    m_doc.fade(selection(), false);
 }
 
 void EffEditor::paletteFill(int brightness) {
     BusyGuard busy;
-    const FrameBlock block = selection();
-    if (brightness >= 0 && m_doc.paletteFill(block, static_cast<uint8_t>(brightness))) {
-        endOn(block);
+    if (brightness >= 0) {
+        m_doc.paletteFill(selection(), static_cast<uint8_t>(brightness));
     }
 }
 

@@ -68,6 +68,8 @@ frmProshivka::frmProshivka(MainModule& state, Prompts& prompts, QWidget* parent)
                         "Option1_1", 120, 1920, 2490, 255);
     Label6 = placed(new QLabel(QStringLiteral("Для автоматов с контроллером"), this), "Label6",
                     2880, 1920, 2535, 375);
+    // The speed box sits over the lower half of the label: its text keeps to the top half.
+    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label12 = placed(new QLabel(QStringLiteral("Скорость  вывода"), this), "Label12", 2400, 2160,
                      1215, 255);
     Label12->setFont(arialNarrow(8.25));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,7 +111,7 @@ void ExportDialog::browse() {
     if (m_videoAvailable) {
         filter += QStringLiteral("|Видео MP4|*.mp4");
     }
-    const QString chosen = m_prompts.saveFile(filter);
+    const QString chosen = m_prompts.saveFileOfType(filter);
     if (!chosen.isEmpty()) {
         txtFile->setText(chosen);
     }
@@ -130,6 +131,11 @@ void ExportDialog::confirm() {
     }
     if (!problem.isEmpty()) {
         m_prompts.error(problem);
+        return;
+    }
+    if (QFileInfo::exists(path()) &&
+        !m_prompts.askYesNo(QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path()),
+                            windowTitle())) {
         return;
     }
     accept();

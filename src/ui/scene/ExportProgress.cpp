@@ -1,5 +1,7 @@
 #include "ExportProgress.h"
 
+#include "TitleRoom.h"
+
 #include <QPushButton>
 
 namespace {
@@ -14,6 +16,8 @@ ExportProgress::ExportProgress(const MainModule& state, const Scene& scene, cons
       m_export(std::make_unique<ShowExport>(state, scene, picture, settings, *m_encoder)) {
     setObjectName(QStringLiteral("ExportProgress"));
     setWindowTitle(QStringLiteral("Экспорт анимации"));
+    // A progress dialog is as narrow as its text; its title must still show whole.
+    setMinimumWidth(widthForTitle(*this, windowTitle()));
     setWindowModality(Qt::WindowModal);
     auto* cancel = new QPushButton(QStringLiteral("Отмена"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));

@@ -121,7 +121,13 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* child, const QRect& place, bool fixed
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setGeometry(place);
     if (fixedSize) {
-        frame->setFixedSize(place.size());
+        // The design's size is the frame's; where this style's borders and title take more than
+        // the design's did, the frame grows by that much rather than cut the child's controls.
+        const QMargins chrome = frame->contentsMargins();
+        const QRect controls = child->childrenRect();
+        const QSize room(controls.right() + 1 + chrome.left() + chrome.right(),
+                         controls.bottom() + 1 + chrome.top() + chrome.bottom());
+        frame->setFixedSize(place.size().expandedTo(room));
     } else if (child->minimumHeight() == child->maximumHeight()) {
         // A child of fixed height keeps its frame at that height too, or dragging the frame's
         // edge would open an empty band below the child; where the frame's title bar is taller

@@ -61,7 +61,7 @@ void MDIForm1::offerRecovery() {
     }
     auto offer = std::make_shared<RecoveryOffer>(*m_recovery, copies);
     auto* dialog = new frmRecovery(
-        copies,
+        copies, m_prompts,
         [this, offer](frmRecovery::Choice choice) {
             if (choice == frmRecovery::Choice::Discard) {
                 offer->discardAll();

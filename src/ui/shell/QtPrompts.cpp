@@ -1,5 +1,9 @@
 #include "QtPrompts.h"
 
+#include "DialogMemory.h"
+#include "FileDialogs.h"
+#include "TitleRoom.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -29,17 +33,22 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
     // A box sizes itself to its text; a short text under a long title would leave the window
     // manager no room for the whole title beside its buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont bold = box.font();
-        bold.setBold(true);
-        const int room = QFontMetrics(bold).horizontalAdvance(title) + TitleButtonsRoom;
+        const int room = widthForTitle(box, title);
         grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
 
+QWidget* QtPrompts::dialogParent() const {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
+}
+
 Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,
                                    Buttons buttons) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     prepare(box, text, title, icon, buttons);
     const int pressed = box.exec();
     switch (buttons) {
@@ -75,29 +84,43 @@ QString QtPrompts::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtPrompts::openFile(const QString& filter) {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), {}, m_lastPath,
-                                                      qtFilter(filter));
-    if (!path.isEmpty()) {
-        m_lastPath = path;
+QString QtPrompts::fileDialog(const QString& filter, QFileDialog::AcceptMode mode,
+                              QString* chosenFilter) const {
+    QFileDialog dialog(dialogParent());
+    prepareFileDialog(dialog, filter, mode);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
     }
+    if (chosenFilter) {
+        *chosenFilter = dialog.selectedNameFilter();
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    DialogMemory::remember(filter, path);
     return path;
 }
 
+QString QtPrompts::openFile(const QString& filter) {
+    return fileDialog(filter, QFileDialog::AcceptOpen, nullptr);
+}
+
+// The name the user gives is the file written: no extension added, no question before an
+// existing file is replaced.
 QString QtPrompts::saveFile(const QString& filter) {
-    // No question before an existing file is replaced and no extension added to a typed name:
-    // the file the user names is the file written.
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, m_lastPath, qtFilter(filter),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!path.isEmpty()) {
-        m_lastPath = path;
+    return fileDialog(filter, QFileDialog::AcceptSave, nullptr);
+}
+
+QString QtPrompts::saveFileOfType(const QString& filter) {
+    QString chosen;
+    const QString path = fileDialog(filter, QFileDialog::AcceptSave, &chosen);
+    const QString typed = withChosenExtension(path, chosen);
+    if (typed != path) {
+        DialogMemory::remember(filter, typed);
     }
-    return path;
+    return typed;
 }
 
 std::optional<QColor> QtPrompts::chooseColor(const QColor& preset) {
-    const QColor c = QColorDialog::getColor(preset, QApplication::activeWindow());
+    const QColor c = QColorDialog::getColor(preset, dialogParent());
     if (!c.isValid()) {
         return std::nullopt;
     }

@@ -2,6 +2,9 @@
 
 #include "Prompts.h"
 
+#include <QFileDialog>
+#include <QPointer>
+
 class QMessageBox;
 class QWidget;
 
@@ -11,19 +14,28 @@ public:
     Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QString openFile(const QString& filter) override;
     QString saveFile(const QString& filter) override;
+    QString saveFileOfType(const QString& filter) override;
     std::optional<QColor> chooseColor(const QColor& preset) override;
     void beep() override;
+
+    // The window a box is centred on when no window of the program is active (as when one box
+    // follows another that has just closed).
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+    // What a box or dialog is shown over: the active window, else the main window.
+    QWidget* dialogParent() const;
 
     // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
     // becomes "Эффекты (*.eff)", "*.scn|*.scn" stays "*.scn".
     static QString qtFilter(const QString& filter);
 
-    // Room a window manager takes beside a title for its icon and buttons.
-    static constexpr int TitleButtonsRoom = 120;
     // Fills a message box as `message` shows it, wide enough for its whole title.
     static void prepare(QMessageBox& box, const QString& text, const QString& title, Icon icon,
                         Buttons buttons);
 
 private:
-    QString m_lastPath; // each dialog starts with the file name last chosen
+    // Runs Qt's file dialog; `chosenFilter`, when given, gets the filter the user picked.
+    QString fileDialog(const QString& filter, QFileDialog::AcceptMode mode,
+                       QString* chosenFilter) const;
+
+    QPointer<QWidget> m_mainWindow;
 };

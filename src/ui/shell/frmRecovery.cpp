@@ -1,5 +1,6 @@
 #include "frmRecovery.h"
 
+#include "Prompts.h"
 #include "RecoveryOffer.h"
 
 #include <QHBoxLayout>
@@ -9,8 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmRecovery::frmRecovery(const std::vector<RecoveryCopy>& copies, Answer given, QWidget* parent)
-    : QDialog(parent), m_answer(std::move(given)) {
+frmRecovery::frmRecovery(const std::vector<RecoveryCopy>& copies, Prompts& prompts, Answer given,
+                         QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_answer(std::move(given)) {
     setObjectName(QStringLiteral("frmRecovery"));
     setWindowTitle(QStringLiteral("Восстановление"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -41,7 +43,13 @@ frmRecovery::frmRecovery(const std::vector<RecoveryCopy>& copies, Answer given, 
     cmdLater->setObjectName(QStringLiteral("cmdLater"));
     cmdLater->setAutoDefault(false);
     connect(cmdRestore, &QPushButton::clicked, this, [this] { answer(Choice::Restore); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { answer(Choice::Discard); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] {
+        if (m_prompts.askYesNo(QStringLiteral("Удалить несохранённую работу? Вернуть её будет "
+                                              "нельзя."),
+                               windowTitle())) {
+            answer(Choice::Discard);
+        }
+    });
     connect(cmdLater, &QPushButton::clicked, this, [this] { answer(Choice::Later); });
 
     auto* buttons = new QHBoxLayout;

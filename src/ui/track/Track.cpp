@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -180,6 +181,17 @@ void Track::buildPlayer() {
     Slider1->setTickPosition(QSlider::TicksBelow);
     // Every change counts, from the keyboard as well as from the mouse.
     connect(Slider1, &QSlider::valueChanged, &m_player, &TrackPlayer::setInterval);
+    // The track has no label for the speed: its tooltip tells the value, and so does a tip over
+    // the thumb while it is dragged.
+    const auto showSpeed = [this](int ms) {
+        Slider1->setToolTip(QStringLiteral("Скорость воспроизведения: %1 мс").arg(ms));
+    };
+    showSpeed(Slider1->value());
+    connect(Slider1, &QSlider::valueChanged, this, showSpeed);
+    connect(Slider1, &QSlider::sliderMoved, this, [this](int ms) {
+        QToolTip::showText(Slider1->mapToGlobal(QPoint(0, Slider1->height())),
+                           QStringLiteral("%1 мс").arg(ms), Slider1);
+    });
 
     Check1 = new QCheckBox(QStringLiteral("Вывод на сцену"), this);
     Check1->setObjectName(QStringLiteral("Check1"));

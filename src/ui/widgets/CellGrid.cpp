@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    // As fast as a hand expects a selection to run on while the pointer waits beyond the edge.
+    m_dragTimer = new QTimer(this);
+    m_dragTimer->setInterval(50);
+    connect(m_dragTimer, &QTimer::timeout, this, &CellGrid::dragOnBeyondEdge);
 }
 
 void CellGrid::setSource(const CellSource* source) {
@@ -319,41 +324,110 @@ void CellGrid::paintEvent(QPaintEvent* event) {
 void CellGrid::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    const bool extend = m_rangeSelection && (event->modifiers() & Qt::ShiftModifier);
     if (cell.valid() && cell.row >= FixedRows() && cell.col >= FixedCols()) {
-        setSelection(cell.row, cell.col, cell.row, cell.col);
+        if (extend) {
+            setCorner(cell.row, cell.col);
+        } else {
+            setSelection(cell.row, cell.col, cell.row, cell.col);
+        }
         m_dragging = event->button() == Qt::LeftButton;
+    } else if (m_rangeSelection && event->button() == Qt::LeftButton) {
+        selectHeaded(cell, extend);
     }
     emit mousePressed(event->button(), event->modifiers(), cell.row, cell.col);
 }
 
+// The second press of a quick pair is a press of its own: three quick clicks are three.
+void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void CellGrid::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragging = false;
+    m_dragTimer->stop();
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+bool CellGrid::selectHeaded(const GridGeometry::Cell& cell, bool extend) {
+    const int lastRow = Rows() - 1;
+    const int lastCol = Cols() - 1;
+    if (lastRow < FixedRows() || lastCol < FixedCols() || cell.row < 0 || cell.col < 0) {
+        return false;
+    }
+    const bool inFixedRow = cell.row < FixedRows();
+    const bool inFixedCol = cell.col < FixedCols();
+    if (inFixedRow && inFixedCol) {
+        setSelection(FixedRows(), FixedCols(), lastRow, lastCol);
+    } else if (inFixedCol) {
+        setSelection(extend ? m_row : cell.row, FixedCols(), cell.row, lastCol);
+    } else if (inFixedRow) {
+        setSelection(FixedRows(), extend ? m_col : cell.col, lastRow, cell.col);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void CellGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    GridGeometry::Cell cell = cellAt(pos);
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        // Beyond an edge the corner follows the pointer's line or column and the grid scrolls on.
-        const QSize room = viewport()->size();
-        int row = cell.row;
-        int col = cell.col;
-        if (pos.x() >= room.width()) {
-            col = std::min(Cols() - 1, m_geometry.cols.lastVisible(room.width()) + 1);
-        } else if (pos.x() < m_geometry.cols.fixedExtent()) {
-            col = std::max(FixedCols(), LeftCol() - 1);
-        } else if (col < 0) {
-            col = Cols() - 1;
+        dragCornerTo(pos);
+        const QRect cells(QPoint(m_geometry.cols.fixedExtent(), m_geometry.rows.fixedExtent()),
+                          viewport()->rect().bottomRight());
+        if (cells.contains(pos)) {
+            m_dragTimer->stop();
+        } else if (!m_dragTimer->isActive()) {
+            m_dragTimer->start();
         }
-        if (pos.y() >= room.height()) {
-            row = std::min(Rows() - 1, m_geometry.rows.lastVisible(room.height()) + 1);
-        } else if (pos.y() < m_geometry.rows.fixedExtent()) {
-            row = std::max(FixedRows(), TopRow() - 1);
-        } else if (row < 0) {
-            row = Rows() - 1;
-        }
-        setCorner(row, col);
-        scrollToShow(row, col);
     } else {
         m_dragging = false;
+        m_dragTimer->stop();
     }
+    const GridGeometry::Cell cell = cellAt(pos);
     emit mouseMoved(event->buttons(), event->modifiers(), cell.row, cell.col);
+}
+
+void CellGrid::dragOnBeyondEdge() {
+    if (!m_dragging) {
+        m_dragTimer->stop();
+        return;
+    }
+    const QSize room = viewport()->size();
+    const auto step = [](int pos, int fixedExtent, int size) {
+        return pos >= size ? 1 : pos < fixedExtent ? -1 : 0;
+    };
+    const int dc = step(m_dragPos.x(), m_geometry.cols.fixedExtent(), room.width());
+    const int dr = step(m_dragPos.y(), m_geometry.rows.fixedExtent(), room.height());
+    if (dc != 0 || dr != 0) {
+        setCorner(m_rowSel + dr, m_colSel + dc);
+        scrollToShow(m_rowSel, m_colSel);
+    }
+}
+
+void CellGrid::dragCornerTo(QPoint pos) {
+    m_dragPos = pos;
+    const GridGeometry::Cell cell = cellAt(pos);
+    // Beyond an edge the corner follows the pointer's line or column and the grid scrolls on.
+    const QSize room = viewport()->size();
+    int row = cell.row;
+    int col = cell.col;
+    if (pos.x() >= room.width()) {
+        col = std::min(Cols() - 1, m_geometry.cols.lastVisible(room.width()) + 1);
+    } else if (pos.x() < m_geometry.cols.fixedExtent()) {
+        col = std::max(FixedCols(), LeftCol() - 1);
+    } else if (col < 0) {
+        col = Cols() - 1;
+    }
+    if (pos.y() >= room.height()) {
+        row = std::min(Rows() - 1, m_geometry.rows.lastVisible(room.height()) + 1);
+    } else if (pos.y() < m_geometry.rows.fixedExtent()) {
+        row = std::max(FixedRows(), TopRow() - 1);
+    } else if (row < 0) {
+        row = Rows() - 1;
+    }
+    setCorner(row, col);
+    scrollToShow(row, col);
 }
 
 void CellGrid::wheelEvent(QWheelEvent* event) {
@@ -366,31 +440,60 @@ void CellGrid::wheelEvent(QWheelEvent* event) {
     QAbstractScrollArea::wheelEvent(event);
 }
 
-void CellGrid::keyPressEvent(QKeyEvent* event) {
-    int dr = 0;
-    int dc = 0;
+bool CellGrid::keyTarget(const QKeyEvent* event, int& row, int& col) const {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // A grid whose rows are all in view pages along its columns, as its wheel scrolls them.
+    const bool pageColumns = verticalScrollBar()->maximum() == 0;
     switch (event->key()) {
     case Qt::Key_Left:
-        dc = -1;
+        --col;
         break;
     case Qt::Key_Right:
-        dc = 1;
+        ++col;
         break;
     case Qt::Key_Up:
-        dr = -1;
+        --row;
         break;
     case Qt::Key_Down:
-        dr = 1;
+        ++row;
         break;
+    case Qt::Key_Home:
+        col = FixedCols();
+        row = ctrl ? FixedRows() : row;
+        break;
+    case Qt::Key_End:
+        col = Cols() - 1;
+        row = ctrl ? Rows() - 1 : row;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int sign = event->key() == Qt::Key_PageDown ? 1 : -1;
+        if (pageColumns) {
+            col += sign * horizontalScrollBar()->pageStep();
+        } else {
+            row += sign * verticalScrollBar()->pageStep();
+        }
+        break;
+    }
     default:
+        return false;
+    }
+    return true;
+}
+
+void CellGrid::keyPressEvent(QKeyEvent* event) {
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    int row = extend ? m_rowSel : m_row;
+    int col = extend ? m_colSel : m_col;
+    if (!keyTarget(event, row, col)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    if (event->modifiers() & Qt::ShiftModifier) {
-        setCorner(m_rowSel + dr, m_colSel + dc);
+    if (extend) {
+        setCorner(row, col);
         scrollToShow(m_rowSel, m_colSel);
     } else {
-        setSelection(m_row + dr, m_col + dc, m_row + dr, m_col + dc);
+        setSelection(row, col, row, col);
         scrollToShow(m_row, m_col);
     }
 }

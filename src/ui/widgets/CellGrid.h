@@ -68,7 +68,16 @@ public:
 //
 // Mouse: a press of any button on a scrollable cell makes that cell current (collapsing the
 // selection) before `mousePressed` is emitted; moving with the left button held drags the
-// selection corner. `mouseMoved` is emitted on every movement over the grid, dragging or not.
+// selection corner, and held beyond an edge the grid keeps scrolling and dragging. A quick second
+// press is a press like the first, not a lost double-click. `mouseMoved` is emitted on every
+// movement over the grid, dragging or not. With range selection on, Shift+press moves only the
+// corner, and a press on the fixed lines selects what they head: the top-left corner every cell,
+// a fixed column's cell its row, a fixed row's cell its column (with Shift, from the current
+// cell's line to that one).
+//
+// Keys: the arrows, Home and End (first and last column), Ctrl+Home and Ctrl+End (first and last
+// cell), PgUp and PgDn (a screen back or on, along the columns when every row is in view) move the
+// current cell; with Shift they move the corner instead.
 //
 // Drag and drop: the viewport always takes drag events, and the grid hands each one on as
 // `dragEntered`, `dragMoved` or `dropped` with the event and the cell under it (-1 beyond the
@@ -131,6 +140,9 @@ public:
     int TopRow() const { return m_geometry.rows.first(); }
     void setTopRow(int row);
 
+    // Shift+press and presses on the fixed lines select ranges (see above); off by default.
+    void setRangeSelection(bool on) { m_rangeSelection = on; }
+
     const GridGeometry& geometryOfCells() const { return m_geometry; }
     // The cell under a viewport point (row or column -1 beyond the cells).
     GridGeometry::Cell cellAt(QPoint viewportPos) const { return m_geometry.cellAt(viewportPos); }
@@ -141,6 +153,11 @@ public:
     void updateAll();
 
     QSize sizeHint() const override;
+
+public slots:
+    // One step of the drag beyond an edge: the corner moves one line on and the grid scrolls
+    // with it. Runs from a timer while the pointer stays outside with the button held.
+    void dragOnBeyondEdge();
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
@@ -157,6 +174,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -169,6 +188,10 @@ private:
     void updateScrollBars();
     void scrollToShow(int row, int col);
     void setCorner(int rowSel, int colSel);
+    bool selectHeaded(const GridGeometry::Cell& cell, bool extend);
+    void dragCornerTo(QPoint viewportPos);
+    // Where a key moves (row, col) to; false for a key that is not a move.
+    bool keyTarget(const QKeyEvent* event, int& row, int& col) const;
     void paintCell(class QPainter& p, int row, int col) const;
     bool isSelected(int row, int col) const;
 
@@ -180,6 +203,9 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_dragging = false;
+    bool m_rangeSelection = false;
+    QPoint m_dragPos; // the pointer's last place while dragging, in viewport pixels
+    class QTimer* m_dragTimer;
     // The column setLeftCol() put first, kept reachable until the lines, their sizes or the
     // room's width (`m_pinnedRoom` then) change.
     int m_pinnedLeftCol = -1;

@@ -16,13 +16,17 @@ const QString EntryPrefix = QStringLiteral("mnuRecent");
 // file will not open.
 class MissingEntry : public QWidgetAction {
 public:
-    MissingEntry(const QString& text, QMenu* menu) : QWidgetAction(menu), m_menu(menu) {
+    MissingEntry(const QString& text, const QString& shown, QMenu* menu)
+        : QWidgetAction(menu), m_menu(menu), m_shown(shown) {
         setText(text);
     }
 
 protected:
     QWidget* createWidget(QWidget* parent) override {
-        auto* label = new QLabel(text(), parent);
+        // A label knows no mnemonics: it shows its text as it stands.
+        auto* label = new QLabel(m_shown, parent);
+        label->setObjectName(QStringLiteral("lblMissing"));
+        label->setTextFormat(Qt::PlainText);
         label->setContentsMargins(24, 3, 24, 3);
         QPalette grey = label->palette();
         grey.setColor(QPalette::WindowText,
@@ -42,6 +46,7 @@ protected:
 
 private:
     QMenu* m_menu;
+    QString m_shown;
 };
 
 void refill(QMenu* file, QAction* before, const QString& kind, Prompts& prompts,
@@ -55,8 +60,14 @@ void refill(QMenu* file, QAction* before, const QString& kind, Prompts& prompts,
     int n = 0;
     for (const RecentFiles::Entry& entry : RecentFiles(kind).entries()) {
         ++n;
-        const QString text = QStringLiteral("&%1 %2").arg(n).arg(entry.path);
-        QAction* action = entry.missing ? new MissingEntry(text, file) : new QAction(text, file);
+        // The number is the entry's mnemonic; an & of the name is doubled to show as itself.
+        QString name = entry.path;
+        name.replace(u'&', QStringLiteral("&&"));
+        const QString text = QStringLiteral("&%1 %2").arg(n).arg(name);
+        QAction* action =
+            entry.missing
+                ? new MissingEntry(text, QStringLiteral("%1 %2").arg(n).arg(entry.path), file)
+                : new QAction(text, file);
         action->setObjectName(EntryPrefix + QString::number(n));
         file->insertAction(before, action);
         const QString path = entry.path;

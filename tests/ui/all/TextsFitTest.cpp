@@ -77,7 +77,8 @@ private:
     }
 
     void label(const QLabel& l) {
-        if (l.text().isEmpty() || !l.pixmap().isNull()) {
+        // A menu not open has not laid its entries out yet; it sizes them as it opens.
+        if (l.text().isEmpty() || !l.pixmap().isNull() || !l.window()->isVisible()) {
             return;
         }
         const QRect room =
@@ -91,6 +92,26 @@ private:
             return;
         }
         check(l, text, needed(fm, text), room.size());
+        uncovered(l, QStyle::alignedRect(l.layoutDirection(), l.alignment(),
+                                         needed(fm, text).boundedTo(room.size()), room));
+    }
+
+    // A control placed over a label's letters (a later sibling is drawn on top) hides them.
+    void uncovered(const QLabel& l, const QRect& letters) {
+        const QWidget* parent = l.parentWidget();
+        if (!parent || !l.isVisible()) {
+            return;
+        }
+        const QRect drawn = letters.translated(l.pos());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(&l) + 1; i < siblings.size(); ++i) {
+            const auto* w = qobject_cast<const QWidget*>(siblings[i]);
+            if (w && w->isVisible() && !w->isWindow() && w->geometry().intersects(drawn)) {
+                misfits.push_back({l.objectName(), QStringLiteral("covered by ") + w->objectName(),
+                                   l.text(), drawn.size(),
+                                   drawn.intersected(w->geometry()).size()});
+            }
+        }
     }
 
     void button(const QAbstractButton& b) {

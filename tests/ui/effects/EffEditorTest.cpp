@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QToolTip>
 
+#include <functional>
+
 namespace {
 
 using Answer = Prompts::Answer;
@@ -143,6 +145,7 @@ TEST_F(EditorTest, MouseDrawingTogglesOnOffCellsStraightToWhiteAndBlack) {
 }
 
 TEST_F(EditorTest, SelectionModeAndTheLockStopDrawing) {
+    EXPECT_EQ(control("Check2")->toolTip(), QStringLiteral("Режим выделения"));
     editor->NewEffect(3, 20);
     control("Check2")->click();
     EXPECT_TRUE(editor->SelectMode());
@@ -207,7 +210,7 @@ TEST_F(EditorTest, TheLockPictureComesFromTheProgramFolderWhenThere) {
     EXPECT_FALSE(editor->EditLocked());
 }
 
-TEST_F(EditorTest, SwitchingAndPaletteFillPaintTheSelectionAndLeaveItsLastCellCurrent) {
+TEST_F(EditorTest, SwitchingAndPaletteFillPaintTheSelectionAndKeepIt) {
     editor->NewEffect(2, 30);
     select(2, 10, 5, 4);
     control("Command8")->click();
@@ -215,16 +218,70 @@ TEST_F(EditorTest, SwitchingAndPaletteFillPaintTheSelectionAndLeaveItsLastCellCu
     EXPECT_EQ(effect().value(5, 10), 15);
     EXPECT_EQ(effect().value(6, 10), 0);
     EXPECT_EQ(effect().value(5, 11), 0);
-    EXPECT_EQ(grid()->Row(), 5);
+    EXPECT_EQ(grid()->Row(), 2);
     EXPECT_EQ(grid()->Col(), 10);
+    EXPECT_EQ(grid()->RowSel(), 5);
+    EXPECT_EQ(grid()->ColSel(), 4);
 
     select(1, 1, 1, 3);
     QTest::mouseClick(control<QLabel>("Picture1_9"), Qt::LeftButton);
     EXPECT_EQ(effect().value(1, 2), 9);
+    select(1, 1, 1, 1); // the selection stayed over the cells: away with it to see them
     EXPECT_EQ(colorAt(1, 2), indicatorColor(9, GreyRule::Editor));
     select(1, 1, 1, 3);
     control("Command9")->click();
     EXPECT_EQ(effect().value(1, 3), 0);
+}
+
+TEST_F(EditorTest, EveryToolLeavesTheSelectionForTheNext) {
+    editor->NewEffect(3, 40);
+    const std::pair<const char*, std::function<void()>> tools[] = {
+        {"on", [&] { QTest::keyClick(editor, Qt::Key_F3); }},
+        {"off", [&] { QTest::keyClick(editor, Qt::Key_F4); }},
+        {"fade in", [&] { QTest::keyClick(editor, Qt::Key_F1); }},
+        {"fade out", [&] { QTest::keyClick(editor, Qt::Key_F2); }},
+        {"palette", [&] { QTest::mouseClick(control<QLabel>("Picture1_6"), Qt::LeftButton); }},
+    };
+    select(7, 20, 3, 12);
+    for (const auto& [what, tool] : tools) {
+        tool();
+        EXPECT_EQ(grid()->Row(), 7) << what;
+        EXPECT_EQ(grid()->Col(), 20) << what;
+        EXPECT_EQ(grid()->RowSel(), 3) << what;
+        EXPECT_EQ(grid()->ColSel(), 12) << what;
+        EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("9")) << what;
+    }
+    EXPECT_EQ(effect().value(3, 12), 6); // the palette came last, on the same block
+    EXPECT_EQ(effect().value(7, 20), 6);
+    EXPECT_EQ(effect().value(2, 12), 0);
+}
+
+TEST_F(EditorTest, TheSelectedCountFollowsTheKeyboardAndTheHeaders) {
+    editor->NewEffect(3, 40);
+    select(2, 5, 2, 5);
+    grid()->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(grid(), Qt::Key_Right, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("4"));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell(0, 0));
+    EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("40"));
+    control("Command8")->click(); // the whole effect
+    EXPECT_EQ(effect().value(16, 40), 15);
+    EXPECT_EQ(effect().value(1, 1), 15);
+}
+
+TEST_F(EditorTest, QuickClicksEachRaiseTheCellAndShiftClicksOnlySelect) {
+    editor->NewEffect(3, 20);
+    // Three quick clicks: the window system turns the second into a double-click.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell(4, 6));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell(4, 6));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell(4, 6));
+    EXPECT_EQ(effect().value(4, 6), 3);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(6, 9));
+    EXPECT_EQ(effect().value(6, 9), 0);
+    EXPECT_EQ(grid()->Row(), 4);
+    EXPECT_EQ(grid()->ColSel(), 9);
 }
 
 TEST_F(EditorTest, FadesWorkOnTheSelectedChannelsAndFrames) {
@@ -537,6 +594,7 @@ TEST_F(EditorTest, UndoAndRedoNameTheirStepAndRestWhenTheyCannotAct) {
     EXPECT_EQ(action("mnuUndo")->text(), QStringLiteral("Отменить: Зажечь плавно"));
     EXPECT_TRUE(action("mnuUndo")->isEnabled());
     EXPECT_EQ(editor->windowTitle(), caption + u'*');
+    select(1, 1, 1, 1); // the selection stayed over the faded cells: away with it to see them
     const QColor faded = colorAt(2, 9);
 
     editor->activateWindow();

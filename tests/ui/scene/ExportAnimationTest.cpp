@@ -163,3 +163,29 @@ TEST_F(ExportAnimation, AFileThatCannotBeWrittenIsReported) {
     const ExportProgress* progress = view->findChild<ExportProgress*>();
     EXPECT_TRUE(!progress || !progress->isVisible());
 }
+
+TEST_F(ExportAnimation, AnExistingFileIsReplacedOnlyAfterAYes) {
+    layTrack(3);
+    const QString path = t.dir.write(QStringLiteral("show.gif"), "older");
+    ExportDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    child<QLineEdit>(dialog, "txtFile")->setText(path);
+    click(dialog, "cmdOK"); // answered No
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(path));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(view->findChild<ExportProgress*>(), nullptr);
+    EXPECT_EQ(TempDir::read(path), QByteArray("older"));
+
+    prompts.answers.push_back(Prompts::Answer::Yes);
+    click(dialog, "cmdOK");
+    ExportProgress* progress = view->findChild<ExportProgress*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GE(progress->minimumWidth(),
+              progress->fontMetrics().horizontalAdvance(progress->windowTitle()));
+    while (progress->exporter().state() == ShowExport::State::Running) {
+        progress->tick();
+    }
+    EXPECT_EQ(readGif(path).images.size(), 3u);
+}

@@ -273,6 +273,17 @@ TEST_F(MainWindowTest, AtFirstStartTheMainWindowGrowsToHoldBothChildWindowsOnThe
     EXPECT_TRUE(room.contains(frameOf(window.manager()).geometry()));
 }
 
+TEST_F(MainWindowTest, TheManagersFrameHoldsEveryControlWhole) {
+    Manager& manager = window.manager();
+    const QRect client = manager.rect();
+    for (const QWidget* control : manager.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(client.contains(control->geometry()))
+            << control->objectName().toStdString() << " reaches " << control->geometry().right()
+            << "," << control->geometry().bottom() << " of " << client.width() << "x"
+            << client.height();
+    }
+}
+
 TEST_F(MainWindowTest, SceneEditorOpensAsFarFromTheMainWindowAsTheScreenAllows) {
     // The test screen has no room beside the main window on either side, so the scene editor
     // stands against the screen's right edge, covering as little of the main window as it can.

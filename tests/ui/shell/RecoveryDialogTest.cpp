@@ -1,3 +1,4 @@
+#include "FakePrompts.h"
 #include "frmRecovery.h"
 
 #include <QPushButton>
@@ -32,7 +33,9 @@ TEST(RecoveryDialog, ListsTheCopiesAndGivesOneAnswerHoweverItEnds) {
     };
     for (const auto& row : table) {
         std::vector<Choice> answers;
-        frmRecovery dialog(copies, [&answers](Choice c) { answers.push_back(c); });
+        FakePrompts prompts;
+        prompts.answers.push_back(Prompts::Answer::Yes); // «Удалить» asks first
+        frmRecovery dialog(copies, prompts, [&answers](Choice c) { answers.push_back(c); });
         dialog.show();
         ASSERT_EQ(dialog.List1->topLevelItemCount(), 2);
         EXPECT_EQ(dialog.List1->topLevelItem(0)->text(0), QStringLiteral("эффект: /shows/run.eff"));
@@ -42,4 +45,20 @@ TEST(RecoveryDialog, ListsTheCopiesAndGivesOneAnswerHoweverItEnds) {
         EXPECT_EQ(answers, std::vector<Choice>{row.expected}) << row.name;
         EXPECT_FALSE(dialog.isVisible()) << row.name;
     }
+}
+
+TEST(RecoveryDialog, DeleteAsksAndANoKeepsTheOfferOpen) {
+    const std::vector<RecoveryCopy> copies = {
+        {QStringLiteral("project"), {}, QDateTime(QDate(2026, 12, 21), QTime(22, 0)), {}, {}}};
+    std::vector<frmRecovery::Choice> answers;
+    FakePrompts prompts;
+    frmRecovery dialog(copies, prompts,
+                       [&answers](frmRecovery::Choice c) { answers.push_back(c); });
+    dialog.show();
+    dialog.cmdDelete->click(); // answered No
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Восстановление"));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(dialog.isVisible());
 }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidgetAction>
@@ -138,4 +139,25 @@ TEST_F(RememberedTest, AMovedWindowComesBackWhereTheUserLeftItAndAnUnmovedOneAtI
     EXPECT_EQ(window->geometry(), first);
     window->showEffectsEditor();
     EXPECT_EQ(window->effEditor()->geometry(), moved);
+}
+
+TEST_F(RememberedTest, NamesWithAnAmpersandShowAsTheyAreAndAGoneOneShowsNoMnemonic) {
+    const QString kept = project("rock&roll.prj");
+    const QString gone = project("salt&pepper.prj");
+    auto window = start();
+    ASSERT_TRUE(window->openProjectFile(kept));
+    ASSERT_TRUE(window->openProjectFile(gone));
+    QFile::remove(gone);
+    QMenu* menu = fileMenu(*window);
+    const QList<QAction*> entries = recent(menu);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 ") + QString(kept).replace(u'&', "&&"));
+    auto* missing = qobject_cast<QWidgetAction*>(entries[0]);
+    ASSERT_NE(missing, nullptr);
+    menu->popup(QPoint(0, 0));
+    auto* label = menu->findChild<QLabel*>(QStringLiteral("lblMissing"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("1 ") + gone);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    menu->close();
 }

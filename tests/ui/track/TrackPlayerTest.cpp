@@ -306,8 +306,10 @@ TEST_F(TrackWindowPlayerTest, PlayButtonShowsFramesOnTheBoxesAndTheCounter) {
 TEST_F(TrackWindowPlayerTest, SliderPacesTheTimerAndTheSceneBoxShowsTheSceneEditor) {
     EXPECT_EQ(track.Timer1->interval(), 100);
     EXPECT_EQ(track.Slider1->value(), 100);
+    EXPECT_EQ(track.Slider1->toolTip(), QStringLiteral("Скорость воспроизведения: 100 мс"));
     track.Slider1->setValue(50);
     EXPECT_EQ(track.Timer1->interval(), 50);
+    EXPECT_EQ(track.Slider1->toolTip(), QStringLiteral("Скорость воспроизведения: 50 мс"));
     track.Slider1->triggerAction(QSlider::SliderPageStepAdd);
     EXPECT_EQ(track.Timer1->interval(), 100);
 

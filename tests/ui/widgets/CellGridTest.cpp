@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,6 +165,106 @@ TEST_F(EditorShapedGrid, ArrowKeysMoveAndShiftArrowsExtend) {
     QTest::keyClick(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.LeftCol(), 2);
     EXPECT_LT(grid.geometryOfCells().cellRect(1, lastWhole + 1).right(), grid.viewport()->width());
+}
+
+TEST_F(EditorShapedGrid, HomeEndAndPageKeysMoveTheCellAndWithShiftTheCorner) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row, col, rowSel, colSel;
+        int pages = 0; // added to the columns, in screens of frames
+    };
+    // From (3, 500) current and the corner at (3, 500) each time; every row is in view, so the
+    // page keys page through the frames.
+    const Case cases[] = {
+        {Qt::Key_Home, {}, 3, 1, 3, 1},
+        {Qt::Key_End, {}, 3, 32000, 3, 32000},
+        {Qt::Key_Home, Qt::ControlModifier, 1, 1, 1, 1},
+        {Qt::Key_End, Qt::ControlModifier, 16, 32000, 16, 32000},
+        {Qt::Key_PageDown, {}, 3, 500, 3, 500, 1},
+        {Qt::Key_PageUp, {}, 3, 500, 3, 500, -1},
+        {Qt::Key_End, Qt::ShiftModifier, 3, 500, 3, 32000},
+        {Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, 3, 500, 1, 1},
+        {Qt::Key_PageDown, Qt::ShiftModifier, 3, 500, 3, 500, 1},
+    };
+    for (const Case& c : cases) {
+        grid.setSelection(3, 500, 3, 500);
+        const int page = c.pages * grid.horizontalScrollBar()->pageStep();
+        const bool extend = c.modifiers & Qt::ShiftModifier;
+        QTest::keyClick(&grid, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(grid.Row(), c.row) << c.key;
+        EXPECT_EQ(grid.Col(), c.col + (extend ? 0 : page)) << c.key;
+        EXPECT_EQ(grid.RowSel(), c.rowSel) << c.key;
+        EXPECT_EQ(grid.ColSel(), c.colSel + page) << c.key;
+        const int shown = extend ? grid.ColSel() : grid.Col();
+        EXPECT_GE(shown, grid.LeftCol()) << c.key;
+        EXPECT_LE(grid.geometryOfCells().cellRect(1, shown).right(), grid.viewport()->width());
+    }
+    grid.setSelection(3, 2, 3, 2);
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid.Col(), 1); // never onto the fixed column
+}
+
+TEST_F(EditorShapedGrid, RangeSelectionTakesShiftPressesAndTheFixedLines) {
+    grid.setRangeSelection(true);
+    struct Case {
+        const char* what;
+        int row, col; // pressed
+        Qt::KeyboardModifiers modifiers;
+        int selRow, selCol, selRowSel, selColSel;
+    };
+    // From (3, 5) current each time.
+    const Case cases[] = {
+        {"the corner", 0, 0, {}, 1, 1, 16, 32000},
+        {"a channel", 7, 0, {}, 7, 1, 7, 32000},
+        {"a frame", 0, 9, {}, 1, 9, 16, 9},
+        {"shift on a channel", 7, 0, Qt::ShiftModifier, 3, 1, 7, 32000},
+        {"shift on a frame", 0, 9, Qt::ShiftModifier, 1, 5, 16, 9},
+        {"shift on a cell", 6, 12, Qt::ShiftModifier, 3, 5, 6, 12},
+        {"a plain cell", 6, 12, {}, 6, 12, 6, 12},
+    };
+    for (const Case& c : cases) {
+        grid.setSelection(3, 5, 3, 5);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, c.modifiers, centre(c.row, c.col));
+        EXPECT_EQ(grid.Row(), c.selRow) << c.what;
+        EXPECT_EQ(grid.Col(), c.selCol) << c.what;
+        EXPECT_EQ(grid.RowSel(), c.selRowSel) << c.what;
+        EXPECT_EQ(grid.ColSel(), c.selColSel) << c.what;
+    }
+    // Without it (the track) a Shift press is a press.
+    grid.setRangeSelection(false);
+    grid.setSelection(3, 5, 3, 5);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(6, 12));
+    EXPECT_EQ(grid.RowSel(), 6);
+    EXPECT_EQ(grid.Row(), 6);
+}
+
+TEST_F(EditorShapedGrid, AQuickSecondClickIsASecondPress) {
+    QSignalSpy pressed(&grid, &CellGrid::mousePressed);
+    // The window system hands the second press of a quick pair over as a double-click.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(2, 4));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(2, 4));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(2, 4));
+    EXPECT_EQ(pressed.size(), 3);
+}
+
+TEST_F(EditorShapedGrid, APointerHeldBeyondTheEdgeKeepsDraggingAndScrolling) {
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, centre(2, 3));
+    const QPoint beyond(grid.viewport()->width() + 20, centre(2, 3).y());
+    QMouseEvent move(QEvent::MouseMove, beyond, grid.viewport()->mapToGlobal(beyond), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    const int corner = grid.ColSel();
+    const int left = grid.LeftCol();
+    for (int i = 0; i < 10; ++i) {
+        grid.dragOnBeyondEdge(); // as the drag timer does while the pointer waits there
+    }
+    EXPECT_EQ(grid.ColSel(), corner + 10);
+    EXPECT_EQ(grid.LeftCol(), left + 10);
+    EXPECT_EQ(grid.Col(), 3);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, beyond);
+    grid.dragOnBeyondEdge();
+    EXPECT_EQ(grid.ColSel(), corner + 10); // released: the drag is over
 }
 
 // The track's shape: a fixed label row over a row of names, columns of their own widths and no

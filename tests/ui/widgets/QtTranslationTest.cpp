@@ -5,13 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 // The test runner sets the application up as the program does; these are the texts a user meets
 // in Qt's own dialogs.
 TEST(QtRussian, StandardButtonsAndDialogsSpeakRussian) {
+    const QLocale machine;
     EXPECT_TRUE(installQtRussian(*QCoreApplication::instance()));
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
 
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel |
                          QDialogButtonBox::Open | QDialogButtonBox::Save);
@@ -33,4 +36,5 @@ TEST(QtRussian, StandardButtonsAndDialogsSpeakRussian) {
     QColorDialog colors;
     colors.setOption(QColorDialog::DontUseNativeDialog);
     EXPECT_EQ(colors.windowTitle(), QStringLiteral("Выбор цвета"));
+    QLocale::setDefault(machine);
 }

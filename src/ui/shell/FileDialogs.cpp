@@ -1,0 +1,78 @@
+#include "FileDialogs.h"
+
+#include "DialogMemory.h"
+#include "QtPrompts.h"
+
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QRegularExpression>
+#include <QTreeView>
+
+namespace {
+QLocale russian() {
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+// The file system model writes sizes and dates in the machine's own locale; the program speaks
+// Russian everywhere.
+class RussianFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static constexpr int SizeColumn = 1;
+    static constexpr int TimeColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != SizeColumn && index.column() != TimeColumn)) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == SizeColumn) {
+            return files->isDir(source) ? QString()
+                                        : russian().formattedDataSize(files->size(source));
+        }
+        return russian().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
+// The size, kind and date columns as wide as their header and the longest text shown, which in
+// Russian is longer than the widths Qt's dialog starts with.
+void widenColumns(QFileDialog& dialog) {
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < 4 && column < view->header()->count(); ++column) {
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+}
+} // namespace
+
+void prepareFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::AcceptMode mode) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    // No question before an existing file is replaced: the windows ask where they must.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(QtPrompts::qtFilter(filter));
+    dialog.setProxyModel(new RussianFileList(&dialog));
+    const QString last = DialogMemory::lastPath(filter);
+    if (!last.isEmpty()) {
+        const QFileInfo info(last);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    widenColumns(dialog);
+}
+
+QString withChosenExtension(const QString& path, const QString& chosenFilter) {
+    if (path.isEmpty() || QFileInfo(path).fileName().contains(u'.')) {
+        return path;
+    }
+    static const QRegularExpression Pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch first = Pattern.match(chosenFilter);
+    return first.hasMatch() ? path + u'.' + first.captured(1).toLower() : path;
+}
