@@ -21,6 +21,15 @@ FieldValue repeatCountField(const QString& text);
 // An hour (limit 23) or a minute or second (limit 59) of a timed start.
 FieldValue timeField(const QString& text, int limit);
 
+// Milliseconds per frame: the speed slider's range and its steps.
+constexpr int FirstFrameInterval = 50;
+constexpr int LastFrameInterval = 1000;
+constexpr int FrameIntervalStep = 50;
+// The interval of the steps nearest to `ms`, within the range.
+int nearestFrameInterval(int ms);
+// Whether `ms` is one of the intervals a run takes.
+bool isFrameInterval(int ms);
+
 // The label of the speed slider and the frame counter.
 QString intervalLabel(int ms);
 

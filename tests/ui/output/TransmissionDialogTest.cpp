@@ -2,6 +2,7 @@
 #include "E131Packet.h"
 #include "EnvVar.h"
 #include "FakePrompts.h"
+#include "LiveRun.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
@@ -36,6 +37,11 @@ const Writes Reset378 = {{0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A,
 void leaveField(QLineEdit* field) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(field, &out);
+}
+
+// The device is opened on the output thread: wait until it is open or has failed.
+void waitForTheDevice(frmTransmission& d) {
+    QTRY_VERIFY_WITH_TIMEOUT(d.liveRun().state() != LiveRun::State::Connecting, 5000);
 }
 } // namespace
 
@@ -198,6 +204,7 @@ TEST_F(TransmissionDialog, StartAndStopSetCaptionsControlsAndTheResets) {
     auto d = open();
     d->Slider1->setValue(1000); // no frame falls due while the test looks
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_TRUE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
     for (QWidget* w : {static_cast<QWidget*>(d->Combo1), static_cast<QWidget*>(d->Combo2),
@@ -292,6 +299,7 @@ TEST_F(TransmissionDialog, SerialOpenFailureLeavesTheDialogStopped) {
     auto d = open();
     d->Combo1->setCurrentIndex(2);
     d->Command1->click();
+    waitForTheDevice(*d);
     qunsetenv("LUMIVOR_COM4");
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
@@ -439,6 +447,7 @@ TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped)
     auto d = open();
     d->Combo1->setCurrentIndex(4);
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
     ASSERT_EQ(prompts.messages().size(), 1u);
@@ -472,6 +481,7 @@ TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirC
     d->Combo3->setCurrentIndex(1);
     d->Text4->setText(QStringLiteral("20")); // 21:05:20
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:11"));
     now = now.addSecs(5);
     d->clockTick();
