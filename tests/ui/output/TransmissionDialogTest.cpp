@@ -10,6 +10,7 @@
 #include "Pty.h"
 #include "RecordingPortIo.h"
 #include "SettingsSandbox.h"
+#include "SlowLookUp.h"
 #include "SourceId.h"
 #include "TrackFixture.h"
 #include "TransmissionRules.h"
@@ -454,6 +455,33 @@ TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped)
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("укажите адрес узла")));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
     EXPECT_TRUE(node.drain().empty());
+}
+
+TEST_F(NetworkTransmission, ANodeWhoseNameTakesSecondsToLookUpLeavesTheDialogResponsive) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("slow.example"), 1, 1, 100,
+          QStringLiteral("Lumivor")});
+    t.state.ProjectType = 2;
+    SlowLookUp nameServer;
+    auto d = open();
+    d->liveRun().setHostLookUp(nameServer.function());
+    d->Combo1->setCurrentIndex(3);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    // The click is back while the name server is still thinking.
+    EXPECT_FALSE(nameServer.answered());
+    EXPECT_TRUE(d->Running);
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Соединение…"));
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
+    bool eventHandled = false;
+    QTimer::singleShot(0, d.get(), [&] { eventHandled = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(eventHandled, 2000);
+    EXPECT_FALSE(nameServer.answered());
+
+    nameServer.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
+    EXPECT_EQ(node.drain().size(), 3u + 4u); // the frames, the dark frame and the farewells
 }
 
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
