@@ -33,11 +33,15 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
                                     QStringLiteral("DEVICE"),
                                     QLatin1String(outputDevices().front().name));
-    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("passes, 1..255"),
+    const QCommandLineOption repeat(QStringLiteral("repeat"),
+                                    QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
     const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, 50..1000 in steps of 50"),
+                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
+                                          .arg(FirstFrameInterval)
+                                          .arg(LastFrameInterval)
+                                          .arg(FrameIntervalStep),
                                       QStringLiteral("MS"), QStringLiteral("100"));
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
                                 QStringLiteral("HH:MM:SS"));

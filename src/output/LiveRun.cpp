@@ -50,6 +50,12 @@ std::optional<LiveRunProblem> LiveRun::settingsProblem(const LiveRunSettings& se
                                 .arg(LastFrameInterval)
                                 .arg(FrameIntervalStep)};
     }
+    const int passes = settings.passes.RepeatCount;
+    if (!settings.passes.LoopForever && (passes < 1 || passes > MostPasses)) {
+        return LiveRunProblem{
+            Kind::Settings,
+            QStringLiteral("Число повторов должно быть от 1 до %1.").arg(MostPasses)};
+    }
     if (outputDevices()[settings.device].network) {
         if (const std::optional<QString> error =
                 networkSettingsError(networkFor(settings, *openProgramSettings()))) {
@@ -136,15 +142,18 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
             emit ended(error);
         }
     });
-    m_timed = settings.startAt.has_value();
-    m_startReached = false;
-    if (m_timed) {
+    m_goGiven = !settings.startAt;
+    if (settings.startAt) {
         m_timedStart.arm(now(), *settings.startAt);
         planClockLook();
         m_clockTimer.start();
     }
     m_state = State::Connecting;
     m_thread->beginOutput();
+    if (m_goGiven) {
+        // The frames follow the opening by themselves, whatever this thread is busy with.
+        m_thread->go();
+    }
     return std::nullopt;
 }
 
@@ -152,20 +161,19 @@ void LiveRun::openedIn(unsigned run) {
     if (run != m_run || m_state != State::Connecting) {
         return;
     }
-    const bool wait = m_timed && !m_startReached && !m_timedStart.reached(now());
-    m_state = wait ? State::Waiting : State::Playing;
-    if (!wait) {
-        m_clockTimer.stop();
+    if (!m_goGiven && m_timedStart.reached(now())) {
+        giveGo();
     }
+    m_state = m_goGiven ? State::Playing : State::Waiting;
     emit opened();
     // Whoever heard it may have stopped the run already.
     if (run != m_run) {
         return;
     }
-    if (wait) {
-        emitWaiting();
+    if (m_goGiven) {
+        emit started();
     } else {
-        goAhead();
+        emitWaiting();
     }
 }
 
@@ -181,22 +189,22 @@ void LiveRun::emitWaiting() {
     emit waiting(m_timedStart.target().time(), now().secsTo(m_timedStart.target()));
 }
 
-void LiveRun::goAhead() {
-    m_state = State::Playing;
+void LiveRun::giveGo() {
+    m_clockTimer.stop();
+    m_goGiven = true;
     m_thread->go();
-    emit started();
 }
 
 void LiveRun::clockTick() {
-    if (!m_timed || (m_state != State::Connecting && m_state != State::Waiting)) {
+    if (m_goGiven || (m_state != State::Connecting && m_state != State::Waiting)) {
         return;
     }
     if (m_timedStart.reached(now())) {
-        m_clockTimer.stop();
+        // Reached while the device still opens, the frames begin as soon as it is open.
+        giveGo();
         if (m_state == State::Waiting) {
-            goAhead();
-        } else {
-            m_startReached = true;
+            m_state = State::Playing;
+            emit started();
         }
         return;
     }

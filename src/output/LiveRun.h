@@ -100,8 +100,6 @@ public:
     State state() const { return m_state; }
     // Where the run is and how it keeps its time; after the end, as it ended.
     Progress progress() const;
-    // When a timed start fires.
-    QDateTime startTarget() const { return m_timedStart.target(); }
     // Looks at the clock while a timed start waits: every second, and at the time itself.
     QTimer* clockTimer() { return &m_clockTimer; }
 
@@ -116,7 +114,8 @@ signals:
     void failed(const QString& error);
     // A timed start waits: when the device has opened, then at every look at the clock.
     void waiting(const QTime& at, qint64 secondsLeft);
-    // The frames begin: the first goes out one interval later.
+    // The frames have begun: the first goes out one interval after the opening, or after the
+    // time of a timed start.
     void started();
     void frameShown(const FrameValues& values, int framesShown);
     void passFinished(int passes);
@@ -128,7 +127,7 @@ private:
     SinkSettings sinkSettings(const MainModule& project, const LiveRunSettings& settings);
     void openedIn(unsigned run);
     void openFailedIn(unsigned run, const QString& error);
-    void goAhead();
+    void giveGo();
     void emitWaiting();
     QDateTime now() const { return m_clock(); }
     void planClockLook();
@@ -142,9 +141,8 @@ private:
     State m_state = State::Stopped;
     std::unique_ptr<OutputThread> m_thread;
     std::stop_source m_stopLookUp;
-    unsigned m_run = 0; // tells the signals of an earlier run from those of the present one
-    bool m_timed = false;
-    bool m_startReached = false; // the time came while the device was still being opened
+    unsigned m_run = 0;     // tells the signals of an earlier run from those of the present one
+    bool m_goGiven = false; // the output thread may send frames once the device is open
     TimedStart m_timedStart;
     QTimer m_clockTimer;
     Progress m_lastProgress;

@@ -9,8 +9,8 @@ const char* const DeviceMismatchText =
 
 FieldValue repeatCountField(const QString& text) {
     const double v = leadingNumber(text);
-    if (v > 255) {
-        return {255, QStringLiteral("255")};
+    if (v > MostPasses) {
+        return {MostPasses, QString::number(MostPasses)};
     }
     const int rounded = static_cast<int>(roundHalfEven(v));
     if (rounded <= 0) {

@@ -16,7 +16,8 @@ struct FieldValue {
     int value;
     std::optional<QString> correctedText;
 };
-// Passes over the track, 1..255. A count that rounds to no pass at all counts as one.
+constexpr int MostPasses = 255;
+// Passes over the track, 1..MostPasses. A count that rounds to no pass at all counts as one.
 FieldValue repeatCountField(const QString& text);
 // An hour (limit 23) or a minute or second (limit 59) of a timed start.
 FieldValue timeField(const QString& text, int limit);

@@ -89,6 +89,16 @@ TEST_F(LiveRunTest, RefusesWhatCannotRunAndTouchesNoDevice) {
         {"an interval below the slider", "lpt8", 0, interval(0), Kind::Settings},
         {"an interval above the slider", "lpt8", 0, interval(1050), Kind::Settings},
         {"no such device", "lpt8", 0, [](LiveRunSettings& s) { s.device = 5; }, Kind::Settings},
+        {"no pass at all", "lpt8", 0,
+         [](LiveRunSettings& s) {
+             s.passes = {0, false};
+         },
+         Kind::Settings},
+        {"endless whatever the count", "lpt8", 0,
+         [](LiveRunSettings& s) {
+             s.passes = {0, true};
+         },
+         std::nullopt},
         {"lpt8 and type 1", "lpt8", 1, {}, Kind::DeviceMismatch},
         {"lpt16 and type 2", "lpt16", 2, {}, Kind::DeviceMismatch},
         {"the controller and type 3", "com", 3, {}, std::nullopt},

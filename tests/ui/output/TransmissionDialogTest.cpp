@@ -1,4 +1,5 @@
 #include "ArtNetPacket.h"
+#include "DeviceOpening.h"
 #include "E131Packet.h"
 #include "EnvVar.h"
 #include "FakePrompts.h"
@@ -38,11 +39,6 @@ const Writes Reset378 = {{0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A,
 void leaveField(QLineEdit* field) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(field, &out);
-}
-
-// The device is opened on the output thread: wait until it is open or has failed.
-void waitForTheDevice(frmTransmission& d) {
-    QTRY_VERIFY_WITH_TIMEOUT(d.liveRun().state() != LiveRun::State::Connecting, 5000);
 }
 } // namespace
 
