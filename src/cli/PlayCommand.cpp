@@ -1,16 +1,13 @@
 #include "PlayCommand.h"
 
 #include "CliSupport.h"
+#include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
-#include "NetworkSettings.h"
 #include "OutputDevices.h"
-#include "OutputThread.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
-#include "ProgramSettings.h"
 #include "ProjectSidecar.h"
-#include "SourceId.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
@@ -27,12 +24,7 @@ const QString Verb = QStringLiteral("play");
 struct PlayOptions {
     bool quiet = false;
     QString timingLog;
-    int device = 0;
-    SinkSettings sink;
-    NetworkSettings network;
-    TransmissionSettings settings;
-    int interval = 100;
-    std::optional<QTime> at;
+    LiveRunSettings run;
     bool music = true;
 };
 
@@ -41,11 +33,15 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
                                     QStringLiteral("DEVICE"),
                                     QLatin1String(outputDevices().front().name));
-    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("passes, 1..255"),
+    const QCommandLineOption repeat(QStringLiteral("repeat"),
+                                    QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
     const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, 50..1000 in steps of 50"),
+                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
+                                          .arg(FirstFrameInterval)
+                                          .arg(LastFrameInterval)
+                                          .arg(FrameIntervalStep),
                                       QStringLiteral("MS"), QStringLiteral("100"));
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
                                 QStringLiteral("HH:MM:SS"));
@@ -79,90 +75,105 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     }
     PlayOptions o;
     o.music = !parser.isSet(noMusic);
-    o.device = outputDeviceIndex(parser.value(device));
-    bool repeatOk = false;
-    const int passes = parser.value(repeat).toInt(&repeatOk);
-    bool intervalOk = false;
-    o.interval = parser.value(interval).toInt(&intervalOk);
-    bool comOk = false;
-    o.sink.ComPort = parser.value(com).toInt(&comOk);
+    LiveRunSettings& run = o.run;
+    run.device = outputDeviceIndex(parser.value(device));
     const QString base = parser.value(lptBase);
+    QString problem;
+    const auto number = [&](const QCommandLineOption& option, int& target) {
+        bool ok = false;
+        const int value = parser.value(option).toInt(&ok);
+        if (ok) {
+            target = value;
+        } else {
+            problem = QStringLiteral("--%1 needs a whole number").arg(option.names().first());
+        }
+        return ok;
+    };
     // The network flags alone say where a network run goes, so a command line means the same on
     // every machine whatever its saved settings.
-    const std::optional<NetworkProtocol> protocol =
-        o.device >= 0 ? outputDevices()[o.device].network : std::nullopt;
-    o.network.protocol = protocol.value_or(NetworkProtocol::Sacn);
-    o.network.host = parser.value(host);
-    bool universeOk = false;
-    o.network.universe = parser.value(universe).toInt(&universeOk);
-    bool addressOk = false;
-    o.network.startAddress = parser.value(address).toInt(&addressOk);
-    bool priorityOk = false;
-    o.network.priority = parser.value(priority).toInt(&priorityOk);
-    const UniverseRange universes = universeRange(o.network.protocol);
-    QString problem;
-    if (o.device < 0) {
+    const auto networkFlags = [&] {
+        if (!outputDevices()[run.device].network) {
+            return true;
+        }
+        run.network.emplace();
+        run.network->host = parser.value(host);
+        return number(universe, run.network->universe) &&
+               number(address, run.network->startAddress) &&
+               number(priority, run.network->priority);
+    };
+    if (parser.isSet(at)) {
+        run.startAt = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
+    }
+    int passes = 1;
+    if (run.device < 0) {
         problem = QStringLiteral("--device must be ") + outputDeviceNames();
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat and --loop exclude each other");
-    } else if (!repeatOk) {
-        problem = QStringLiteral("--repeat needs a whole number");
-    } else if (!intervalOk || o.interval < 50 || o.interval > 1000 || o.interval % 50 != 0) {
-        problem = QStringLiteral("--interval must be 50..1000 in steps of 50");
-    } else if (!comOk || o.sink.ComPort < 1 || o.sink.ComPort > 10) {
+    } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
+               !number(com, run.ComPort) || !networkFlags()) {
+        // The flag that is no number has said so.
+    } else if (run.ComPort < 1 || run.ComPort > 10) {
         problem = QStringLiteral("--com must be 1..10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
         problem = QStringLiteral("--lpt-base must be 378 or 278");
-    } else if (protocol && (!universeOk || o.network.universe < universes.first ||
-                            o.network.universe > universes.last)) {
-        problem = QStringLiteral("--universe must be %1..%2 for %3")
-                      .arg(universes.first)
-                      .arg(universes.last)
-                      .arg(parser.value(device));
-    } else if (protocol && (!addressOk || o.network.startAddress < FirstDmxAddress ||
-                            o.network.startAddress > LastDmxAddress)) {
-        problem =
-            QStringLiteral("--address must be %1..%2").arg(FirstDmxAddress).arg(LastDmxAddress);
-    } else if (protocol &&
-               (!priorityOk || o.network.priority < 0 || o.network.priority > LastPriority)) {
-        problem = QStringLiteral("--priority must be 0..%1").arg(LastPriority);
-    } else if (protocol && !o.network.host.isEmpty() && !isWellFormedHost(o.network.host)) {
-        problem = QStringLiteral("--host must be an IPv4 address or a host name");
-    } else if (parser.isSet(at)) {
-        o.at = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
-        if (!o.at->isValid()) {
-            problem = QStringLiteral("--at must be a time of day HH:MM:SS");
-        }
+    } else if (run.startAt && !run.startAt->isValid()) {
+        problem = QStringLiteral("--at must be a time of day HH:MM:SS");
+    } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
+        problem = p->text;
     }
     if (!problem.isEmpty()) {
         cli::usageError(Verb, problem);
         return std::nullopt;
     }
-    o.settings.RepeatCount = repeatCountField(QString::number(passes)).value;
-    o.settings.LoopForever = parser.isSet(loop);
+    run.passes.RepeatCount = repeatCountField(QString::number(passes)).value;
+    run.passes.LoopForever = parser.isSet(loop);
+    run.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
     o.quiet = parser.isSet(quiet);
     o.timingLog = parser.value(timingLog);
-    o.sink.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
     return o;
+}
+
+// Everything play reads of the project: the file and, unless left out, its music. Whatever is
+// wrong with the music is told, and the lamps go on without it.
+bool openProject(const QString& path, bool withMusic, MainModule& state, MusicPlayer& music,
+                 QString* error) {
+    if (!cli::loadProject(path, state, error)) {
+        return false;
+    }
+    if (!withMusic) {
+        return true;
+    }
+    const SidecarReading sidecar = readSidecar(path);
+    if (!sidecar.problem.isEmpty()) {
+        QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ') << "\n";
+    }
+    if (sidecar.sidecar.music && !sidecar.musicMissing) {
+        music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+    }
+    return true;
 }
 } // namespace
 
 int runPlayCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    const std::optional<PlayOptions> options = readOptions(parser, arguments);
+    std::optional<PlayOptions> options = readOptions(parser, arguments);
     if (!options) {
         return cli::UsageError;
     }
     MainModule state;
+    MusicPlayer music;
+    QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
+        QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
+    });
     QString error;
-    if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
+    if (!openProject(parser.positionalArguments().first(), options->music, state, music, &error)) {
         return cli::refuse(error);
     }
-    if (!outputDevices()[options->device].accepts(state.ProjectType)) {
-        return cli::refuse(QString::fromUtf8(DeviceMismatchText));
+    if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
+        return cli::refuse(problem->text);
     }
-    if (state.TrackCount == 0) {
-        return cli::refuse(QStringLiteral("Трек пуст и выводить нечего!"));
+    if (music.hasMusic()) {
+        options->run.music = &music;
     }
 
     std::optional<TimingLog> timingLog;
@@ -176,58 +187,33 @@ int runPlayCommand(const QStringList& arguments) {
     std::unique_ptr<PortIo> port = makePortIo();
     // As in the window: output runs whether or not the port layer reports itself ready.
     port->InitializeWinIo();
-    SinkSettings sink = options->sink;
-    sink.port = port.get();
-    if (outputDevices()[options->device].network) {
-        // The identity is this user's, not a setting of the run: receivers know the program by it.
-        sink.network =
-            networkOutput(options->network, sourceCid(*openProgramSettings()), state.ProjectType);
-    }
-    OutputThread thread(std::make_unique<TransmissionEngine>(
-                            state, outputSinkMaker(options->device, sink), options->settings),
-                        options->interval);
     // Some minutes of frames at the fastest speed: the log is written out every second.
     TimingRing ring(8192);
+    LiveRun run(*port);
     if (timingLog) {
-        thread.setTimingRing(&ring);
+        run.setTimingRing(&ring);
     }
     StopSignals stopSignals;
-    if (!thread.startOutput()) {
-        port->ShutdownWinIo();
-        return cli::refuse(thread.errorText());
-    }
-
-    // The music follows the frames as they go out; whatever is wrong with it is told and the
-    // lamps go on without it.
-    MusicPlayer music;
-    if (options->music) {
-        const SidecarReading sidecar = readSidecar(parser.positionalArguments().first());
-        if (!sidecar.problem.isEmpty()) {
-            QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ')
-                                << "\n";
-        }
-        if (sidecar.sidecar.music && !sidecar.musicMissing) {
-            music.setInterval(options->interval);
-            music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
-            QObject::connect(&thread, &OutputThread::frameShown, &music,
-                             [&music](const FrameValues&, int shown) { music.frameShown(shown); });
-            QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
-                QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
-            });
-        }
-    }
-
     QEventLoop loop;
     int status = 0;
+    bool opened = true;
     QTextStream out(stdout);
-    PlayProgress progress(out,
-                          {static_cast<bool>(::isatty(STDOUT_FILENO)), options->quiet,
-                           options->settings.LoopForever, state.TrackFrames, options->interval});
-    QObject::connect(&thread, &OutputThread::outputEnded, &loop, [&](const QString& failure) {
+    PlayProgress progress(out, {static_cast<bool>(::isatty(STDOUT_FILENO)), options->quiet,
+                                options->run.passes.LoopForever, state.TrackFrames,
+                                options->run.intervalMs});
+    QObject::connect(&run, &LiveRun::failed, &loop, [&](const QString& failure) {
+        opened = false;
+        status = cli::refuse(failure);
+        loop.quit();
+    });
+    QObject::connect(&run, &LiveRun::ended, &loop, [&](const QString& failure) {
         if (!failure.isEmpty()) {
             status = cli::refuse(failure);
         }
         loop.quit();
+    });
+    QObject::connect(&run, &LiveRun::waiting, &loop, [&](const QTime& at, qint64 secondsLeft) {
+        progress.showWaiting(at, secondsLeft);
     });
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     const auto writeLog = [&] {
@@ -237,42 +223,34 @@ int runPlayCommand(const QStringList& arguments) {
         }
     };
 
-    TimedStart timedStart;
-    bool started = !options->at;
     QTimer logTimer;
     logTimer.setInterval(1000);
     QObject::connect(&logTimer, &QTimer::timeout, &loop, writeLog);
     QTimer statusLine;
     statusLine.setInterval(progress.updateIntervalMs());
     QObject::connect(&statusLine, &QTimer::timeout, &loop, [&] {
-        const QDateTime now = QDateTime::currentDateTime();
-        if (!started && timedStart.reached(now)) {
-            started = true;
-            thread.go();
-        }
-        if (started) {
-            progress.show(thread.progress());
-        } else {
-            progress.showWaiting(*options->at, now.secsTo(timedStart.target()));
+        if (run.state() == LiveRun::State::Playing) {
+            progress.show(run.progress());
         }
     });
-    if (options->at) {
-        timedStart.arm(QDateTime::currentDateTime(), *options->at);
-    } else {
-        thread.go();
+    if (const std::optional<LiveRunProblem> problem = run.start(state, options->run)) {
+        port->ShutdownWinIo();
+        return cli::refuse(problem->text);
     }
     statusLine.setTimerType(Qt::PreciseTimer);
     statusLine.start();
     logTimer.start();
     loop.exec();
-    thread.stopOutput();
-    music.stop();
+    run.stop();
     port->ShutdownWinIo();
+    if (!opened) {
+        return status;
+    }
     writeLog();
     if (timingLog && ring.lost() > 0 && status == 0) {
         status =
             cli::refuse(QStringLiteral("В журнал времени не попали кадров: %1").arg(ring.lost()));
     }
-    progress.finish(thread.progress());
+    progress.finish(run.progress());
     return status;
 }

@@ -6,6 +6,45 @@
 #include <QHostInfo>
 #include <QUdpSocket>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+// The look-up itself cannot be broken off, so when it can be stopped it runs on a thread of its
+// own and only the wait for it is given up; its answer then goes unheard. The thread keeps what
+// it uses alive by itself.
+QHostInfo lookUpUnlessStopped(const HostLookUp& lookUp, const QString& host,
+                              const std::stop_token& stop) {
+    if (!stop.stop_possible()) {
+        return lookUp(host);
+    }
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable_any arrived;
+        std::optional<QHostInfo> info;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::thread([answer, lookUp, host] {
+        QHostInfo info = lookUp(host);
+        {
+            std::lock_guard lock(answer->mutex);
+            answer->info = std::move(info);
+        }
+        answer->arrived.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    if (!answer->arrived.wait(lock, stop, [&answer] { return answer->info.has_value(); })) {
+        QHostInfo stopped;
+        stopped.setError(QHostInfo::UnknownError);
+        stopped.setErrorString(QStringLiteral("поиск узла прерван"));
+        return stopped;
+    }
+    return *answer->info;
+}
+} // namespace
+
 NetworkOutput networkOutput(const NetworkSettings& settings, const QByteArray& cid,
                             uint8_t projectType) {
     NetworkOutput output;
@@ -50,7 +89,7 @@ bool NetworkSink::resolve() {
     } else if (!m_destination.setAddress(host) ||
                m_destination.protocol() != QAbstractSocket::IPv4Protocol) {
         // A name is looked up only now, when the run starts, so the settings never wait on it.
-        const QHostInfo info = m_output.lookUp(host);
+        const QHostInfo info = lookUpUnlessStopped(m_output.lookUp, host, m_output.stop);
         const QList<QHostAddress> addresses = info.addresses();
         const auto ipv4 =
             std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {

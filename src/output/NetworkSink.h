@@ -11,8 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class QUdpSocket;
+
+// How a host name becomes addresses. It may take seconds (a name server that does not answer),
+// and it blocks whoever calls it.
+using HostLookUp = std::function<QHostInfo(const QString&)>;
 
 // Everything a network sink is told when it is made.
 struct NetworkOutput {
@@ -24,7 +29,10 @@ struct NetworkOutput {
     // never reach a real network.
     bool loopbackOnly = false;
     // How a host name becomes addresses; checks answer for the network's name service.
-    std::function<QHostInfo(const QString&)> lookUp = &QHostInfo::fromName;
+    HostLookUp lookUp = &QHostInfo::fromName;
+    // A stop asked for here ends a look-up's wait at once, so that stopping a run that is still
+    // looking for its node never waits on the name server.
+    std::stop_token stop;
 };
 
 // The program's own network output for a project type, from the settings and the identity kept

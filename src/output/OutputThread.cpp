@@ -12,8 +12,12 @@ OutputThread::~OutputThread() {
     stopOutput();
 }
 
-bool OutputThread::startOutput() {
+void OutputThread::beginOutput() {
     start();
+}
+
+bool OutputThread::startOutput() {
+    beginOutput();
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [this] { return m_openDone; });
     if (!m_opened) {
@@ -77,19 +81,21 @@ OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
 
 void OutputThread::run() {
     m_tuning = tuneSenderThread();
-    const bool opened = m_engine->open();
+    const bool isOpen = m_engine->open();
     {
         std::lock_guard lock(m_mutex);
-        m_opened = opened;
+        m_opened = isOpen;
         m_openDone = true;
-        if (!opened) {
+        if (!isOpen) {
             m_openError = m_engine->errorText();
         }
     }
     m_wake.notify_all();
-    if (!opened) {
+    if (!isOpen) {
+        emit openFailed(m_engine->errorText());
         return;
     }
+    emit opened();
     waitForGo();
 
     QString ended;
@@ -101,6 +107,7 @@ void OutputThread::run() {
         }(),
         std::chrono::milliseconds(m_engine->keepAliveMs()));
     TimingMeter meter;
+    int passes = 0;
     const Clock::time_point start = Clock::now();
     schedule.start(start);
     meter.start(start);
@@ -126,6 +133,10 @@ void OutputThread::run() {
         }
         const Clock::time_point deadline = schedule.takeFrame(Clock::now());
         const TransmissionEngine::Tick tick = m_engine->tick();
+        if (m_engine->PassCount() != passes) {
+            passes = m_engine->PassCount();
+            emit passFinished(passes);
+        }
         if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
             endedByItself = true;
             if (tick.kind == TransmissionEngine::Tick::Kind::Failed) {

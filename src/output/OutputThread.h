@@ -27,8 +27,11 @@ public:
                  QObject* parent = nullptr);
     ~OutputThread() override;
 
-    // Runs the start steps on the output thread and waits for them. False, with errorText(),
-    // when they fail; the thread has ended then.
+    // Runs the start steps on the output thread and returns at once; opened() or openFailed()
+    // tells how they went.
+    void beginOutput();
+    // The same, waiting for the start steps. False, with errorText(), when they fail; the thread
+    // has ended then.
     bool startOutput();
     // Starts the frame schedule: the first frame one interval from now.
     void go();
@@ -53,7 +56,13 @@ public:
     void setTimingRing(TimingRing* ring) { m_ring = ring; }
 
 signals:
+    // The start steps are done: the run waits for go().
+    void opened();
+    // The start steps failed (the text); nothing is left open and the thread has ended.
+    void openFailed(QString error);
     void frameShown(FrameValues values, int framesShown);
+    // Pass `passes` over the track is complete; the last one comes before outputEnded().
+    void passFinished(int passes);
     // The run ended by itself: the last pass is over (no text) or something failed (the text).
     // The stop steps are done when this arrives.
     void outputEnded(QString error);

@@ -2,13 +2,15 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
+
 const char* const DeviceMismatchText =
     "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству";
 
 FieldValue repeatCountField(const QString& text) {
     const double v = leadingNumber(text);
-    if (v > 255) {
-        return {255, QStringLiteral("255")};
+    if (v > MostPasses) {
+        return {MostPasses, QString::number(MostPasses)};
     }
     const int rounded = static_cast<int>(roundHalfEven(v));
     if (rounded <= 0) {
@@ -26,6 +28,15 @@ FieldValue timeField(const QString& text, int limit) {
         return {limit, QString::number(limit)};
     }
     return {std::min(static_cast<int>(roundHalfEven(v)), limit), std::nullopt};
+}
+
+int nearestFrameInterval(int ms) {
+    const int within = std::clamp(ms, FirstFrameInterval, LastFrameInterval);
+    return (within + FrameIntervalStep / 2) / FrameIntervalStep * FrameIntervalStep;
+}
+
+bool isFrameInterval(int ms) {
+    return nearestFrameInterval(ms) == ms;
 }
 
 QString intervalLabel(int ms) {

@@ -16,10 +16,20 @@ struct FieldValue {
     int value;
     std::optional<QString> correctedText;
 };
-// Passes over the track, 1..255. A count that rounds to no pass at all counts as one.
+constexpr int MostPasses = 255;
+// Passes over the track, 1..MostPasses. A count that rounds to no pass at all counts as one.
 FieldValue repeatCountField(const QString& text);
 // An hour (limit 23) or a minute or second (limit 59) of a timed start.
 FieldValue timeField(const QString& text, int limit);
+
+// Milliseconds per frame: the speed slider's range and its steps.
+constexpr int FirstFrameInterval = 50;
+constexpr int LastFrameInterval = 1000;
+constexpr int FrameIntervalStep = 50;
+// The interval of the steps nearest to `ms`, within the range.
+int nearestFrameInterval(int ms);
+// Whether `ms` is one of the intervals a run takes.
+bool isFrameInterval(int ms);
 
 // The label of the speed slider and the frame counter.
 QString intervalLabel(int ms);

@@ -13,6 +13,10 @@ TransmissionStatus TransmissionStatus::failed(const QString& error) {
     return {QString(error).replace(u'\n', u' '), Tone::Failed};
 }
 
+TransmissionStatus TransmissionStatus::connecting() {
+    return {QStringLiteral("Соединение…"), Tone::Waiting};
+}
+
 TransmissionStatus TransmissionStatus::waiting(const QTime& at, qint64 secondsLeft) {
     return {waitingText(at, secondsLeft), Tone::Waiting};
 }

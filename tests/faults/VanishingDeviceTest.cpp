@@ -1,5 +1,6 @@
 // Output devices that go away during a run or are not there when it starts: the user is told,
 // the run ends with its stop steps, and the dialog starts again on a device that works.
+#include "DeviceOpening.h"
 #include "FakePrompts.h"
 #include "PpdevPortIo.h"
 #include "Pty.h"
@@ -98,6 +99,7 @@ TEST_F(VanishingDevice, ParallelPortMissingOrRefusingIsReportedAndNothingRuns) {
         auto d = std::make_unique<frmTransmission>(t.state, told, ppdev);
         d->Combo1->setCurrentIndex(0);
         d->Command1->click();
+        waitForTheDevice(*d);
         EXPECT_FALSE(d->Running) << device.toStdString();
         EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
         ASSERT_EQ(told.messages().size(), 1u) << device.toStdString();
@@ -115,6 +117,7 @@ TEST_F(VanishingDevice, ParallelPortMissingOrRefusingIsReportedAndNothingRuns) {
     t.state.LptBase = 0x278;
     auto d = dialog(port, 1);
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_FALSE(d->Running);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Параллельный порт 278")));

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -44,6 +45,8 @@ struct Unreachable {
 class SinkRig {
 public:
     virtual ~SinkRig() = default;
+    // The entry of the device table whose sinks it makes.
+    virtual int device() const = 0;
     virtual std::unique_ptr<OutputSink> make() = 0;
     virtual QByteArray received() = 0;
     // From now on the device fails, as a pulled cable or a full disk does.
@@ -72,6 +75,8 @@ class LptRig : public SinkRig {
 public:
     LptRig(const char* device, uint16_t base)
         : m_device(outputDeviceIndex(QLatin1String(device))), m_base(base) {}
+
+    int device() const override { return m_device; }
 
     std::vector<Unreachable> unreachable() override {
         std::vector<Unreachable> out;
@@ -148,6 +153,7 @@ public:
         : m_line("LUMIVOR_COM7", m_pty.slavePath()),
           m_missing("LUMIVOR_COM8", m_dir.path(QStringLiteral("ttyGone"))) {}
 
+    int device() const override { return outputDeviceIndex(u"com"); }
     std::unique_ptr<OutputSink> make() override { return sinkOn(Port); }
     QByteArray received() override {
         m_received += m_pty.read(1 << 16, 200).toHex();
@@ -187,6 +193,8 @@ class NetworkRig : public SinkRig {
 public:
     NetworkRig(const char* device, int sequenceAt)
         : m_device(outputDeviceIndex(QLatin1String(device))), m_sequenceAt(sequenceAt) {}
+
+    int device() const override { return m_device; }
 
     std::unique_ptr<OutputSink> make() override { return sinkTo(QStringLiteral("127.0.0.1")); }
     QByteArray received() override {
@@ -355,6 +363,17 @@ TEST_P(SinkContract, DeviceFailingDuringTheRunIsMetAsTheDeviceCan) {
         EXPECT_TRUE(sent);
         EXPECT_TRUE(sink->errorText().isEmpty());
         sink->close();
+    }
+}
+
+// A new device is a sink, a row in the device table and a row here.
+TEST(SinkContractRows, EveryDeviceOfTheDeviceTableHasARow) {
+    std::set<int> covered;
+    for (const SinkCase& c : Cases) {
+        covered.insert(c.rig()->device());
+    }
+    for (int device = 0; device < static_cast<int>(outputDevices().size()); ++device) {
+        EXPECT_TRUE(covered.count(device)) << outputDevices()[device].name;
     }
 }
 

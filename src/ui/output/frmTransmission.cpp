@@ -5,18 +5,16 @@
 #include "Fonts.h"
 #include "IndicatorBox.h"
 #include "Indicators.h"
+#include "LiveRun.h"
 #include "MainModule.h"
-#include "NetworkSettings.h"
 #include "OutputDevices.h"
-#include "OutputThread.h"
 #include "Placed.h"
-#include "PortIo.h"
-#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
-#include "SourceId.h"
+#include "TransmissionRules.h"
 #include "frmPortSetup.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -28,7 +26,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int SliderStep = 50;
 constexpr int StatusLineTwips = 300;
 constexpr int StatusRefreshMs = 250;
 
@@ -109,7 +106,8 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
           dialog.setAttribute(Qt::WA_DeleteOnClose);
           dialog.setWindowModality(Qt::ApplicationModal);
           dialog.show();
-      }) {
+      }),
+      m_run(new LiveRun(port, this, m_clock)) {
     setObjectName(QStringLiteral("frmTransmission"));
     setWindowTitle(QStringLiteral("Трансляция"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -148,15 +146,21 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     connect(cmd_Setup, &QToolButton::clicked, this, &frmTransmission::openPortSetup);
     connect(Command1, &QPushButton::clicked, this, &frmTransmission::startOrStop);
     connect(Command2, &QPushButton::clicked, this, &frmTransmission::reject);
-    connect(Timer1, &QTimer::timeout, this, &frmTransmission::clockTick);
     connect(StatusTimer, &QTimer::timeout, this, &frmTransmission::showStatus);
+    connect(m_run, &LiveRun::failed, this, &frmTransmission::openFailed);
+    connect(m_run, &LiveRun::waiting, this, [this](const QTime& at, qint64 secondsLeft) {
+        showStatusLine(TransmissionStatus::waiting(at, secondsLeft));
+    });
+    connect(m_run, &LiveRun::started, this, &frmTransmission::goAhead);
+    connect(m_run, &LiveRun::frameShown, this, &frmTransmission::showFrame);
+    connect(m_run, &LiveRun::ended, this, &frmTransmission::outputEnded);
+    connect(m_music->chkMusic, &QCheckBox::toggled, this,
+            [this](bool on) { m_run->setMusic(on ? &m_music->player() : nullptr); });
 }
 
 frmTransmission::~frmTransmission() {
-    // The thread signals this window; it must be gone before the window is.
-    if (m_thread) {
-        m_thread->stopOutput();
-    }
+    // The run follows this window's music; it must be over before the music goes.
+    m_run->stop();
     detachControls(*this);
 }
 
@@ -189,10 +193,10 @@ void frmTransmission::buildControls() {
     Label7 = placed(new QLabel(QStringLiteral("Скорость:"), this), "Label7", 3240, 1200, 975, 255);
     Slider1 = placed(new QSlider(Qt::Horizontal, this), "Slider1", 4200, 1200, 855, 255);
     Slider1->setToolTip(QStringLiteral("Скорость вывода"));
-    Slider1->setRange(50, 1000);
-    Slider1->setSingleStep(SliderStep);
-    Slider1->setPageStep(SliderStep);
-    Slider1->setTickInterval(SliderStep);
+    Slider1->setRange(FirstFrameInterval, LastFrameInterval);
+    Slider1->setSingleStep(FrameIntervalStep);
+    Slider1->setPageStep(FrameIntervalStep);
+    Slider1->setTickInterval(FrameIntervalStep);
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setValue(FrameInterval);
     Label8 = placed(new QLabel(intervalLabel(FrameInterval), this), "Label8", 5040, 1200, 735, 255);
@@ -219,10 +223,8 @@ void frmTransmission::buildControls() {
         placed(new QPushButton(QStringLiteral("Закрыть"), this), "Command2", 2520, 2760, 1215, 375);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-    Timer1 = new QTimer(this);
+    Timer1 = m_run->clockTimer();
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(1000);
     StatusLine = placed(new QLabel(this), "StatusLine", 120, 3300, 5640, 255);
     StatusTimer = new QTimer(this);
     StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
@@ -289,30 +291,18 @@ void frmTransmission::repeatFieldFinished() {
 
 void frmTransmission::sliderChanged(int value) {
     // Dragging may land between the marks; the interval keeps to whole steps.
-    const int snapped = (value + SliderStep / 2) / SliderStep * SliderStep;
+    const int snapped = nearestFrameInterval(value);
     if (snapped != value) {
         Slider1->setValue(snapped);
         return;
     }
     FrameInterval = value;
     Label8->setText(intervalLabel(value));
-    if (m_thread) {
-        m_thread->setInterval(value);
-    }
-    m_music->setInterval(value);
+    m_run->setInterval(value);
 }
 
 void frmTransmission::startOrStop() {
     repeatFieldFinished();
-    if (!outputDevices()[DeviceKind].accepts(m_state.ProjectType)) {
-        m_prompts.error(QString::fromUtf8(DeviceMismatchText));
-        return;
-    }
-    if (m_state.TrackCount == 0) {
-        m_prompts.message(QStringLiteral("Трек пуст и выводить нечего!"), QStringLiteral("Ошибка"),
-                          Prompts::Icon::Information);
-        return;
-    }
     if (Running) {
         stop();
     } else {
@@ -321,65 +311,54 @@ void frmTransmission::startOrStop() {
 }
 
 void frmTransmission::start() {
-    SinkSettings device;
-    device.port = &m_port;
-    device.LptBase = static_cast<uint16_t>(m_state.LptBase);
-    device.ComPort = m_state.ComPort;
-    if (outputDevices()[DeviceKind].network) {
-        const std::unique_ptr<QSettings> settings = openProgramSettings();
-        device.network = networkOutput(loadNetworkSettings(*settings), sourceCid(*settings),
-                                       m_state.ProjectType);
+    LiveRunSettings settings;
+    settings.device = DeviceKind;
+    settings.LptBase = static_cast<uint16_t>(m_state.LptBase);
+    settings.ComPort = m_state.ComPort;
+    settings.passes = {RepeatCount, LoopForever};
+    settings.intervalMs = FrameInterval;
+    if (!StartNow) {
+        settings.startAt = QTime(StartHour, StartMinute, StartSecond);
     }
-    auto thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(m_state, outputSinkMaker(DeviceKind, device),
-                                             TransmissionSettings{RepeatCount, LoopForever}),
-        FrameInterval);
-    if (!thread->startOutput()) {
-        m_prompts.error(thread->errorText());
+    settings.music = m_music->chkMusic->isChecked() ? &m_music->player() : nullptr;
+    if (const std::optional<LiveRunProblem> problem = m_run->start(m_state, settings)) {
+        if (problem->kind == LiveRunProblem::Kind::EmptyTrack) {
+            m_prompts.message(problem->text, QStringLiteral("Ошибка"), Prompts::Icon::Information);
+        } else {
+            m_prompts.error(problem->text);
+        }
         return;
     }
-    const unsigned run = ++m_run;
-    connect(thread.get(), &OutputThread::frameShown, this,
-            [this, run](const FrameValues& values, int shown) {
-                if (run == m_run) {
-                    showFrame(values, shown);
-                }
-            });
-    connect(thread.get(), &OutputThread::outputEnded, this,
-            [this, run](const QString& error) { outputEnded(run, error); });
-    m_thread = std::move(thread);
+    m_captionBeforeStart = Command1->text();
     Command1->setText(QStringLiteral("Стоп"));
     Running = true;
     setControlsRunning(true);
     clearFrame();
-    if (StartNow) {
-        goAhead();
-    } else {
-        m_timedStart.arm(m_clock(), QTime(StartHour, StartMinute, StartSecond));
-        Timer1->start();
-        showWaiting();
-    }
+    showStatusLine(TransmissionStatus::connecting());
 }
 
 void frmTransmission::stop() {
     Command1->setText(QStringLiteral("Старт"));
     Running = false;
     setControlsRunning(false);
-    Timer1->stop();
     StatusTimer->stop();
-    ++m_run;
-    if (m_thread) {
-        m_thread->stopOutput();
-        // The last figures stay in view until the next start.
-        if (m_goneAhead) {
-            showStatus();
-        } else {
-            StatusLine->clear();
-        }
-        m_thread.reset();
+    m_run->stop();
+    // The last figures stay in view until the next start.
+    if (m_goneAhead) {
+        showStatus();
+    } else {
+        StatusLine->clear();
     }
     m_goneAhead = false;
-    m_music->stop();
+}
+
+void frmTransmission::openFailed(const QString& error) {
+    // The device never opened: the dialog stays as it was before the start.
+    Command1->setText(m_captionBeforeStart);
+    Running = false;
+    setControlsRunning(false);
+    showStatusLine(TransmissionStatus::failed(error));
+    m_prompts.error(error);
 }
 
 void frmTransmission::setMusic(MusicDocument& music) {
@@ -396,19 +375,10 @@ void frmTransmission::setControlsRunning(bool running) {
 }
 
 void frmTransmission::clockTick() {
-    if (!Running || !m_thread) {
-        return;
-    }
-    if (m_timedStart.reached(m_clock())) {
-        Timer1->stop();
-        goAhead();
-    } else {
-        showWaiting();
-    }
+    m_run->clockTick();
 }
 
 void frmTransmission::goAhead() {
-    m_thread->go();
     m_goneAhead = true;
     StatusTimer->start();
     showStatus();
@@ -422,7 +392,6 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         Picture2[k]->setPalette(palette);
     }
     Label9->setText(counterText(framesShown, m_state.TrackFrames));
-    m_music->frameShown(framesShown);
 }
 
 void frmTransmission::clearFrame() {
@@ -434,15 +403,8 @@ void frmTransmission::clearFrame() {
 }
 
 void frmTransmission::showStatus() {
-    if (m_thread) {
-        showStatusLine(
-            TransmissionStatus::running(m_thread->progress(), m_state.TrackFrames, FrameInterval));
-    }
-}
-
-void frmTransmission::showWaiting() {
-    const QDateTime target = m_timedStart.target();
-    showStatusLine(TransmissionStatus::waiting(target.time(), m_clock().secsTo(target)));
+    showStatusLine(
+        TransmissionStatus::running(m_run->progress(), m_state.TrackFrames, FrameInterval));
 }
 
 void frmTransmission::showStatusLine(const TransmissionStatus& status) {
@@ -453,8 +415,8 @@ void frmTransmission::showStatusLine(const TransmissionStatus& status) {
     StatusLine->setPalette(palette);
 }
 
-void frmTransmission::outputEnded(unsigned run, const QString& error) {
-    if (run != m_run || !Running) {
+void frmTransmission::outputEnded(const QString& error) {
+    if (!Running) {
         return;
     }
     stop();

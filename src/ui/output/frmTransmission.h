@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FrameEncoding.h"
-#include "TransmissionRules.h"
 #include "TransmissionStatus.h"
 
 #include <QDateTime>
@@ -10,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -21,14 +19,15 @@ class QSlider;
 class QTimer;
 class QToolButton;
 struct MainModule;
-class OutputThread;
+class LiveRun;
 class Prompts;
 class PortIo;
 class MusicDocument;
 class ShowMusic;
 
-// Live transmission of the track to a lamp board or a light controller. The frames go out from
-// an output thread; this window only starts and stops it and shows what it sent.
+// Live transmission of the track to a lamp board or a light controller. The live run checks,
+// opens the device, sends the frames and stops; this window only gathers its settings, starts
+// and stops it and shows what it reports.
 class frmTransmission : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +44,8 @@ public:
 
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
+
+    LiveRun& liveRun() { return *m_run; }
 
     uint8_t DeviceKind = 0;
     int RepeatCount = 1;
@@ -80,7 +81,7 @@ public:
     QToolButton* cmd_Setup;           // open the port settings
     QPushButton* Command1;            // start or stop the output
     QPushButton* Command2;            // hide the dialog
-    QTimer* Timer1;                   // looks at the clock once a second while a timed start waits
+    QTimer* Timer1;                   // the run's look at the clock while a timed start waits
     QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
     QTimer* StatusTimer; // renews the status line a few times a second while output runs
     ShowMusic* m_music;  // «С музыкой» and the music played with the show
@@ -88,7 +89,7 @@ public:
 public slots:
     // Start or stop, as "Пуск" does.
     void startOrStop();
-    // Once a second while a timed start waits.
+    // A look at the clock while a timed start waits.
     void clockTick();
     // What the output thread sent: the indicator boxes and the counter.
     void showFrame(const FrameValues& values, int framesShown);
@@ -114,9 +115,9 @@ private:
     void setControlsRunning(bool running);
     // A new run shows nothing of the last one until its first frame.
     void clearFrame();
-    void outputEnded(unsigned run, const QString& error);
+    void openFailed(const QString& error);
+    void outputEnded(const QString& error);
     void openPortSetup();
-    void showWaiting();
     // The frames begin: at once, or when a timed start is reached.
     void goAhead();
 
@@ -125,8 +126,7 @@ private:
     PortIo& m_port;
     Clock m_clock;
     ShowModal m_showModal;
-    std::unique_ptr<OutputThread> m_thread;
-    unsigned m_run = 0; // tells the signals of an earlier run from those of the current one
-    TimedStart m_timedStart;
-    bool m_goneAhead = false; // the frames of this run have started (not still waiting)
+    LiveRun* m_run;
+    QString m_captionBeforeStart; // what "Пуск" said, for a device that does not open
+    bool m_goneAhead = false;     // the frames of this run have started (not still waiting)
 };

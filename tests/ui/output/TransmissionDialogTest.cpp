@@ -1,7 +1,9 @@
 #include "ArtNetPacket.h"
+#include "DeviceOpening.h"
 #include "E131Packet.h"
 #include "EnvVar.h"
 #include "FakePrompts.h"
+#include "LiveRun.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
@@ -9,6 +11,7 @@
 #include "Pty.h"
 #include "RecordingPortIo.h"
 #include "SettingsSandbox.h"
+#include "SlowLookUp.h"
 #include "SourceId.h"
 #include "TrackFixture.h"
 #include "TransmissionRules.h"
@@ -198,6 +201,7 @@ TEST_F(TransmissionDialog, StartAndStopSetCaptionsControlsAndTheResets) {
     auto d = open();
     d->Slider1->setValue(1000); // no frame falls due while the test looks
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_TRUE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
     for (QWidget* w : {static_cast<QWidget*>(d->Combo1), static_cast<QWidget*>(d->Combo2),
@@ -292,6 +296,7 @@ TEST_F(TransmissionDialog, SerialOpenFailureLeavesTheDialogStopped) {
     auto d = open();
     d->Combo1->setCurrentIndex(2);
     d->Command1->click();
+    waitForTheDevice(*d);
     qunsetenv("LUMIVOR_COM4");
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
@@ -439,12 +444,40 @@ TEST_F(NetworkTransmission, ArtNetWithoutANodeIsRefusedAndTheDialogStaysStopped)
     auto d = open();
     d->Combo1->setCurrentIndex(4);
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_FALSE(d->Running);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Пуск"));
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("укажите адрес узла")));
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
     EXPECT_TRUE(node.drain().empty());
+}
+
+TEST_F(NetworkTransmission, ANodeWhoseNameTakesSecondsToLookUpLeavesTheDialogResponsive) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("slow.example"), 1, 1, 100,
+          QStringLiteral("Lumivor")});
+    t.state.ProjectType = 2;
+    SlowLookUp nameServer;
+    auto d = open();
+    d->liveRun().setHostLookUp(nameServer.function());
+    d->Combo1->setCurrentIndex(3);
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    // The click is back while the name server is still thinking.
+    EXPECT_FALSE(nameServer.answered());
+    EXPECT_TRUE(d->Running);
+    EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Соединение…"));
+    EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
+    bool eventHandled = false;
+    QTimer::singleShot(0, d.get(), [&] { eventHandled = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(eventHandled, 2000);
+    EXPECT_FALSE(nameServer.answered());
+
+    nameServer.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
+    EXPECT_EQ(node.drain().size(), 3u + 4u); // the frames, the dark frame and the farewells
 }
 
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
@@ -472,6 +505,7 @@ TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirC
     d->Combo3->setCurrentIndex(1);
     d->Text4->setText(QStringLiteral("20")); // 21:05:20
     d->Command1->click();
+    waitForTheDevice(*d);
     EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:11"));
     now = now.addSecs(5);
     d->clockTick();
