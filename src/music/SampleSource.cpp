@@ -18,8 +18,7 @@ void SampleSource::place(qint64 ms, double rate) {
 
 qint64 SampleSource::bytesAvailable() const {
     const double left = std::max(0.0, double(m_audio->frames()) - m_frame) / m_rate;
-    return qint64(left) * m_audio->channels * qint64(sizeof(int16_t)) +
-           QIODevice::bytesAvailable();
+    return qint64(left) * m_audio->channels * qint64(sizeof(int16_t)) + QIODevice::bytesAvailable();
 }
 
 qint64 SampleSource::readData(char* data, qint64 maxSize) {

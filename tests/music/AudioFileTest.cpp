@@ -111,8 +111,8 @@ TEST(AudioFile, WhatIsNoMusicGivesARussianReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        const QString expected =
-            QStringLiteral("Не удалось прочитать музыку %1: %2").arg(c.file, QString::fromUtf8(c.reason));
+        const QString expected = QStringLiteral("Не удалось прочитать музыку %1: %2")
+                                     .arg(c.file, QString::fromUtf8(c.reason));
         QString error;
         EXPECT_FALSE(readAudioInfo(c.file, &error));
         EXPECT_EQ(error, expected);

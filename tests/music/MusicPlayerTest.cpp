@@ -1,5 +1,5 @@
-#include "AudioFile.h"
 #include "MusicPlayer.h"
+#include "AudioFile.h"
 #include "SampleSource.h"
 #include "TempDir.h"
 #include "WavFile.h"

@@ -87,8 +87,8 @@ TEST(MusicStress, SwitchingProjectsWhileTheMusicPlaysNeverHoldsTheWindow) {
     ASSERT_TRUE(writeEffectFile(effect, Effect(0, 50), &error));
     const QString songA = dir.write(QStringLiteral("a.wav"), tone(4, 22050));
     const QString songB = dir.write(QStringLiteral("b.wav"), tone(2, 8000));
-    const std::optional<ProjectMusic> musics[] = {ProjectMusic{songA, 0}, std::nullopt,
-                                                  ProjectMusic{songA, 300}, ProjectMusic{songB, -200}};
+    const std::optional<ProjectMusic> musics[] = {
+        ProjectMusic{songA, 0}, std::nullopt, ProjectMusic{songA, 300}, ProjectMusic{songB, -200}};
     QStringList projects;
     for (const std::optional<ProjectMusic>& music : musics) {
         const QString prj = dir.path(QStringLiteral("show%1.prj").arg(projects.size()));
