@@ -36,10 +36,9 @@ void MusicPlayer::setMusic(const QString& file, int offsetMs) {
     m_audio.reset();
     m_anchorMs = 0;
     m_sync.setDuration(0);
-    // A project without music lets the sound system go.
-    if (file.isEmpty()) {
-        releaseSink();
-    }
+    // The sink is made for the samples' format and fed from them: new music gets a new one when it
+    // first plays, and a project without music lets the sound system go.
+    releaseSink();
 }
 
 void MusicPlayer::setInterval(int ms) {
