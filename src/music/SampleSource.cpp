@@ -8,7 +8,8 @@
 
 SampleSource::SampleSource(std::shared_ptr<const DecodedAudio> audio, QObject* parent)
     : QIODevice(parent), m_audio(std::move(audio)) {
-    open(QIODevice::ReadOnly);
+    // Unbuffered: a frame counts as handed over only once the sink has taken it.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 void SampleSource::place(qint64 ms, double rate) {
