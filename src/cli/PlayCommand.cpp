@@ -9,7 +9,7 @@
 #include "PlayProgress.h"
 #include "PortIo.h"
 #include "ProgramSettings.h"
-#include "ProjectSidecar.h"
+#include "ProjectDocument.h"
 #include "SourceId.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
@@ -154,8 +154,10 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::UsageError;
     }
     MainModule state;
+    ProjectDocument project(state);
     QString error;
-    if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
+    QString notice;
+    if (!project.open(parser.positionalArguments().first(), &error, &notice)) {
         return cli::refuse(error);
     }
     if (!outputDevices()[options->device].accepts(state.ProjectType)) {
@@ -201,14 +203,13 @@ int runPlayCommand(const QStringList& arguments) {
     // lamps go on without it.
     MusicPlayer music;
     if (options->music) {
-        const SidecarReading sidecar = readSidecar(parser.positionalArguments().first());
-        if (!sidecar.problem.isEmpty()) {
-            QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ')
-                                << "\n";
+        if (!notice.isEmpty()) {
+            QTextStream(stderr) << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
         }
-        if (sidecar.sidecar.music && !sidecar.musicMissing) {
+        if (const std::optional<ProjectMusic>& attached = project.music().music();
+            attached && !project.musicMissing()) {
             music.setInterval(options->interval);
-            music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+            music.setMusic(attached->file, attached->offsetMs);
             QObject::connect(&thread, &OutputThread::frameShown, &music,
                              [&music](const FrameValues&, int shown) { music.frameShown(shown); });
             QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {

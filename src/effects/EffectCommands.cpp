@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-EffectEdit::EffectEdit(EffectDocument& doc, const QString& name) : m_doc(doc) {
-    setText(name);
-}
+EffectEdit::EffectEdit(EffectDocument& doc, const QString& name) : DocumentStep(name), m_doc(doc) {}
 
 Effect& EffectEdit::effect() const {
     return m_doc.m_effect;

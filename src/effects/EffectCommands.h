@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Document.h"
 #include "EffectTools.h"
-
-#include <QUndoCommand>
 
 #include <array>
 #include <cstdint>
@@ -13,7 +12,7 @@ class EffectDocument;
 
 // The undoable steps of the effect document. Each keeps only the bytes it changes: a block's old
 // values, or the frames a deletion removed; redo runs the tool again where it can.
-class EffectEdit : public QUndoCommand {
+class EffectEdit : public DocumentStep {
 protected:
     EffectEdit(EffectDocument& doc, const QString& name);
     Effect& effect() const;

@@ -8,16 +8,10 @@
 #include <algorithm>
 
 SceneEditor::SceneEditor(Prompts& prompts, QObject* parent)
-    : QObject(parent), m_prompts(prompts),
+    : Document(UndoLimit, parent), m_prompts(prompts),
       m_surface(QSize(SceneRenderer::Width, SceneRenderer::Height), toRgb(m_scene.BackgroundColor)),
       m_renderer(m_scene, m_surface) {
-    m_undo.setUndoLimit(UndoLimit);
-    connect(&m_undo, &QUndoStack::cleanChanged, this, &SceneEditor::changed);
-}
-
-SceneEditor::~SceneEditor() {
-    // The stack empties itself on the way out; that is no change for a window to show.
-    disconnect(&m_undo, nullptr, this, nullptr);
+    connect(this, &Document::cleanChanged, this, &SceneEditor::changed);
 }
 
 bool SceneEditor::settleChanges() {
@@ -56,7 +50,7 @@ void SceneEditor::newScene() {
     if (!settleChanges()) {
         return;
     }
-    m_undo.clear();
+    clearSteps();
     // The grid goes with the drawing and comes back with the next full repaint.
     m_surface.clear();
     m_scene.clearPoints();
@@ -75,7 +69,7 @@ bool SceneEditor::saveScene() {
         return false;
     }
     m_title = Title + u':' + path;
-    m_undo.setClean();
+    setClean();
     emit changed();
     return true;
 }
@@ -97,7 +91,7 @@ bool SceneEditor::openSceneFile(const QString& path) {
         m_prompts.error(error);
         return false;
     }
-    m_undo.clear();
+    clearSteps();
     show(*loaded, Title + u':' + path);
     return true;
 }
@@ -107,9 +101,9 @@ bool SceneEditor::restore(const QByteArray& bytes, const QString& original, QStr
     if (!read) {
         return false;
     }
-    m_undo.clear();
+    clearSteps();
     // No state of the stack matches what the file holds.
-    m_undo.resetClean();
+    forgetClean();
     show(*read, original.isEmpty() ? Title : Title + u':' + original);
     return true;
 }
@@ -199,7 +193,7 @@ void SceneEditor::chooseBackgroundColor() {
         color && *color != m_scene.BackgroundColor) {
         const uint32_t before = m_scene.BackgroundColor;
         const uint32_t after = *color;
-        m_undo.push(new SceneStep(
+        push(new SceneStep(
             QStringLiteral("Цвет фона"), [this, before] { putBackgroundColor(before); },
             [this, after] { putBackgroundColor(after); }));
     }
@@ -243,7 +237,7 @@ void SceneEditor::chooseChannelColor(int channel) {
         putChannelColor(channel, after);
         return;
     }
-    m_undo.push(new SceneStep(
+    push(new SceneStep(
         QStringLiteral("Цвет канала %1").arg(channel + 1),
         [this, channel, before] { putChannelColor(channel, before); },
         [this, channel, after] { putChannelColor(channel, after); }));
@@ -270,7 +264,7 @@ void SceneEditor::placePoint(QPoint at) {
     // The slot may hold what a loaded file left above the count: undo puts that back.
     const int slot = c.PointCount + 1;
     const QPoint old(c.PointX[slot], c.PointY[slot]);
-    m_undo.push(new SceneStep(
+    push(new SceneStep(
         QStringLiteral("Точка канала %1").arg(channel + 1),
         [this, channel, slot, old] { takePoint(channel, slot, old); },
         [this, channel, slot, at] { putPoint(channel, slot, at); }));
@@ -312,8 +306,8 @@ void SceneEditor::setPointSize(int size, bool dragging) {
     if (!dragging) {
         ++m_sizeDrag;
     }
-    m_undo.push(new PointSizeStep(m_scene.PointSize, after, m_sizeDrag,
-                                  [this](int16_t value) { putPointSize(value); }));
+    push(new PointSizeStep(m_scene.PointSize, after, m_sizeDrag,
+                           [this](int16_t value) { putPointSize(value); }));
 }
 
 void SceneEditor::putPointSize(int16_t size) {

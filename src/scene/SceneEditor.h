@@ -1,14 +1,13 @@
 #pragma once
 
+#include "Document.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 #include "SceneSurface.h"
 
 #include <QColor>
-#include <QObject>
 #include <QPoint>
 #include <QString>
-#include <QUndoStack>
 
 #include <cstdint>
 
@@ -19,10 +18,10 @@ class Prompts;
 // changes the scene and announces every change, so the window shows what this holds.
 //
 // Every change of what the scene file holds (a point, a channel's colour, the background colour,
-// the point size) is a step on the undo stack; a new or opened scene starts a fresh stack, and
+// the point size) is a step of its history; a new or opened scene starts a fresh one, and
 // saving marks the state the file holds. The grid, the picture, the lock and the selected channel
 // belong to the open window only and are not undone.
-class SceneEditor : public QObject {
+class SceneEditor : public Document {
     Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Редактор Сцен");
@@ -35,7 +34,6 @@ public:
     static constexpr int UndoLimit = 100;
 
     explicit SceneEditor(Prompts& prompts, QObject* parent = nullptr);
-    ~SceneEditor() override;
 
     const Scene& scene() const { return m_scene; }
     const SceneSurface& surface() const { return m_surface; }
@@ -43,9 +41,6 @@ public:
     const SceneRenderer& renderer() const { return m_renderer; }
     const QString& title() const { return m_title; }
 
-    QUndoStack& undoStack() { return m_undo; }
-    // Changed since it was opened, emptied or last saved.
-    bool isModified() const { return !m_undo.isClean(); }
     // Before the changes would be lost: asks whether to save them. Gives whether to go on (saved,
     // or not wanted); a cancelled or failed save stops like Отмена.
     bool settleChanges();
@@ -114,6 +109,5 @@ private:
     SceneRenderer m_renderer;
     QString m_title = Title;
     QColor m_dialogColor = Qt::black;
-    QUndoStack m_undo;
     int m_sizeDrag = 0;
 };

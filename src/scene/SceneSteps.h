@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Document.h"
+
 #include <QString>
-#include <QUndoCommand>
 
 #include <cstdint>
 #include <functional>
@@ -9,11 +10,11 @@
 
 // One undoable step of the scene, named as the program names the action. The stack's push makes
 // the change, so a step and its redo are one path; each keeps only the values it changes.
-class SceneStep : public QUndoCommand {
+class SceneStep : public DocumentStep {
 public:
     using Action = std::function<void()>;
     SceneStep(const QString& name, Action undo, Action redo)
-        : QUndoCommand(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
+        : DocumentStep(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
 
     void undo() override { m_undo(); }
     void redo() override { m_redo(); }
@@ -25,11 +26,11 @@ private:
 
 // «Размер точек»: every move of one drag of the slider lands in one step, from the size before
 // the drag to the size where the thumb rests; a drag that ends where it began leaves no step.
-class PointSizeStep : public QUndoCommand {
+class PointSizeStep : public DocumentStep {
 public:
     using Apply = std::function<void(int16_t)>;
     PointSizeStep(int16_t before, int16_t after, int drag, Apply apply)
-        : QUndoCommand(QStringLiteral("Размер точек")), m_before(before), m_after(after),
+        : DocumentStep(QStringLiteral("Размер точек")), m_before(before), m_after(after),
           m_drag(drag), m_apply(std::move(apply)) {}
 
     static constexpr int Id = 1;

@@ -2,16 +2,16 @@
 
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "ProjectStep.h"
 
 #include <algorithm>
 
 ProjectDocument::ProjectDocument(MainModule& state, QObject* parent)
-    : QObject(parent), m_state(state), m_manager(state), m_track(state) {
+    : Document(UndoLimit, parent), m_state(state), m_manager(state), m_track(state) {
     syncTotal();
-    m_undo.setUndoLimit(UndoLimit);
-    connect(&m_undo, &QUndoStack::indexChanged, this, &ProjectDocument::syncDirty);
-    connect(&m_undo, &QUndoStack::cleanChanged, this, &ProjectDocument::syncDirty);
+    connect(this, &Document::stepsChanged, this, &ProjectDocument::syncDirty);
+    connect(this, &Document::cleanChanged, this, &ProjectDocument::syncDirty);
 }
 
 void ProjectDocument::syncTotal() {
@@ -19,17 +19,61 @@ void ProjectDocument::syncTotal() {
 }
 
 void ProjectDocument::syncDirty() {
-    m_state.ProjectDirty = !m_undo.isClean();
+    m_state.ProjectDirty = isModified();
 }
 
 void ProjectDocument::markSaved() {
-    m_undo.setClean();
+    setClean();
     m_state.ProjectDirty = false;
 }
 
 void ProjectDocument::record(const QString& name, std::function<void()> undo,
                              std::function<void()> redo) {
-    m_undo.push(new ProjectStep(name, std::move(undo), std::move(redo)));
+    push(new ProjectStep(name, std::move(undo), std::move(redo)));
+}
+
+bool ProjectDocument::open(const QString& path, QString* error, QString* notice) {
+    notice->clear();
+    const std::optional<ProjectData> project = readProjectFile(path, error);
+    if (!project) {
+        return false;
+    }
+    // The sidecar is read before anything is shown, so the project and its music arrive together.
+    const SidecarReading sidecar = readSidecar(path);
+    open(*project);
+    m_fileName = path;
+    m_music.replace(sidecar.sidecar);
+    m_musicMissing = sidecar.musicMissing;
+    *notice = sidecar.problem;
+    return true;
+}
+
+bool ProjectDocument::save(const QString& path, QString* error) {
+    QString why;
+    if (!saveProjectFile(path, ProjectData::fromState(m_state), &why)) {
+        *error = QStringLiteral("Не удалось сохранить проект в файл ") + path +
+                 QStringLiteral(":\n") + why;
+        return false;
+    }
+    if (!saveSidecar(path, m_music.sidecar(), &why)) {
+        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
+                 sidecarPathFor(path) + QStringLiteral(":\n") + why;
+        return false;
+    }
+    markSaved();
+    m_fileName = path;
+    return true;
+}
+
+void ProjectDocument::setMusic(const std::optional<ProjectMusic>& music) {
+    if (music != m_music.music()) {
+        push(new MusicStep(*this, m_music.music(), music));
+    }
+}
+
+void ProjectDocument::putMusic(const std::optional<ProjectMusic>& music) {
+    m_musicMissing = false;
+    m_music.apply(music);
 }
 
 std::optional<ManagerList::Refusal> ProjectDocument::addToManager(const QString& path) {
@@ -131,15 +175,19 @@ void ProjectDocument::zoom(int i) {
 
 void ProjectDocument::newProject(uint8_t type) {
     replace(ProjectData{type, {}, {}}, false);
+    m_fileName.clear();
+    m_musicMissing = false;
+    m_music.replace({});
 }
 
 void ProjectDocument::open(const ProjectData& project) {
     replace(project, true);
 }
 
-void ProjectDocument::restore(const ProjectData& project) {
+void ProjectDocument::restore(const ProjectData& project, const QString& original) {
     replace(project, true);
-    m_undo.resetClean();
+    m_fileName = original;
+    forgetClean();
     m_state.ProjectDirty = true;
 }
 
@@ -148,9 +196,9 @@ void ProjectDocument::replace(const ProjectData& project, bool opened) {
     project.applyTo(m_state);
     m_track.projectChanged();
     syncTotal();
-    m_undo.clear();
+    clearSteps();
     if (changed) {
-        m_undo.resetClean();
+        forgetClean();
     }
     m_state.ProjectDirty = changed;
     emit projectReplaced(opened);
@@ -182,4 +230,19 @@ void ProjectDocument::moveTrackEntry(int from, int to) {
     m_track.swap(from, to);
     syncTotal();
     emit trackMoved(from, to);
+}
+
+MusicStep::MusicStep(ProjectDocument& doc, std::optional<ProjectMusic> before,
+                     std::optional<ProjectMusic> after)
+    : DocumentStep(!after ? QStringLiteral("Убрать музыку")
+                   : before && before->file == after->file ? QStringLiteral("Сдвиг музыки")
+                                                           : QStringLiteral("Музыка")),
+      m_doc(doc), m_before(std::move(before)), m_after(std::move(after)) {}
+
+void MusicStep::undo() {
+    m_doc.putMusic(m_before);
+}
+
+void MusicStep::redo() {
+    m_doc.putMusic(m_after);
 }

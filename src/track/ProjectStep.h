@@ -1,19 +1,24 @@
 #pragma once
 
+#include "Document.h"
+#include "ProjectSidecar.h"
+
 #include <QString>
-#include <QUndoCommand>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
-// One undoable step of the project, named as the program names the action. The document has
-// already made the change when it records the step, so the first redo (the stack's push) does
+class ProjectDocument;
+
+// One undoable step of the project's lists, named as the program names the action. The document
+// has already made the change when it records the step, so the first redo (the push) does
 // nothing; later undos and redos run the document's own operations for the entry concerned,
 // which keep only a path, a name and a position each.
-class ProjectStep : public QUndoCommand {
+class ProjectStep : public DocumentStep {
 public:
     ProjectStep(const QString& name, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
+        : DocumentStep(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
 
     void undo() override { m_undo(); }
     void redo() override {
@@ -27,4 +32,18 @@ private:
     std::function<void()> m_undo;
     std::function<void()> m_redo;
     bool m_pushed = false;
+};
+
+// Music attached, removed or moved against the frames: the music before and after.
+class MusicStep : public DocumentStep {
+public:
+    MusicStep(ProjectDocument& doc, std::optional<ProjectMusic> before,
+              std::optional<ProjectMusic> after);
+    void undo() override;
+    void redo() override;
+
+private:
+    ProjectDocument& m_doc;
+    std::optional<ProjectMusic> m_before;
+    std::optional<ProjectMusic> m_after;
 };

@@ -67,17 +67,17 @@ TEST(SceneUndo, EveryEditUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
         const QByteArray after = o.bytes();
         ASSERT_NE(after, before);
         // One step, named as the program names the action.
-        EXPECT_EQ(editor.undoStack().count(), 1);
-        EXPECT_EQ(editor.undoStack().undoText(), QString::fromUtf8(c.name));
+        EXPECT_EQ(editor.stepCount(), 1);
+        EXPECT_EQ(editor.undoText(), QString::fromUtf8(c.name));
         EXPECT_TRUE(editor.isModified());
-        editor.undoStack().undo();
+        editor.undo();
         EXPECT_EQ(o.bytes(), before);
         EXPECT_EQ(editor.surface().image(), surfaceBefore);
         EXPECT_FALSE(editor.isModified());
-        editor.undoStack().redo();
+        editor.redo();
         EXPECT_EQ(o.bytes(), after);
-        editor.undoStack().undo();
-        editor.undoStack().redo();
+        editor.undo();
+        editor.redo();
         EXPECT_EQ(o.bytes(), after);
     }
 }
@@ -92,19 +92,19 @@ TEST(SceneUndo, EachDragOfTheSliderIsOneStepAndAMoveOfItsOwnAnother) {
     editor.setPointSize(26);
     editor.startPointSizeDrag();
     editor.setPointSize(8, true);
-    EXPECT_EQ(editor.undoStack().count(), 3);
-    editor.undoStack().undo();
+    EXPECT_EQ(editor.stepCount(), 3);
+    editor.undo();
     EXPECT_EQ(editor.scene().PointSize, 26);
-    editor.undoStack().undo();
+    editor.undo();
     EXPECT_EQ(editor.scene().PointSize, 25);
-    editor.undoStack().undo();
+    editor.undo();
     EXPECT_EQ(editor.scene().PointSize, 12);
     // A drag that comes back to where it began leaves nothing to undo.
     editor.startPointSizeDrag();
     editor.setPointSize(18, true);
     editor.setPointSize(12, true);
-    EXPECT_EQ(editor.undoStack().index(), 0);
-    EXPECT_FALSE(editor.undoStack().canUndo());
+    EXPECT_EQ(editor.currentStep(), 0);
+    EXPECT_FALSE(editor.canUndo());
 }
 
 TEST(SceneUndo, NothingIsAStepWhenNothingChanges) {
@@ -119,7 +119,7 @@ TEST(SceneUndo, NothingIsAStepWhenNothingChanges) {
     editor.chooseChannelColor(2);
     editor.toggleGrid();
     editor.toggleLock();
-    EXPECT_EQ(editor.undoStack().count(), 0);
+    EXPECT_EQ(editor.stepCount(), 0);
     EXPECT_FALSE(editor.isModified());
 }
 
@@ -132,9 +132,9 @@ TEST(SceneUndo, TheChangedMarkFollowsTheSavedState) {
     ASSERT_TRUE(editor.saveScene());
     EXPECT_FALSE(editor.isModified());
     EXPECT_EQ(TempDir::read(o.dir.path(QStringLiteral("saved.scn"))), o.bytes());
-    editor.undoStack().undo();
+    editor.undo();
     EXPECT_TRUE(editor.isModified());
-    editor.undoStack().redo();
+    editor.redo();
     EXPECT_FALSE(editor.isModified());
     editor.placePoint(QPoint(7, 8));
     EXPECT_TRUE(editor.isModified());
@@ -142,7 +142,7 @@ TEST(SceneUndo, TheChangedMarkFollowsTheSavedState) {
     o.prompts.answers = {Answer::No};
     editor.newScene();
     EXPECT_FALSE(editor.isModified());
-    EXPECT_EQ(editor.undoStack().count(), 0);
+    EXPECT_EQ(editor.stepCount(), 0);
 }
 
 // The question before a changed scene is emptied or replaced: Да saves, Нет discards, Отмена keeps
@@ -192,7 +192,7 @@ TEST(SceneUndo, NewAndOpenAskToSaveTheChangedScene) {
             } else {
                 EXPECT_EQ(o.bytes(), changed);
                 EXPECT_TRUE(editor.isModified());
-                EXPECT_EQ(editor.undoStack().count(), 1);
+                EXPECT_EQ(editor.stepCount(), 1);
             }
         }
     }

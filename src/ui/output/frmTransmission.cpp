@@ -382,7 +382,7 @@ void frmTransmission::stop() {
     m_music->stop();
 }
 
-void frmTransmission::setMusic(MusicDocument& music) {
+void frmTransmission::setMusic(const MusicDocument& music) {
     m_music->setDocument(music);
 }
 

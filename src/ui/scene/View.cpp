@@ -209,8 +209,8 @@ QMenuBar* View::buildMenus() {
 
     QMenu* edit = bar->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(undoAction(m_editor.undoStack(), edit));
-    edit->addAction(redoAction(m_editor.undoStack(), edit));
+    edit->addAction(undoAction(m_editor, edit));
+    edit->addAction(redoAction(m_editor, edit));
     edit->addAction(historyAction(edit, [this] { emit historyWanted(); }));
     return bar;
 }
