@@ -246,7 +246,7 @@ View& MDIForm1::view() {
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
-        follow(m_view, m_view->editor());
+        follow(m_view, m_view->document());
         watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
@@ -361,7 +361,7 @@ bool MDIForm1::settleEverything() {
     if (m_effEditor && !m_effEditor->settleChanges()) {
         return false;
     }
-    return !m_view || m_view->editor().settleChanges();
+    return !m_view || m_view->settleChanges();
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {

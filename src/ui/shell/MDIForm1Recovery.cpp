@@ -9,7 +9,7 @@
 #include "Recovery.h"
 #include "RecoveryOffer.h"
 #include "Scene.h"
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 #include "View.h"
 #include "frmRecovery.h"
 
@@ -32,7 +32,7 @@ void MDIForm1::watchScene() {
         return;
     }
     // The scene editor is kept until the end: its copy goes when its work is saved or settled.
-    SceneEditor& editor = m_view->editor();
+    SceneDocument& editor = m_view->document();
     m_recovery->watch(
         QStringLiteral("scene"), editor, [&editor] { return encodeScene(editor.scene()); },
         [&editor] { return editor.fileName(); }, m_view);
@@ -91,7 +91,7 @@ bool MDIForm1::restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QS
         showEffectsEditor();
         return m_effEditor->document().restore(bytes, copy.original, error);
     }
-    if (!view().editor().restore(bytes, copy.original, error)) {
+    if (!view().document().restore(bytes, copy.original, error)) {
         return false;
     }
     showSceneEditor();

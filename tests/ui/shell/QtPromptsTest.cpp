@@ -1,5 +1,5 @@
 #include "QtPrompts.h"
-#include "SceneEditor.h"
+#include "View.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFilters, QtFilter,
                                                       "Картинки (*.png *.jpg);;Все файлы (*)"}));
 
 TEST(PictureFilter, OffersEveryFormatQtReadsAndAnyFile) {
-    const QString filter = SceneEditor::pictureFilter();
+    const QString filter = View::pictureFilter();
     EXPECT_TRUE(filter.startsWith(QStringLiteral("Картинки|")));
     EXPECT_TRUE(filter.endsWith(QStringLiteral("|Все файлы|*")));
     const QStringList patterns = filter.split(u'|')[1].split(u';');

@@ -37,7 +37,7 @@ protected:
     // The scene editor with one unsaved point.
     View& changedScene() {
         View& view = window.view();
-        view.editor().placePoint(QPoint(10, 10));
+        view.document().placePoint(QPoint(10, 10));
         return view;
     }
     static void activate(QWidget* w) {
@@ -68,7 +68,7 @@ TEST_F(UndoGroupTest, TheActiveDocumentIsThatOfTheActiveWindow) {
     EXPECT_EQ(window.activeDocument(), &editor->document());
     window.showSceneEditor();
     activate(&window.view());
-    EXPECT_EQ(window.activeDocument(), &window.view().editor());
+    EXPECT_EQ(window.activeDocument(), &window.view().document());
     activate(&window);
     EXPECT_EQ(window.activeDocument(), &window.project());
     // The history window is no document: activating it keeps the document it shows.
@@ -85,7 +85,7 @@ TEST_F(UndoGroupTest, TheActiveDocumentIsThatOfTheActiveWindow) {
 TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
     window.showSceneEditor();
     View& view = window.view();
-    SceneEditor& scene = view.editor();
+    SceneDocument& scene = view.document();
     for (int i = 0; i < 3; ++i) {
         scene.placePoint(QPoint(10 * i, 10));
     }
@@ -115,7 +115,7 @@ TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
     // The saved state carries the save picture.
     prompts.files = {dir.path(QStringLiteral("s.scn"))};
     click(2);
-    ASSERT_TRUE(scene.saveScene());
+    ASSERT_TRUE(view.saveScene());
     EXPECT_FALSE(list->model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_TRUE(list->model()->index(3, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
@@ -154,7 +154,7 @@ TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
     View& view = changedScene();
     state.ProjectDirty = true;
     const QByteArray effect = encodeEffect(editor.effect());
-    const QByteArray scene = encodeScene(view.editor().scene());
+    const QByteArray scene = encodeScene(view.document().scene());
     const struct Case {
         const char* name;
         std::vector<Answer> answers;
@@ -182,7 +182,7 @@ TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
         EXPECT_EQ(window.effEditor(), &editor);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(encodeEffect(editor.effect()), effect);
-        EXPECT_EQ(encodeScene(view.editor().scene()), scene);
+        EXPECT_EQ(encodeScene(view.document().scene()), scene);
         EXPECT_TRUE(state.ProjectDirty);
         EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 0);
     }

@@ -1,22 +1,16 @@
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 
-#include "Prompts.h"
 #include "SceneSteps.h"
 
 #include <QImageReader>
 
 #include <algorithm>
 
-SceneEditor::SceneEditor(Prompts& prompts, QObject* parent)
-    : Document(UndoLimit, parent), m_prompts(prompts),
+SceneDocument::SceneDocument(QObject* parent)
+    : Document(UndoLimit, parent),
       m_surface(QSize(SceneRenderer::Width, SceneRenderer::Height), toRgb(m_scene.BackgroundColor)),
       m_renderer(m_scene, m_surface) {
-    connect(this, &Document::cleanChanged, this, &SceneEditor::changed);
-}
-
-bool SceneEditor::settleChanges() {
-    return !isModified() ||
-           m_prompts.settleChanges(SaveQuestion, Title, [this] { return saveScene(); });
+    connect(this, &Document::cleanChanged, this, &SceneDocument::changed);
 }
 
 namespace {
@@ -38,18 +32,7 @@ QString readFailure(QImageReader::ImageReaderError error) {
 }
 } // namespace
 
-QString SceneEditor::pictureFilter() {
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    }
-    return QStringLiteral("Картинки|") + patterns.join(u';') + QStringLiteral("|Все файлы|*");
-}
-
-void SceneEditor::newScene() {
-    if (!settleChanges()) {
-        return;
-    }
+void SceneDocument::newScene() {
     clearSteps();
     // The grid goes with the drawing and comes back with the next full repaint.
     m_surface.clear();
@@ -58,14 +41,8 @@ void SceneEditor::newScene() {
     emit changed();
 }
 
-bool SceneEditor::saveScene() {
-    const QString path = m_prompts.saveFile(SceneFilter);
-    if (path.isEmpty()) {
-        return false;
-    }
-    QString error;
-    if (!writeSceneFile(path, m_scene, &error)) {
-        m_prompts.error(error);
+bool SceneDocument::save(const QString& path, QString* error) {
+    if (!writeSceneFile(path, m_scene, error)) {
         return false;
     }
     m_title = Title + u':' + path;
@@ -74,21 +51,9 @@ bool SceneEditor::saveScene() {
     return true;
 }
 
-void SceneEditor::openScene() {
-    if (!settleChanges()) {
-        return;
-    }
-    const QString path = m_prompts.openFile(SceneFilter);
-    if (!path.isEmpty()) {
-        openSceneFile(path);
-    }
-}
-
-bool SceneEditor::openSceneFile(const QString& path) {
-    QString error;
-    std::optional<Scene> loaded = readSceneFile(path, &error);
+bool SceneDocument::open(const QString& path, QString* error) {
+    std::optional<Scene> loaded = readSceneFile(path, error);
     if (!loaded) {
-        m_prompts.error(error);
         return false;
     }
     clearSteps();
@@ -96,24 +61,24 @@ bool SceneEditor::openSceneFile(const QString& path) {
     return true;
 }
 
-bool SceneEditor::restore(const QByteArray& bytes, const QString& original, QString* error) {
+bool SceneDocument::restore(const QByteArray& bytes, const QString& original, QString* error) {
     std::optional<Scene> read = decodeScene(bytes, error);
     if (!read) {
         return false;
     }
     clearSteps();
-    // No state of the stack matches what the file holds.
+    // No state of the history matches what the file holds.
     forgetClean();
     show(*read, original.isEmpty() ? Title : Title + u':' + original);
     return true;
 }
 
-QString SceneEditor::fileName() const {
+QString SceneDocument::fileName() const {
     const QString named = Title + u':';
     return m_title.startsWith(named) ? m_title.mid(named.size()) : QString();
 }
 
-void SceneEditor::show(const Scene& scene, const QString& title) {
+void SceneDocument::show(const Scene& scene, const QString& title) {
     m_title = title;
     m_scene = scene;
     m_surface.setFillColor(toRgb(m_scene.BackgroundColor));
@@ -126,31 +91,23 @@ void SceneEditor::show(const Scene& scene, const QString& title) {
     emit changed();
 }
 
-bool SceneEditor::showPicture() {
+bool SceneDocument::showPicture(QString* error) {
     QImageReader reader(BackPicturePath);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        m_prompts.error(
-            QStringLiteral("Не удалось загрузить картинку %1: %2. %3")
-                .arg(BackPicturePath, readFailure(reader.error()), reader.errorString()));
+        *error = QStringLiteral("Не удалось загрузить картинку %1: %2. %3")
+                     .arg(BackPicturePath, readFailure(reader.error()), reader.errorString());
         return false;
     }
     m_surface.setPicture(picture);
     return true;
 }
 
-void SceneEditor::loadBackground() {
-    const QString path = m_prompts.openFile(pictureFilter());
-    if (!path.isEmpty()) {
-        loadBackgroundFile(path);
-    }
-}
-
-bool SceneEditor::loadBackgroundFile(const QString& path) {
+bool SceneDocument::loadBackgroundFile(const QString& path, QString* error) {
     // A picture that cannot be read does not become the one to show again later.
     const QString previous = BackPicturePath;
     BackPicturePath = path;
-    if (!showPicture()) {
+    if (!showPicture(error)) {
         BackPicturePath = previous;
         return false;
     }
@@ -159,79 +116,63 @@ bool SceneEditor::loadBackgroundFile(const QString& path) {
     return true;
 }
 
-void SceneEditor::togglePicture() {
+SceneDocument::PictureToggle SceneDocument::togglePicture(QString* error) {
     if (PictureShown) {
         PictureShown = false;
         m_surface.removePicture();
         m_renderer.Redraw();
         emit changed();
-        return;
+        return PictureToggle::Done;
     }
     PictureShown = true;
     if (BackPicturePath.isEmpty()) {
-        m_prompts.message(QStringLiteral("Картинка не выбрана!"), QStringLiteral("Ошибка!"),
-                          Prompts::Icon::Critical);
-        return;
+        return PictureToggle::NotChosen;
     }
-    if (showPicture()) {
-        m_renderer.Redraw();
-        emit changed();
+    if (!showPicture(error)) {
+        return PictureToggle::Unreadable;
     }
+    m_renderer.Redraw();
+    emit changed();
+    return PictureToggle::Done;
 }
 
-std::optional<uint32_t> SceneEditor::askColor() {
-    const std::optional<QColor> chosen = m_prompts.chooseColor(m_dialogColor);
-    if (!chosen || !chosen->isValid()) {
-        return std::nullopt;
-    }
-    m_dialogColor = *chosen;
-    return toColorValue(*chosen);
-}
-
-void SceneEditor::chooseBackgroundColor() {
-    if (const std::optional<uint32_t> color = askColor();
-        color && *color != m_scene.BackgroundColor) {
+void SceneDocument::setBackgroundColor(uint32_t color) {
+    if (color != m_scene.BackgroundColor) {
         const uint32_t before = m_scene.BackgroundColor;
-        const uint32_t after = *color;
+        const uint32_t after = color;
         push(new SceneStep(
             QStringLiteral("Цвет фона"), [this, before] { putBackgroundColor(before); },
             [this, after] { putBackgroundColor(after); }));
     }
 }
 
-void SceneEditor::putBackgroundColor(uint32_t color) {
+void SceneDocument::putBackgroundColor(uint32_t color) {
     m_scene.BackgroundColor = color;
     m_surface.setFillColor(toRgb(color));
     m_renderer.Redraw();
     emit changed();
 }
 
-void SceneEditor::chooseGridColor() {
-    if (const std::optional<uint32_t> color = askColor()) {
-        m_renderer.GridColor = *color;
-        m_renderer.Redraw();
-        emit changed();
-    }
+void SceneDocument::setGridColor(uint32_t color) {
+    m_renderer.GridColor = color;
+    m_renderer.Redraw();
+    emit changed();
 }
 
-void SceneEditor::toggleGrid() {
+void SceneDocument::toggleGrid() {
     m_renderer.GridOn = !m_renderer.GridOn;
     m_renderer.Redraw();
     emit changed();
 }
 
-void SceneEditor::selectChannel(int channel) {
+void SceneDocument::selectChannel(int channel) {
     CurrentChanel = static_cast<uint8_t>(channel);
     emit changed();
 }
 
-void SceneEditor::chooseChannelColor(int channel) {
-    const std::optional<uint32_t> color = askColor();
-    if (!color) {
-        return;
-    }
+void SceneDocument::setChannelColor(int channel, uint32_t color) {
     const uint32_t before = m_scene.channels[channel].BaseColor;
-    const uint32_t after = *color;
+    const uint32_t after = color;
     if (after == before) {
         // Nothing to undo, but the points are shown in their colours again all the same.
         putChannelColor(channel, after);
@@ -243,7 +184,7 @@ void SceneEditor::chooseChannelColor(int channel) {
         [this, channel, after] { putChannelColor(channel, after); }));
 }
 
-void SceneEditor::putChannelColor(int channel, uint32_t color) {
+void SceneDocument::putChannelColor(int channel, uint32_t color) {
     m_scene.channels[channel].BaseColor = color;
     // Over whatever a player left on the surface, without clearing it or the grid.
     m_renderer.pointPasses();
@@ -251,15 +192,14 @@ void SceneEditor::putChannelColor(int channel, uint32_t color) {
     emit changed();
 }
 
-void SceneEditor::placePoint(QPoint at) {
+bool SceneDocument::placePoint(QPoint at) {
     if (DrawLocked) {
-        return;
+        return true;
     }
     const int channel = CurrentChanel;
     const SceneChannel& c = m_scene.channels[channel];
     if (c.PointCount >= SceneChannel::MaxPoints) {
-        m_prompts.beep();
-        return;
+        return false;
     }
     // The slot may hold what a loaded file left above the count: undo puts that back.
     const int slot = c.PointCount + 1;
@@ -268,9 +208,10 @@ void SceneEditor::placePoint(QPoint at) {
         QStringLiteral("Точка канала %1").arg(channel + 1),
         [this, channel, slot, old] { takePoint(channel, slot, old); },
         [this, channel, slot, at] { putPoint(channel, slot, at); }));
+    return true;
 }
 
-void SceneEditor::putPoint(int channel, int slot, QPoint at) {
+void SceneDocument::putPoint(int channel, int slot, QPoint at) {
     SceneChannel& c = m_scene.channels[channel];
     c.PointCount = static_cast<uint8_t>(slot - 1);
     m_scene.addPoint(channel, at);
@@ -278,7 +219,7 @@ void SceneEditor::putPoint(int channel, int slot, QPoint at) {
     emit changed();
 }
 
-void SceneEditor::takePoint(int channel, int slot, QPoint old) {
+void SceneDocument::takePoint(int channel, int slot, QPoint old) {
     SceneChannel& c = m_scene.channels[channel];
     c.PointX[slot] = static_cast<int16_t>(old.x());
     c.PointY[slot] = static_cast<int16_t>(old.y());
@@ -288,16 +229,16 @@ void SceneEditor::takePoint(int channel, int slot, QPoint old) {
     emit changed();
 }
 
-void SceneEditor::toggleLock() {
+void SceneDocument::toggleLock() {
     DrawLocked = !DrawLocked;
     emit changed();
 }
 
-void SceneEditor::startPointSizeDrag() {
+void SceneDocument::startPointSizeDrag() {
     ++m_sizeDrag;
 }
 
-void SceneEditor::setPointSize(int size, bool dragging) {
+void SceneDocument::setPointSize(int size, bool dragging) {
     const auto after =
         static_cast<int16_t>(std::clamp<int>(size, Scene::MinPointSize, Scene::MaxPointSize));
     if (after == m_scene.PointSize) {
@@ -310,7 +251,7 @@ void SceneEditor::setPointSize(int size, bool dragging) {
                            [this](int16_t value) { putPointSize(value); }));
 }
 
-void SceneEditor::putPointSize(int16_t size) {
+void SceneDocument::putPointSize(int16_t size) {
     m_scene.PointSize = size;
     m_renderer.Redraw();
     emit changed();
