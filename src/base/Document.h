@@ -9,8 +9,10 @@
 class QUndoStack;
 
 // One step of a document's history. It names itself after the action, as the history and the undo
-// items show it, and makes and takes back its change only through its document's own methods. The
-// document pushes it once it is built; that push makes the change.
+// items show it, keeps only the values it changes, and makes and takes back its change only
+// through its document's own methods. The document pushes it once it is built; the push runs its
+// redo, which makes the change (a change of the project's lists is made while its rules are
+// checked, and its step's first redo finds it made).
 class DocumentStep : public QUndoCommand {
 protected:
     explicit DocumentStep(const QString& text) : QUndoCommand(text) {}

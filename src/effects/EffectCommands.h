@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document.h"
+#include "EffectDocument.h"
 #include "EffectTools.h"
 
 #include <array>
@@ -8,18 +9,12 @@
 #include <functional>
 #include <vector>
 
-class EffectDocument;
-
-// The undoable steps of the effect document. Each keeps only the bytes it changes: a block's old
-// values, or the frames a deletion removed; redo runs the tool again where it can.
+// The undoable steps of the effect document, each named after the action that made it. Each keeps
+// only the bytes it changes: a block's old values, or the frames a deletion removed; redo runs the
+// tool again where it can. They read and change the effect only through the document.
 class EffectEdit : public DocumentStep {
 protected:
-    EffectEdit(EffectDocument& doc, const QString& name);
-    Effect& effect() const;
-    void announceCells(const FrameBlock& block);
-    void announceFrames(int before, int after, int firstMoved);
-
-private:
+    EffectEdit(EffectDocument& doc, const QString& name) : DocumentStep(name), m_doc(doc) {}
     EffectDocument& m_doc;
 };
 
@@ -34,9 +29,6 @@ public:
     void undo() override;
 
 private:
-    std::vector<uint8_t> read() const;
-    void write(const std::vector<uint8_t>& values);
-
     FrameBlock m_block;
     Tool m_tool;
     std::vector<uint8_t> m_old;
@@ -68,5 +60,5 @@ private:
     int m_first;
     int m_last;
     int m_before;
-    std::array<std::vector<uint8_t>, Effect::Channels> m_removed;
+    RemovedFrames m_removed;
 };

@@ -183,3 +183,71 @@ bool EffectDocument::keepOnOff(const FrameBlock& block) {
     }
     return mended;
 }
+
+std::vector<uint8_t> EffectDocument::cells(const FrameBlock& block) const {
+    std::vector<uint8_t> values;
+    values.reserve(static_cast<size_t>(block.lastChannel - block.firstChannel + 1) *
+                   static_cast<size_t>(block.lastFrame - block.firstFrame + 1));
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        const std::span<const uint8_t> run = m_effect.run(c, block.firstFrame, block.lastFrame);
+        values.insert(values.end(), run.begin(), run.end());
+    }
+    return values;
+}
+
+void EffectDocument::putCells(const FrameBlock& block, const std::vector<uint8_t>& values) {
+    auto from = values.begin();
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        const std::span<uint8_t> run = m_effect.run(c, block.firstFrame, block.lastFrame);
+        std::copy_n(from, run.size(), run.begin());
+        from += static_cast<ptrdiff_t>(run.size());
+    }
+    emit cellsChanged(block);
+}
+
+void EffectDocument::runTool(const FrameBlock& block,
+                             const std::function<void(Effect&, const FrameBlock&)>& tool) {
+    tool(m_effect, block);
+    emit cellsChanged(block);
+}
+
+void EffectDocument::putFrameCount(int before, int after) {
+    m_effect.resize(static_cast<int16_t>(after));
+    emit framesChanged(before, after, std::min(before, after) + 1);
+}
+
+RemovedFrames EffectDocument::framesOf(int first, int last) const {
+    RemovedFrames removed;
+    const int count = m_effect.FrameCount();
+    const int gap = last - first + 1;
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const int from = c <= m_effect.ChannelCount() ? first : count - gap + 1;
+        const std::span<const uint8_t> run = m_effect.run(c, from, from + gap - 1);
+        removed[static_cast<size_t>(c - 1)].assign(run.begin(), run.end());
+    }
+    return removed;
+}
+
+void EffectDocument::takeFrames(int first, int last) {
+    const int before = m_effect.FrameCount();
+    ::deleteFrames(m_effect, first, last);
+    emit framesChanged(before, m_effect.FrameCount(), first);
+}
+
+void EffectDocument::putFramesBack(int first, int last, int before, const RemovedFrames& removed) {
+    Effect& e = m_effect;
+    const int after = e.FrameCount();
+    const int gap = last - first + 1;
+    e.resize(static_cast<int16_t>(before));
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const bool shown = c <= e.ChannelCount();
+        if (shown && last < before) {
+            const std::span<uint8_t> moved = e.run(c, first, before);
+            std::copy_backward(moved.begin(), moved.end() - gap, moved.end());
+        }
+        const int from = shown ? first : before - gap + 1;
+        const std::vector<uint8_t>& kept = removed[static_cast<size_t>(c - 1)];
+        std::copy(kept.begin(), kept.end(), e.run(c, from, from + gap - 1).begin());
+    }
+    emit framesChanged(after, before, first);
+}

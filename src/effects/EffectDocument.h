@@ -6,7 +6,13 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+// What a deletion takes out of each of the sixteen channels.
+using RemovedFrames = std::array<std::vector<uint8_t>, Effect::Channels>;
 
 // The effect open in the editor: the only place that changes it. It owns the effect, the lock
 // and the file name, and announces every change, so that the editor's window only shows and
@@ -76,7 +82,22 @@ signals:
     void saved(const QString& path);
 
 private:
-    friend class EffectEdit;
+    friend class CellsEdit;
+    friend class FramesAdded;
+    friend class FramesRemoved;
+
+    // What the steps run; each announces the change.
+    std::vector<uint8_t> cells(const FrameBlock& block) const;
+    void putCells(const FrameBlock& block, const std::vector<uint8_t>& values);
+    void runTool(const FrameBlock& block,
+                 const std::function<void(Effect&, const FrameBlock&)>& tool);
+    // The frame count goes from `before` to `after`, new frames dark.
+    void putFrameCount(int before, int after);
+    // The values frames first..last take away: the shown channels lose that block, the hidden
+    // channels of an 8-channel effect, which are not moved, as many frames at their end.
+    RemovedFrames framesOf(int first, int last) const;
+    void takeFrames(int first, int last);
+    void putFramesBack(int first, int last, int before, const RemovedFrames& removed);
 
     bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name);
     bool editable() const { return m_hasEffect && !isLocked(); }

@@ -140,9 +140,7 @@ void SceneDocument::setBackgroundColor(uint32_t color) {
     if (color != m_scene.BackgroundColor) {
         const uint32_t before = m_scene.BackgroundColor;
         const uint32_t after = color;
-        push(new SceneStep(
-            QStringLiteral("Цвет фона"), [this, before] { putBackgroundColor(before); },
-            [this, after] { putBackgroundColor(after); }));
+        push(new BackgroundColorStep(*this, before, after));
     }
 }
 
@@ -178,10 +176,7 @@ void SceneDocument::setChannelColor(int channel, uint32_t color) {
         putChannelColor(channel, after);
         return;
     }
-    push(new SceneStep(
-        QStringLiteral("Цвет канала %1").arg(channel + 1),
-        [this, channel, before] { putChannelColor(channel, before); },
-        [this, channel, after] { putChannelColor(channel, after); }));
+    push(new ChannelColorStep(*this, channel, before, after));
 }
 
 void SceneDocument::putChannelColor(int channel, uint32_t color) {
@@ -204,10 +199,7 @@ bool SceneDocument::placePoint(QPoint at) {
     // The slot may hold what a loaded file left above the count: undo puts that back.
     const int slot = c.PointCount + 1;
     const QPoint old(c.PointX[slot], c.PointY[slot]);
-    push(new SceneStep(
-        QStringLiteral("Точка канала %1").arg(channel + 1),
-        [this, channel, slot, old] { takePoint(channel, slot, old); },
-        [this, channel, slot, at] { putPoint(channel, slot, at); }));
+    push(new PointStep(*this, channel, slot, old, at));
     return true;
 }
 
@@ -247,8 +239,7 @@ void SceneDocument::setPointSize(int size, bool dragging) {
     if (!dragging) {
         ++m_sizeDrag;
     }
-    push(new PointSizeStep(m_scene.PointSize, after, m_sizeDrag,
-                           [this](int16_t value) { putPointSize(value); }));
+    push(new PointSizeStep(*this, m_scene.PointSize, after, m_sizeDrag));
 }
 
 void SceneDocument::putPointSize(int16_t size) {

@@ -79,6 +79,11 @@ signals:
     void changed();
 
 private:
+    friend class PointStep;
+    friend class ChannelColorStep;
+    friend class BackgroundColorStep;
+    friend class PointSizeStep;
+
     // The scene read or restored replaces the one held and is drawn afresh under `title`.
     void show(const Scene& scene, const QString& title);
     // What the steps run; each announces the change.

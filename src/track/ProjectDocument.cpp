@@ -27,11 +27,6 @@ void ProjectDocument::markSaved() {
     m_state.ProjectDirty = false;
 }
 
-void ProjectDocument::record(const QString& name, std::function<void()> undo,
-                             std::function<void()> redo) {
-    push(new ProjectStep(name, std::move(undo), std::move(redo)));
-}
-
 bool ProjectDocument::open(const QString& path, QString* error, QString* notice) {
     notice->clear();
     const std::optional<ProjectData> project = readProjectFile(path, error);
@@ -81,9 +76,7 @@ std::optional<ManagerList::Refusal> ProjectDocument::addToManager(const QString&
     if (!refusal) {
         const int line = m_state.ManagerCount - 1;
         emit managerAdded(line);
-        record(
-            QStringLiteral("Добавить в менеджер"), [this, line] { takeManagerEntry(line); },
-            [this, line, path] { putManagerEntry(line, path); });
+        push(new ManagerEntryStep(*this, true, line, path));
     }
     return refusal;
 }
@@ -94,9 +87,7 @@ bool ProjectDocument::removeFromManager(int line) {
         return false;
     }
     emit managerRemoved(line);
-    record(
-        QStringLiteral("Удалить из менеджера"), [this, line, path] { putManagerEntry(line, path); },
-        [this, line] { takeManagerEntry(line); });
+    push(new ManagerEntryStep(*this, false, line, path));
     return true;
 }
 
@@ -108,9 +99,7 @@ TrackModel::DropResult ProjectDocument::drop(int managerLine) {
         const QString name = m_state.TrackNames[column + 1];
         syncTotal();
         emit trackAdded(column);
-        record(
-            QStringLiteral("Добавить на трек"), [this, column] { takeTrackEntry(column); },
-            [this, column, path, name] { putTrackEntry(column, path, name); });
+        push(new TrackEntryStep(*this, true, column, path, name));
     }
     return result;
 }
@@ -132,10 +121,7 @@ bool ProjectDocument::deleteCurrent() {
     }
     syncTotal();
     emit trackRemoved(column);
-    record(
-        QStringLiteral("Удалить с трека"),
-        [this, column, path, name] { putTrackEntry(column, path, name); },
-        [this, column] { takeTrackEntry(column); });
+    push(new TrackEntryStep(*this, false, column, path, name));
     return true;
 }
 
@@ -147,9 +133,7 @@ bool ProjectDocument::moveLeft() {
     const int to = m_track.current();
     syncTotal();
     emit trackMoved(from, to);
-    record(
-        QStringLiteral("Влево"), [this, from, to] { moveTrackEntry(to, from); },
-        [this, from, to] { moveTrackEntry(from, to); });
+    push(new TrackMoveStep(*this, from, to));
     return true;
 }
 
@@ -161,9 +145,7 @@ bool ProjectDocument::moveRight() {
     const int to = m_track.current();
     syncTotal();
     emit trackMoved(from, to);
-    record(
-        QStringLiteral("Вправо"), [this, from, to] { moveTrackEntry(to, from); },
-        [this, from, to] { moveTrackEntry(from, to); });
+    push(new TrackMoveStep(*this, from, to));
     return true;
 }
 
@@ -230,19 +212,4 @@ void ProjectDocument::moveTrackEntry(int from, int to) {
     m_track.swap(from, to);
     syncTotal();
     emit trackMoved(from, to);
-}
-
-MusicStep::MusicStep(ProjectDocument& doc, std::optional<ProjectMusic> before,
-                     std::optional<ProjectMusic> after)
-    : DocumentStep(!after ? QStringLiteral("Убрать музыку")
-                   : before && before->file == after->file ? QStringLiteral("Сдвиг музыки")
-                                                           : QStringLiteral("Музыка")),
-      m_doc(doc), m_before(std::move(before)), m_after(std::move(after)) {}
-
-void MusicStep::undo() {
-    m_doc.putMusic(m_before);
-}
-
-void MusicStep::redo() {
-    m_doc.putMusic(m_after);
 }

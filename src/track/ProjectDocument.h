@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 struct MainModule;
@@ -95,14 +94,15 @@ signals:
     void projectReplaced(bool opened);
 
 private:
-    friend class ProjectStep;
+    friend class ManagerEntryStep;
+    friend class TrackEntryStep;
+    friend class TrackMoveStep;
     friend class MusicStep;
 
     void replace(const ProjectData& project, bool opened);
     // The shared total follows the track after every change of it.
     void syncTotal();
     void syncDirty();
-    void record(const QString& name, std::function<void()> undo, std::function<void()> redo);
 
     // What undo and redo run: one entry put in or taken out, or moved to its neighbour.
     void putManagerEntry(int line, const QString& path);
