@@ -54,7 +54,7 @@ int channelNumberTop(int i) {
 
 } // namespace
 
-View::View(MainModule& state, Prompts& prompts, QWidget* parent)
+View::View(const MainModule& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state), m_prompts(prompts), m_appFolder(state.AppFolder),
       m_preview(QSize(PreviewPixels, PreviewPixels), palette().color(QPalette::Button).rgb()) {

@@ -30,7 +30,7 @@ class SurfaceBox;
 class View : public QWidget, public SceneTarget {
     Q_OBJECT
 public:
-    View(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
+    View(const MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Draws one frame on the scene, shown or hidden.
     void Rendering(const Frame& values) override;
