@@ -17,8 +17,9 @@ struct ProjectData;
 // The open project: the manager's list and the track, kept in the shared arrays that the
 // players, the transmission and the firmware builder read, and its music. This is the one place
 // where any of them changes; each change is announced once the shared state is whole again
-// (counts and names in step), so a window that repaints from a signal sees the finished change.
-// It reads the effect files' headers to label the track, so it lives with the track's models.
+// (counts, names and the track's total in step), so a window that repaints from a signal sees the
+// finished change. It reads the effect files' headers to label the track, so it lives with the
+// track's models.
 //
 // Every change of either list or of the music is a step of the project's history; zoom, the
 // current column and the armed manager list are view state and are not. The project counts as
