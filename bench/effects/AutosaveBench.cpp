@@ -21,7 +21,7 @@ void BM_AutosaveStartLongestEffect(benchmark::State& state) {
     doc.newEffect(3, Effect::MaxFrames);
     QObject owner;
     Autosave* autosave = recovery.watch(
-        QStringLiteral("effect"), doc.undoStack(), [&doc] { return encodeEffect(doc.effect()); },
+        QStringLiteral("effect"), doc, [&doc] { return encodeEffect(doc.effect()); },
         [] { return QString(); }, &owner);
     bool up = true;
     for (auto _ : state) {

@@ -3,22 +3,23 @@
 #include "RecoveryCopy.h"
 #include "RecoveryWriter.h"
 
+#include "Document.h"
+
 #include <QDateTime>
-#include <QUndoStack>
 
 Autosave::Autosave(RecoveryWriter& writer, const QString& base, const QString& kind,
-                   QUndoStack& stack, Snapshot snapshot, Original original, QObject* parent)
+                   Document& document, Snapshot snapshot, Original original, QObject* parent)
     : QObject(parent), m_writer(writer), m_kind(kind),
       m_dataPath(base + RecoveryCopy::extensionOf(kind)),
-      m_notePath(base + QStringLiteral(".note")), m_stack(stack), m_snapshot(std::move(snapshot)),
-      m_original(std::move(original)) {
+      m_notePath(base + QStringLiteral(".note")), m_document(document),
+      m_snapshot(std::move(snapshot)), m_original(std::move(original)) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(DelayMs);
     connect(&m_timer, &QTimer::timeout, this, &Autosave::tick);
-    connect(&stack, &QUndoStack::indexChanged, this, &Autosave::changed);
-    connect(&stack, &QUndoStack::cleanChanged, this, &Autosave::changed);
+    connect(&document, &Document::stepsChanged, this, &Autosave::changed);
+    connect(&document, &Document::cleanChanged, this, &Autosave::changed);
     // Work handed over already changed (restored from an earlier copy) is copied as any change.
-    if (!stack.isClean()) {
+    if (document.isModified()) {
         changed();
     }
 }
@@ -28,7 +29,7 @@ Autosave::~Autosave() {
 }
 
 void Autosave::changed() {
-    if (m_stack.isClean()) {
+    if (!m_document.isModified()) {
         m_timer.stop();
         removeCopy();
         return;
@@ -41,7 +42,7 @@ void Autosave::changed() {
 
 void Autosave::tick() {
     m_timer.stop();
-    if (m_stack.isClean() || m_changes == m_copied) {
+    if (!m_document.isModified() || m_changes == m_copied) {
         return;
     }
     const RecoveryCopy note{m_kind, m_original(), QDateTime::currentDateTimeUtc(), {}, {}};

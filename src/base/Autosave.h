@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-class QUndoStack;
+class Document;
 class RecoveryWriter;
 
 // Keeps a copy of one document's unsaved work in the recovery folder. A change starts the
@@ -26,7 +26,7 @@ public:
     using Original = std::function<QString()>;
 
     // `base` is the copy's path without its extension; `kind` says which document it is.
-    Autosave(RecoveryWriter& writer, const QString& base, const QString& kind, QUndoStack& stack,
+    Autosave(RecoveryWriter& writer, const QString& base, const QString& kind, Document& document,
              Snapshot snapshot, Original original, QObject* parent);
     ~Autosave() override;
 
@@ -46,7 +46,7 @@ private:
     QString m_kind;
     QString m_dataPath;
     QString m_notePath;
-    QUndoStack& m_stack;
+    Document& m_document;
     Snapshot m_snapshot;
     Original m_original;
     QTimer m_timer;

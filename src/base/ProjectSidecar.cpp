@@ -45,11 +45,60 @@ QString sidecarPathFor(const QString& projectPath) {
     return project.dir().filePath(project.completeBaseName() + QStringLiteral(".lumivor"));
 }
 
+namespace {
+
+// The music: {"file": path, "offsetMs": whole milliseconds}, the offset 0 when left out.
+bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSidecar& into,
+               QString* error) {
+    const QJsonObject entry = music.toObject();
+    const QJsonValue file = entry.value(FileKey);
+    const QJsonValue offset = entry.value(OffsetKey);
+    if (!music.isObject() || !file.isString() || file.toString().isEmpty()) {
+        *error = damaged(QStringLiteral("у музыки нет имени файла"));
+        return false;
+    }
+    const double offsetValue = offset.isUndefined() ? 0.0 : offset.toDouble(qQNaN());
+    // JSON numbers are doubles; an offset has to be a whole number of milliseconds that fits.
+    if (!(offsetValue >= -86400000.0 && offsetValue <= 86400000.0) ||
+        offsetValue != static_cast<double>(static_cast<int>(offsetValue))) {
+        *error = damaged(QStringLiteral("сдвиг музыки не целое число миллисекунд"));
+        return false;
+    }
+    into.music =
+        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue)};
+    return true;
+}
+
+QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) {
+    if (!from.music) {
+        return QJsonValue::Undefined;
+    }
+    return QJsonObject{{FileKey, storedPath(from.music->file, projectFolder)},
+                       {OffsetKey, from.music->offsetMs}};
+}
+
+// An entry of the sidecar this version knows: how it is read into the sidecar, and written from
+// it (undefined when there is nothing to write). An entry that is null counts as left out.
+struct SidecarKey {
+    const QString& name;
+    bool (*read)(const QJsonValue& value, const QString& projectFolder, ProjectSidecar& into,
+                 QString* error);
+    QJsonValue (*write)(const ProjectSidecar& from, const QString& projectFolder);
+};
+
+const SidecarKey KnownKeys[] = {
+    {MusicKey, readMusic, writeMusic},
+};
+
+} // namespace
+
 QByteArray encodeSidecar(const ProjectSidecar& sidecar, const QString& projectFolder) {
     QJsonObject root = sidecar.otherKeys;
-    if (sidecar.music) {
-        root.insert(MusicKey, QJsonObject{{FileKey, storedPath(sidecar.music->file, projectFolder)},
-                                          {OffsetKey, sidecar.music->offsetMs}});
+    for (const SidecarKey& key : KnownKeys) {
+        const QJsonValue value = key.write(sidecar, projectFolder);
+        if (!value.isUndefined()) {
+            root.insert(key.name, value);
+        }
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -68,26 +117,13 @@ std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QStri
     }
     ProjectSidecar sidecar;
     sidecar.otherKeys = document.object();
-    const QJsonValue music = sidecar.otherKeys.take(MusicKey);
-    if (music.isUndefined() || music.isNull()) {
-        return sidecar;
+    for (const SidecarKey& key : KnownKeys) {
+        const QJsonValue value = sidecar.otherKeys.take(key.name);
+        if (!value.isUndefined() && !value.isNull() &&
+            !key.read(value, projectFolder, sidecar, error)) {
+            return std::nullopt;
+        }
     }
-    const QJsonObject entry = music.toObject();
-    const QJsonValue file = entry.value(FileKey);
-    const QJsonValue offset = entry.value(OffsetKey);
-    if (!music.isObject() || !file.isString() || file.toString().isEmpty()) {
-        *error = damaged(QStringLiteral("у музыки нет имени файла"));
-        return std::nullopt;
-    }
-    const double offsetValue = offset.isUndefined() ? 0.0 : offset.toDouble(qQNaN());
-    // JSON numbers are doubles; an offset has to be a whole number of milliseconds that fits.
-    if (!(offsetValue >= -86400000.0 && offsetValue <= 86400000.0) ||
-        offsetValue != static_cast<double>(static_cast<int>(offsetValue))) {
-        *error = damaged(QStringLiteral("сдвиг музыки не целое число миллисекунд"));
-        return std::nullopt;
-    }
-    sidecar.music =
-        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue)};
     return sidecar;
 }
 

@@ -17,7 +17,8 @@ struct ProjectMusic {
 
 // What a project holds beyond its project file, kept in SHOW.lumivor beside SHOW.prj so that the
 // project file itself keeps the bytes other programs read. Keys this version does not know are
-// carried through a save unchanged.
+// carried through a save unchanged; each key it knows is one row of a table of readers and
+// writers beside the codec, so a new kind of addition is a member here and a row there.
 struct ProjectSidecar {
     std::optional<ProjectMusic> music;
     QJsonObject otherKeys;

@@ -63,10 +63,10 @@ bool Recovery::begin(QString* error) {
     return true;
 }
 
-Autosave* Recovery::watch(const QString& kind, QUndoStack& stack, Autosave::Snapshot snapshot,
+Autosave* Recovery::watch(const QString& kind, Document& document, Autosave::Snapshot snapshot,
                           Autosave::Original original, QObject* owner) {
     const QString base = m_folder + u'/' + kind + u'-' + QString::number(++m_watched);
-    return new Autosave(m_writer, base, kind, stack, std::move(snapshot), std::move(original),
+    return new Autosave(m_writer, base, kind, document, std::move(snapshot), std::move(original),
                         owner);
 }
 

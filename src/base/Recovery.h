@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class QUndoStack;
+class Document;
 
 // The recovery folder (`recovery` in the user's data location). Every run keeps its copies in a
 // folder of its own that it holds locked while it runs; a folder whose lock no running program
@@ -31,9 +31,9 @@ public:
     bool begin(QString* error);
     bool begun() const { return m_lock != nullptr; }
 
-    // Keeps copies of the document behind `stack` while it has unsaved changes, for as long as
+    // Keeps copies of the `document` while it has unsaved changes, for as long as
     // `owner` lives. Needs a begun folder.
-    Autosave* watch(const QString& kind, QUndoStack& stack, Autosave::Snapshot snapshot,
+    Autosave* watch(const QString& kind, Document& document, Autosave::Snapshot snapshot,
                     Autosave::Original original, QObject* owner);
 
     // The copies left by runs that ended without cleaning up, newest first. Their folders stay

@@ -3,7 +3,7 @@
 #include "AnimationFormats.h"
 #include "CliSupport.h"
 #include "MainModule.h"
-#include "ProjectSidecar.h"
+#include "ProjectDocument.h"
 #include "ShowExport.h"
 #include "StopSignals.h"
 
@@ -85,8 +85,10 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     settings.grid = request.grid;
 
     MainModule state;
+    ProjectDocument project(state);
     QString error;
-    if (!cli::loadProject(request.project, state, &error)) {
+    QString notice;
+    if (!project.open(request.project, &error, &notice)) {
         return refuse(err, error);
     }
     const std::optional<Scene> scene = readSceneFile(request.scene, &error);
@@ -103,12 +105,11 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     }
     // The project's music goes into a video; a damaged sidecar or missing music is told and the
     // video made without it, as the project itself opens without it.
-    const SidecarReading sidecar = readSidecar(request.project);
-    if (!sidecar.problem.isEmpty()) {
-        err << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ') << "\n";
+    if (!notice.isEmpty()) {
+        err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
     }
     const std::unique_ptr<FrameEncoder> encoder =
-        makeAnimationEncoder(request.output, &error, sidecar.sidecar.music, settings.from);
+        makeAnimationEncoder(request.output, &error, project.music().music(), settings.from);
     if (!encoder) {
         return refuse(err, error);
     }

@@ -1,9 +1,6 @@
 #include "CliSupport.h"
 
 #include "CommandLine.h"
-#include "MainModule.h"
-#include "ProjectFile.h"
-#include "TrackModel.h"
 
 #include <QImageReader>
 
@@ -30,16 +27,6 @@ bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& a
         usageError(verb, QStringLiteral("expected one project file"));
         return false;
     }
-    return true;
-}
-
-bool loadProject(const QString& path, MainModule& state, QString* error) {
-    const std::optional<ProjectData> project = readProjectFile(path, error);
-    if (!project) {
-        return false;
-    }
-    project->applyTo(state);
-    state.TrackFrames = trackFrameTotal(state);
     return true;
 }
 

@@ -7,11 +7,8 @@
 
 #include <optional>
 
-struct MainModule;
-
-// What the output verbs share: reading the project as the main window opens it, and the two
-// ways a verb ends early (a refusal, status 1, and a usage error, status 2), each one line on
-// stderr.
+// What the output verbs share: the two ways a verb ends early (a refusal, status 1, and a usage
+// error, status 2), each one line on stderr.
 namespace cli {
 
 constexpr int Refused = 1;
@@ -23,9 +20,6 @@ int usageError(const QString& verb, const QString& text);
 // Parses `arguments` (those after the verb) and checks for exactly one project argument.
 // False with the usage error already reported.
 bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
-
-// Reads the project file into `state` and adds up the track from the effects' headers.
-bool loadProject(const QString& path, MainModule& state, QString* error);
 
 // The background picture of a scene as the windows take it: `named` when given, else the picture
 // of the same name beside the scene, else none (a null image). A picture that is there but cannot

@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "FirmwareImage.h"
 #include "MainModule.h"
+#include "ProjectDocument.h"
 
 int runFirmwareCommand(const QStringList& arguments) {
     const QString verb = QStringLiteral("firmware");
@@ -32,8 +33,11 @@ int runFirmwareCommand(const QStringList& arguments) {
     }
 
     MainModule state;
+    ProjectDocument project(state);
     QString error;
-    if (!cli::loadProject(parser.positionalArguments().first(), state, &error)) {
+    QString notice;
+    // The firmware holds no music: whatever is wrong with it does not matter here.
+    if (!project.open(parser.positionalArguments().first(), &error, &notice)) {
         return cli::refuse(error);
     }
     FirmwareRequest request;

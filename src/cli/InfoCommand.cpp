@@ -4,8 +4,7 @@
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
-#include "ProjectFile.h"
-#include "ProjectSidecar.h"
+#include "ProjectDocument.h"
 #include "SceneCommands.h"
 #include "TrackModel.h"
 
@@ -17,13 +16,13 @@ namespace {
 
 // The music is an addition: whatever is wrong with it is told on `err`, and the project's own
 // description stands.
-void printMusicInfo(const QString& projectPath, QTextStream& out, QTextStream& err) {
-    const SidecarReading reading = readSidecar(projectPath);
-    if (!reading.problem.isEmpty()) {
-        err << "lumivor: " << QString(reading.problem).replace(u'\n', u' ') << "\n";
+void printMusicInfo(const ProjectDocument& project, QString notice, QTextStream& out,
+                    QTextStream& err) {
+    if (!notice.isEmpty()) {
+        err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
     }
-    const std::optional<ProjectMusic>& music = reading.sidecar.music;
-    if (!music || reading.musicMissing) {
+    const std::optional<ProjectMusic>& music = project.music().music();
+    if (!music || project.musicMissing()) {
         return;
     }
     // The header says how long the music is; decoding it would take longer than all the rest.
@@ -57,15 +56,15 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
                "lumivor info FILE.prj | FILE.scn | FILE.eff...\n";
         return 2;
     }
+    MainModule state;
+    ProjectDocument project(state);
     QString error;
-    const std::optional<ProjectData> project = readProjectFile(arguments.first(), &error);
-    if (!project) {
+    QString notice;
+    if (!project.open(arguments.first(), &error, &notice)) {
         err << "lumivor: " << QString(error).replace(u'\n', u' ') << "\n";
         return 1;
     }
-    MainModule state;
-    project->applyTo(state);
-    const TrackModel track(state);
+    const TrackModel& track = project.track();
 
     out << projectInfoText(state.ProjectType).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         << "\n";
@@ -78,6 +77,6 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         out << column.label << "\t" << column.name << "\n";
     }
     out << QStringLiteral("Всего кадров: %1\n").arg(track.total());
-    printMusicInfo(arguments.first(), out, err);
+    printMusicInfo(project, notice, out, err);
     return 0;
 }

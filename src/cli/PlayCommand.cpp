@@ -7,7 +7,7 @@
 #include "OutputDevices.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
-#include "ProjectSidecar.h"
+#include "ProjectDocument.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
@@ -135,20 +135,21 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
 
 // Everything play reads of the project: the file and, unless left out, its music. Whatever is
 // wrong with the music is told, and the lamps go on without it.
-bool openProject(const QString& path, bool withMusic, MainModule& state, MusicPlayer& music,
+bool openProject(const QString& path, bool withMusic, ProjectDocument& project, MusicPlayer& music,
                  QString* error) {
-    if (!cli::loadProject(path, state, error)) {
+    QString notice;
+    if (!project.open(path, error, &notice)) {
         return false;
     }
     if (!withMusic) {
         return true;
     }
-    const SidecarReading sidecar = readSidecar(path);
-    if (!sidecar.problem.isEmpty()) {
-        QTextStream(stderr) << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ') << "\n";
+    if (!notice.isEmpty()) {
+        QTextStream(stderr) << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
     }
-    if (sidecar.sidecar.music && !sidecar.musicMissing) {
-        music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+    if (const std::optional<ProjectMusic>& attached = project.music().music();
+        attached && !project.musicMissing()) {
+        music.setMusic(attached->file, attached->offsetMs);
     }
     return true;
 }
@@ -165,8 +166,10 @@ int runPlayCommand(const QStringList& arguments) {
     QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
         QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
     });
+    ProjectDocument project(state);
     QString error;
-    if (!openProject(parser.positionalArguments().first(), options->music, state, music, &error)) {
+    if (!openProject(parser.positionalArguments().first(), options->music, project, music,
+                     &error)) {
         return cli::refuse(error);
     }
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {

@@ -1,26 +1,20 @@
 #pragma once
 
+#include "Document.h"
+#include "EffectDocument.h"
 #include "EffectTools.h"
-
-#include <QUndoCommand>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class EffectDocument;
-
-// The undoable steps of the effect document. Each keeps only the bytes it changes: a block's old
-// values, or the frames a deletion removed; redo runs the tool again where it can.
-class EffectEdit : public QUndoCommand {
+// The undoable steps of the effect document, each named after the action that made it. Each keeps
+// only the bytes it changes: a block's old values, or the frames a deletion removed; redo runs the
+// tool again where it can. They read and change the effect only through the document.
+class EffectEdit : public DocumentStep {
 protected:
-    EffectEdit(EffectDocument& doc, const QString& name);
-    Effect& effect() const;
-    void announceCells(const FrameBlock& block);
-    void announceFrames(int before, int after, int firstMoved);
-
-private:
+    EffectEdit(EffectDocument& doc, const QString& name) : DocumentStep(name), m_doc(doc) {}
     EffectDocument& m_doc;
 };
 
@@ -35,9 +29,6 @@ public:
     void undo() override;
 
 private:
-    std::vector<uint8_t> read() const;
-    void write(const std::vector<uint8_t>& values);
-
     FrameBlock m_block;
     Tool m_tool;
     std::vector<uint8_t> m_old;
@@ -69,5 +60,5 @@ private:
     int m_first;
     int m_last;
     int m_before;
-    std::array<std::vector<uint8_t>, Effect::Channels> m_removed;
+    RemovedFrames m_removed;
 };

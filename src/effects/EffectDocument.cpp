@@ -10,35 +10,17 @@ bool onOffValue(uint8_t v) {
 }
 } // namespace
 
-EffectDocument::EffectDocument(QObject* parent) : QObject(parent) {
-    // A hundred steps of the whole longest effect keep about 50 MB.
-    m_undo.setUndoLimit(100);
-}
-
-void EffectDocument::undo() {
-    if (!m_locked) {
-        m_undo.undo();
-    }
-}
-
-void EffectDocument::redo() {
-    if (!m_locked) {
-        m_undo.redo();
-    }
-}
+// A hundred steps of the whole longest effect keep about 50 MB.
+EffectDocument::EffectDocument(QObject* parent) : Document(100, parent) {}
 
 void EffectDocument::setLocked(bool on) {
-    if (m_locked == on) {
-        return;
-    }
-    m_locked = on;
-    emit lockChanged(on);
+    setLockReason(on ? LockText : QString());
 }
 
 void EffectDocument::newEffect(uint8_t type, int16_t frames) {
     m_effect = Effect(type, std::max<int16_t>(frames, 0));
     m_hasEffect = true;
-    m_undo.clear();
+    clearSteps();
     emit loaded();
 }
 
@@ -58,7 +40,7 @@ bool EffectDocument::open(const QString& path, QString* error, QString* notice) 
                                  "и в редакторе они стали равны 0.")
                       .arg(path);
     }
-    m_undo.clear();
+    clearSteps();
     emit loaded();
     return true;
 }
@@ -71,9 +53,9 @@ bool EffectDocument::restore(const QByteArray& bytes, const QString& original, Q
     m_effect = std::move(*read);
     m_hasEffect = true;
     m_fileName = original;
-    m_undo.clear();
+    clearSteps();
     // No state of the stack matches what the file holds.
-    m_undo.resetClean();
+    forgetClean();
     emit loaded();
     return true;
 }
@@ -83,7 +65,7 @@ bool EffectDocument::save(const QString& path, QString* error) {
         return false;
     }
     m_fileName = path;
-    m_undo.setClean();
+    setClean();
     emit saved(path);
     return true;
 }
@@ -97,7 +79,7 @@ bool EffectDocument::addFrames(int count, QString* error) {
         *error = QStringLiteral("Общее число кадров превышает допустимое");
         return false;
     }
-    m_undo.push(new FramesAdded(*this, before, before + count));
+    push(new FramesAdded(*this, before, before + count));
     return true;
 }
 
@@ -108,10 +90,10 @@ bool EffectDocument::press(int channel, int frame, bool up) {
     }
     const uint8_t v = m_effect.value(channel, frame);
     const uint8_t next = m_effect.IsController() ? steppedValue(v, up) : toggledValue(v);
-    m_undo.push(new CellsEdit(*this, QStringLiteral("Рисование"), {channel, channel, frame, frame},
-                              [next](Effect& e, const FrameBlock& b) {
-                                  e.setValue(b.firstChannel, b.firstFrame, next);
-                              }));
+    push(new CellsEdit(*this, QStringLiteral("Рисование"), {channel, channel, frame, frame},
+                       [next](Effect& e, const FrameBlock& b) {
+                           e.setValue(b.firstChannel, b.firstFrame, next);
+                       }));
     return true;
 }
 
@@ -129,12 +111,12 @@ bool EffectDocument::paletteFill(const FrameBlock& block, uint8_t value) {
 
 bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked,
                           const QString& name) {
-    if (!m_hasEffect || (locked && m_locked) || block.empty() || value > Effect::MaxValue ||
+    if (!m_hasEffect || (locked && isLocked()) || block.empty() || value > Effect::MaxValue ||
         (!m_effect.IsController() && !onOffValue(value))) {
         return false;
     }
-    m_undo.push(new CellsEdit(*this, name, block,
-                              [value](Effect& e, const FrameBlock& b) { fillBlock(e, b, value); }));
+    push(new CellsEdit(*this, name, block,
+                       [value](Effect& e, const FrameBlock& b) { fillBlock(e, b, value); }));
     return true;
 }
 
@@ -142,9 +124,9 @@ bool EffectDocument::fade(const FrameBlock& block, bool in) {
     if (!editable() || !m_effect.IsController() || block.empty()) {
         return false;
     }
-    m_undo.push(new CellsEdit(
-        *this, in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"), block,
-        [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); }));
+    push(new CellsEdit(*this,
+                       in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"),
+                       block, [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); }));
     return true;
 }
 
@@ -159,7 +141,7 @@ int EffectDocument::paste(const FrameClipboard& clip, int start) {
     clip.paste(m_effect, start);
     keepOnOff(block);
     step->keepNewValues();
-    m_undo.push(step);
+    push(step);
     return end;
 }
 
@@ -172,7 +154,7 @@ bool EffectDocument::deleteFrames(int first, int last) {
     if (last < first) {
         return false;
     }
-    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить выделенные"), first, last));
+    push(new FramesRemoved(*this, QStringLiteral("Удалить выделенные"), first, last));
     return true;
 }
 
@@ -181,8 +163,8 @@ bool EffectDocument::deleteToEnd(int current) {
         return false;
     }
     // Keeping frames 1..current is taking out the frames after it.
-    m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить до конца"), current + 1,
-                                  m_effect.FrameCount()));
+    push(new FramesRemoved(*this, QStringLiteral("Удалить до конца"), current + 1,
+                           m_effect.FrameCount()));
     return true;
 }
 
@@ -200,4 +182,72 @@ bool EffectDocument::keepOnOff(const FrameBlock& block) {
         }
     }
     return mended;
+}
+
+std::vector<uint8_t> EffectDocument::cells(const FrameBlock& block) const {
+    std::vector<uint8_t> values;
+    values.reserve(static_cast<size_t>(block.lastChannel - block.firstChannel + 1) *
+                   static_cast<size_t>(block.lastFrame - block.firstFrame + 1));
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        const std::span<const uint8_t> run = m_effect.run(c, block.firstFrame, block.lastFrame);
+        values.insert(values.end(), run.begin(), run.end());
+    }
+    return values;
+}
+
+void EffectDocument::putCells(const FrameBlock& block, const std::vector<uint8_t>& values) {
+    auto from = values.begin();
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        const std::span<uint8_t> run = m_effect.run(c, block.firstFrame, block.lastFrame);
+        std::copy_n(from, run.size(), run.begin());
+        from += static_cast<ptrdiff_t>(run.size());
+    }
+    emit cellsChanged(block);
+}
+
+void EffectDocument::runTool(const FrameBlock& block,
+                             const std::function<void(Effect&, const FrameBlock&)>& tool) {
+    tool(m_effect, block);
+    emit cellsChanged(block);
+}
+
+void EffectDocument::putFrameCount(int before, int after) {
+    m_effect.resize(static_cast<int16_t>(after));
+    emit framesChanged(before, after, std::min(before, after) + 1);
+}
+
+RemovedFrames EffectDocument::framesOf(int first, int last) const {
+    RemovedFrames removed;
+    const int count = m_effect.FrameCount();
+    const int gap = last - first + 1;
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const int from = c <= m_effect.ChannelCount() ? first : count - gap + 1;
+        const std::span<const uint8_t> run = m_effect.run(c, from, from + gap - 1);
+        removed[static_cast<size_t>(c - 1)].assign(run.begin(), run.end());
+    }
+    return removed;
+}
+
+void EffectDocument::takeFrames(int first, int last) {
+    const int before = m_effect.FrameCount();
+    ::deleteFrames(m_effect, first, last);
+    emit framesChanged(before, m_effect.FrameCount(), first);
+}
+
+void EffectDocument::putFramesBack(int first, int last, int before, const RemovedFrames& removed) {
+    Effect& e = m_effect;
+    const int after = e.FrameCount();
+    const int gap = last - first + 1;
+    e.resize(static_cast<int16_t>(before));
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const bool shown = c <= e.ChannelCount();
+        if (shown && last < before) {
+            const std::span<uint8_t> moved = e.run(c, first, before);
+            std::copy_backward(moved.begin(), moved.end() - gap, moved.end());
+        }
+        const int from = shown ? first : before - gap + 1;
+        const std::vector<uint8_t>& kept = removed[static_cast<size_t>(c - 1)];
+        std::copy(kept.begin(), kept.end(), e.run(c, from, from + gap - 1).begin());
+    }
+    emit framesChanged(after, before, first);
 }

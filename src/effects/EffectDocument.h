@@ -1,26 +1,32 @@
 #pragma once
 
+#include "Document.h"
 #include "Effect.h"
 #include "EffectTools.h"
 
-#include <QObject>
 #include <QString>
-#include <QUndoStack>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+// What a deletion takes out of each of the sixteen channels.
+using RemovedFrames = std::array<std::vector<uint8_t>, Effect::Channels>;
 
 // The effect open in the editor: the only place that changes it. It owns the effect, the lock
 // and the file name, and announces every change, so that the editor's window only shows and
 // forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
 // while it is on; the palette, creating, opening, saving and adding frames are not covered.
 //
-// Every edit is a step on the document's undo stack; a new or opened effect starts a fresh stack,
-// and saving marks the state the file holds. Undo and redo are refused while the lock is on.
+// Every edit is a step of the document's history; a new or opened effect starts a fresh one, and
+// saving marks the state the file holds. Undo, redo and going to a step of the history are refused
+// while the lock is on.
 //
 // An on/off (2-gradation) effect only ever holds 0 and 15, whatever made it: the palette offers it
 // only those two, fades refuse it, and pasted or opened values other than 15 become 0, which is
 // how its devices showed them anyway.
-class EffectDocument : public QObject {
+class EffectDocument : public Document {
     Q_OBJECT
 public:
     explicit EffectDocument(QObject* parent = nullptr);
@@ -30,17 +36,12 @@ public:
     bool hasEffect() const { return m_hasEffect; }
     // 16 gradations; false while there is no effect.
     bool graded() const { return m_hasEffect && m_effect.IsController(); }
-    bool EditLocked() const { return m_locked; }
+    bool EditLocked() const { return isLocked(); }
     // The file last opened or saved; empty before either.
     const QString& fileName() const { return m_fileName; }
 
+    static inline const QString LockText = QStringLiteral("Эффект заблокирован");
     void setLocked(bool on);
-
-    QUndoStack& undoStack() { return m_undo; }
-    // Changed since it was opened, created or last saved.
-    bool isModified() const { return !m_undo.isClean(); }
-    void undo();
-    void redo();
 
     // A new, all dark effect; the file name stays.
     void newEffect(uint8_t type, int16_t frames);
@@ -79,20 +80,32 @@ signals:
     // A new or opened effect replaced the one held.
     void loaded();
     void saved(const QString& path);
-    void lockChanged(bool locked);
 
 private:
-    friend class EffectEdit;
+    friend class CellsEdit;
+    friend class FramesAdded;
+    friend class FramesRemoved;
+
+    // What the steps run; each announces the change.
+    std::vector<uint8_t> cells(const FrameBlock& block) const;
+    void putCells(const FrameBlock& block, const std::vector<uint8_t>& values);
+    void runTool(const FrameBlock& block,
+                 const std::function<void(Effect&, const FrameBlock&)>& tool);
+    // The frame count goes from `before` to `after`, new frames dark.
+    void putFrameCount(int before, int after);
+    // The values frames first..last take away: the shown channels lose that block, the hidden
+    // channels of an 8-channel effect, which are not moved, as many frames at their end.
+    RemovedFrames framesOf(int first, int last) const;
+    void takeFrames(int first, int last);
+    void putFramesBack(int first, int last, int before, const RemovedFrames& removed);
 
     bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name);
-    bool editable() const { return m_hasEffect && !m_locked; }
+    bool editable() const { return m_hasEffect && !isLocked(); }
     // On an on/off effect every value of the block other than 15 becomes 0. Gives whether any
     // value changed.
     bool keepOnOff(const FrameBlock& block);
 
     Effect m_effect;
     bool m_hasEffect = false;
-    bool m_locked = false;
     QString m_fileName;
-    QUndoStack m_undo;
 };

@@ -1,32 +1,6 @@
 #include "MusicDocument.h"
 
-#include <QUndoCommand>
-#include <QUndoStack>
-
-#include <functional>
-
-namespace {
-
-class SetMusic : public QUndoCommand {
-public:
-    SetMusic(std::function<void(const std::optional<ProjectMusic>&)> apply,
-             std::optional<ProjectMusic> before, std::optional<ProjectMusic> after)
-        : QUndoCommand(!after ? QStringLiteral("Убрать музыку")
-                       : before && before->file == after->file ? QStringLiteral("Сдвиг музыки")
-                                                               : QStringLiteral("Музыка")),
-          m_apply(std::move(apply)), m_before(std::move(before)), m_after(std::move(after)) {}
-    void undo() override { m_apply(m_before); }
-    void redo() override { m_apply(m_after); }
-
-private:
-    std::function<void(const std::optional<ProjectMusic>&)> m_apply;
-    std::optional<ProjectMusic> m_before;
-    std::optional<ProjectMusic> m_after;
-};
-
-} // namespace
-
-MusicDocument::MusicDocument(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo) {
+MusicDocument::MusicDocument(QObject* parent) : QObject(parent) {
     connect(&m_waveforms, &WaveformCache::ready, this, [this](const QString& path) {
         if (music() && music()->file == path) {
             emit waveformReady();
@@ -34,12 +8,11 @@ MusicDocument::MusicDocument(QUndoStack& undo, QObject* parent) : QObject(parent
     });
 }
 
-void MusicDocument::setMusic(const std::optional<ProjectMusic>& music) {
-    if (music == m_sidecar.music) {
-        return;
+void MusicDocument::wantWaveforms() {
+    if (!m_waveformsWanted) {
+        m_waveformsWanted = true;
+        requestWaveform();
     }
-    m_undo.push(new SetMusic([this](const std::optional<ProjectMusic>& m) { apply(m); },
-                             m_sidecar.music, music));
 }
 
 void MusicDocument::replace(const ProjectSidecar& sidecar) {
@@ -50,7 +23,11 @@ void MusicDocument::replace(const ProjectSidecar& sidecar) {
 void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
     m_sidecar.music = music;
     emit musicChanged();
-    if (music && m_waveforms.request(music->file)) {
+    requestWaveform();
+}
+
+void MusicDocument::requestWaveform() {
+    if (m_waveformsWanted && music() && m_waveforms.request(music()->file)) {
         emit waveformReady();
     }
 }

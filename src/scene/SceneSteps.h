@@ -1,54 +1,75 @@
 #pragma once
 
+#include "Document.h"
+
+#include <QPoint>
 #include <QString>
-#include <QUndoCommand>
 
 #include <cstdint>
-#include <functional>
-#include <utility>
 
-// One undoable step of the scene, named as the program names the action. The stack's push makes
-// the change, so a step and its redo are one path; each keeps only the values it changes.
-class SceneStep : public QUndoCommand {
+class SceneDocument;
+
+// The steps of the scene, each named as the program names the action and keeping only the values
+// it changes. The push makes the change; they change the scene only through the document.
+class SceneStep : public DocumentStep {
+protected:
+    SceneStep(const QString& name, SceneDocument& doc) : DocumentStep(name), m_doc(doc) {}
+    SceneDocument& m_doc;
+};
+
+// «Точка канала N»: a point put in `slot` of the channel; undo puts back what the slot held.
+class PointStep : public SceneStep {
 public:
-    using Action = std::function<void()>;
-    SceneStep(const QString& name, Action undo, Action redo)
-        : QUndoCommand(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
-
-    void undo() override { m_undo(); }
-    void redo() override { m_redo(); }
+    PointStep(SceneDocument& doc, int channel, int slot, QPoint old, QPoint at);
+    void undo() override;
+    void redo() override;
 
 private:
-    Action m_undo;
-    Action m_redo;
+    int m_channel;
+    int m_slot;
+    QPoint m_old;
+    QPoint m_at;
+};
+
+// «Цвет канала N».
+class ChannelColorStep : public SceneStep {
+public:
+    ChannelColorStep(SceneDocument& doc, int channel, uint32_t before, uint32_t after);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_channel;
+    uint32_t m_before;
+    uint32_t m_after;
+};
+
+// «Цвет фона».
+class BackgroundColorStep : public SceneStep {
+public:
+    BackgroundColorStep(SceneDocument& doc, uint32_t before, uint32_t after);
+    void undo() override;
+    void redo() override;
+
+private:
+    uint32_t m_before;
+    uint32_t m_after;
 };
 
 // «Размер точек»: every move of one drag of the slider lands in one step, from the size before
 // the drag to the size where the thumb rests; a drag that ends where it began leaves no step.
-class PointSizeStep : public QUndoCommand {
+class PointSizeStep : public SceneStep {
 public:
-    using Apply = std::function<void(int16_t)>;
-    PointSizeStep(int16_t before, int16_t after, int drag, Apply apply)
-        : QUndoCommand(QStringLiteral("Размер точек")), m_before(before), m_after(after),
-          m_drag(drag), m_apply(std::move(apply)) {}
+    PointSizeStep(SceneDocument& doc, int16_t before, int16_t after, int drag);
 
     static constexpr int Id = 1;
     int id() const override { return Id; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const PointSizeStep*>(other);
-        if (next->m_drag != m_drag) {
-            return false;
-        }
-        m_after = next->m_after;
-        setObsolete(m_after == m_before);
-        return true;
-    }
-    void undo() override { m_apply(m_before); }
-    void redo() override { m_apply(m_after); }
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
 
 private:
     int16_t m_before;
     int16_t m_after;
     int m_drag;
-    Apply m_apply;
 };

@@ -2,16 +2,16 @@
 
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "ProjectStep.h"
 
 #include <algorithm>
 
 ProjectDocument::ProjectDocument(MainModule& state, QObject* parent)
-    : QObject(parent), m_state(state), m_manager(state), m_track(state) {
+    : Document(UndoLimit, parent), m_state(state), m_manager(state), m_track(state) {
     syncTotal();
-    m_undo.setUndoLimit(UndoLimit);
-    connect(&m_undo, &QUndoStack::indexChanged, this, &ProjectDocument::syncDirty);
-    connect(&m_undo, &QUndoStack::cleanChanged, this, &ProjectDocument::syncDirty);
+    connect(this, &Document::stepsChanged, this, &ProjectDocument::syncDirty);
+    connect(this, &Document::cleanChanged, this, &ProjectDocument::syncDirty);
 }
 
 void ProjectDocument::syncTotal() {
@@ -19,17 +19,56 @@ void ProjectDocument::syncTotal() {
 }
 
 void ProjectDocument::syncDirty() {
-    m_state.ProjectDirty = !m_undo.isClean();
+    m_state.ProjectDirty = isModified();
 }
 
 void ProjectDocument::markSaved() {
-    m_undo.setClean();
+    setClean();
     m_state.ProjectDirty = false;
 }
 
-void ProjectDocument::record(const QString& name, std::function<void()> undo,
-                             std::function<void()> redo) {
-    m_undo.push(new ProjectStep(name, std::move(undo), std::move(redo)));
+bool ProjectDocument::open(const QString& path, QString* error, QString* notice) {
+    notice->clear();
+    const std::optional<ProjectData> project = readProjectFile(path, error);
+    if (!project) {
+        return false;
+    }
+    // The sidecar is read before anything is shown, so the project and its music arrive together.
+    const SidecarReading sidecar = readSidecar(path);
+    open(*project);
+    m_fileName = path;
+    m_music.replace(sidecar.sidecar);
+    m_musicMissing = sidecar.musicMissing;
+    *notice = sidecar.problem;
+    return true;
+}
+
+bool ProjectDocument::save(const QString& path, QString* error) {
+    QString why;
+    if (!saveProjectFile(path, ProjectData::fromState(m_state), &why)) {
+        *error = QStringLiteral("Не удалось сохранить проект в файл ") + path +
+                 QStringLiteral(":\n") + why;
+        return false;
+    }
+    if (!saveSidecar(path, m_music.sidecar(), &why)) {
+        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
+                 sidecarPathFor(path) + QStringLiteral(":\n") + why;
+        return false;
+    }
+    markSaved();
+    m_fileName = path;
+    return true;
+}
+
+void ProjectDocument::setMusic(const std::optional<ProjectMusic>& music) {
+    if (music != m_music.music()) {
+        push(new MusicStep(*this, m_music.music(), music));
+    }
+}
+
+void ProjectDocument::putMusic(const std::optional<ProjectMusic>& music) {
+    m_musicMissing = false;
+    m_music.apply(music);
 }
 
 std::optional<ManagerList::Refusal> ProjectDocument::addToManager(const QString& path) {
@@ -37,9 +76,7 @@ std::optional<ManagerList::Refusal> ProjectDocument::addToManager(const QString&
     if (!refusal) {
         const int line = m_state.ManagerCount - 1;
         emit managerAdded(line);
-        record(
-            QStringLiteral("Добавить в менеджер"), [this, line] { takeManagerEntry(line); },
-            [this, line, path] { putManagerEntry(line, path); });
+        push(new ManagerEntryStep(*this, true, line, path));
     }
     return refusal;
 }
@@ -50,9 +87,7 @@ bool ProjectDocument::removeFromManager(int line) {
         return false;
     }
     emit managerRemoved(line);
-    record(
-        QStringLiteral("Удалить из менеджера"), [this, line, path] { putManagerEntry(line, path); },
-        [this, line] { takeManagerEntry(line); });
+    push(new ManagerEntryStep(*this, false, line, path));
     return true;
 }
 
@@ -64,9 +99,7 @@ TrackModel::DropResult ProjectDocument::drop(int managerLine) {
         const QString name = m_state.TrackNames[column + 1];
         syncTotal();
         emit trackAdded(column);
-        record(
-            QStringLiteral("Добавить на трек"), [this, column] { takeTrackEntry(column); },
-            [this, column, path, name] { putTrackEntry(column, path, name); });
+        push(new TrackEntryStep(*this, true, column, path, name));
     }
     return result;
 }
@@ -88,10 +121,7 @@ bool ProjectDocument::deleteCurrent() {
     }
     syncTotal();
     emit trackRemoved(column);
-    record(
-        QStringLiteral("Удалить с трека"),
-        [this, column, path, name] { putTrackEntry(column, path, name); },
-        [this, column] { takeTrackEntry(column); });
+    push(new TrackEntryStep(*this, false, column, path, name));
     return true;
 }
 
@@ -103,9 +133,7 @@ bool ProjectDocument::moveLeft() {
     const int to = m_track.current();
     syncTotal();
     emit trackMoved(from, to);
-    record(
-        QStringLiteral("Влево"), [this, from, to] { moveTrackEntry(to, from); },
-        [this, from, to] { moveTrackEntry(from, to); });
+    push(new TrackMoveStep(*this, from, to));
     return true;
 }
 
@@ -117,9 +145,7 @@ bool ProjectDocument::moveRight() {
     const int to = m_track.current();
     syncTotal();
     emit trackMoved(from, to);
-    record(
-        QStringLiteral("Вправо"), [this, from, to] { moveTrackEntry(to, from); },
-        [this, from, to] { moveTrackEntry(from, to); });
+    push(new TrackMoveStep(*this, from, to));
     return true;
 }
 
@@ -131,15 +157,19 @@ void ProjectDocument::zoom(int i) {
 
 void ProjectDocument::newProject(uint8_t type) {
     replace(ProjectData{type, {}, {}}, false);
+    m_fileName.clear();
+    m_musicMissing = false;
+    m_music.replace({});
 }
 
 void ProjectDocument::open(const ProjectData& project) {
     replace(project, true);
 }
 
-void ProjectDocument::restore(const ProjectData& project) {
+void ProjectDocument::restore(const ProjectData& project, const QString& original) {
     replace(project, true);
-    m_undo.resetClean();
+    m_fileName = original;
+    forgetClean();
     m_state.ProjectDirty = true;
 }
 
@@ -148,9 +178,9 @@ void ProjectDocument::replace(const ProjectData& project, bool opened) {
     project.applyTo(m_state);
     m_track.projectChanged();
     syncTotal();
-    m_undo.clear();
+    clearSteps();
     if (changed) {
-        m_undo.resetClean();
+        forgetClean();
     }
     m_state.ProjectDirty = changed;
     emit projectReplaced(opened);

@@ -1,30 +1,31 @@
 #pragma once
 
+#include "Document.h"
 #include "ManagerList.h"
+#include "MusicDocument.h"
 #include "TrackModel.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUndoStack>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 struct MainModule;
 struct ProjectData;
 
 // The open project: the manager's list and the track, kept in the shared arrays that the
-// players, the transmission and the firmware builder read. This is the one place where either
-// list changes; each change is announced once the shared state is whole again (counts, names and
-// the track's total in step), so a window that repaints from a signal sees the finished change.
-// It reads the effect files' headers to label the track, so it lives with the track's models.
+// players, the transmission and the firmware builder read, and its music. This is the one place
+// where any of them changes; each change is announced once the shared state is whole again
+// (counts, names and the track's total in step), so a window that repaints from a signal sees the
+// finished change. It reads the effect files' headers to label the track, so it lives with the
+// track's models.
 //
-// Every change of either list is a step on the undo stack; zoom, the current column and the
-// armed manager list are view state and are not. The project counts as changed whenever the
-// stack is away from the state last saved, and `ProjectDirty` follows that.
-class ProjectDocument : public QObject {
+// Every change of either list or of the music is a step of the project's history; zoom, the
+// current column and the armed manager list are view state and are not. The project counts as
+// changed whenever the history is away from the state last saved, and `ProjectDirty` follows
+// that.
+class ProjectDocument : public Document {
     Q_OBJECT
 public:
     explicit ProjectDocument(MainModule& state, QObject* parent = nullptr);
@@ -34,9 +35,27 @@ public:
 
     MainModule& state() const { return m_state; }
     const TrackModel& track() const { return m_track; }
-    QUndoStack& undoStack() { return m_undo; }
     // The project was written as it is now: it no longer counts as changed.
     void markSaved();
+
+    // The project file and its sidecar. Opening reads and checks the whole file before the
+    // project in memory is touched, so a damaged one leaves the open project as it was and gives
+    // the reason in `error`; the music is an addition, so whatever is wrong with it the project
+    // opens, and `notice` (emptied otherwise) tells the user what. Saving writes both
+    // atomically; on failure the project stays marked as changed.
+    bool open(const QString& path, QString* error, QString* notice);
+    bool save(const QString& path, QString* error);
+    // The file last opened or saved (or that restored work belongs to); empty for a new project.
+    const QString& fileName() const { return m_fileName; }
+
+    // The music.
+    const MusicDocument& music() const { return m_music; }
+    // The windows show the music's waveform; see MusicDocument.
+    void wantWaveforms() { m_music.wantWaveforms(); }
+    // The music the opened project names was not found (its entry is kept, for saving).
+    bool musicMissing() const { return m_musicMissing; }
+    // One step; nothing when the music stays as it is.
+    void setMusic(const std::optional<ProjectMusic>& music);
 
     // The manager's list.
     std::optional<ManagerList::Refusal> addToManager(const QString& path);
@@ -59,8 +78,9 @@ public:
     // changed, so that closing asks to save what would be lost.
     void newProject(uint8_t type);
     void open(const ProjectData& project);
-    // Unsaved work brought back from a copy: opened, and changed until it is saved.
-    void restore(const ProjectData& project);
+    // Unsaved work brought back from a copy: opened as the file `original`, and changed until it
+    // is saved.
+    void restore(const ProjectData& project, const QString& original = QString());
 
 signals:
     void managerAdded(int line);
@@ -75,11 +95,15 @@ signals:
     void projectReplaced(bool opened);
 
 private:
+    friend class ManagerEntryStep;
+    friend class TrackEntryStep;
+    friend class TrackMoveStep;
+    friend class MusicStep;
+
     void replace(const ProjectData& project, bool opened);
     // The shared total follows the track after every change of it.
     void syncTotal();
     void syncDirty();
-    void record(const QString& name, std::function<void()> undo, std::function<void()> redo);
 
     // What undo and redo run: one entry put in or taken out, or moved to its neighbour.
     void putManagerEntry(int line, const QString& path);
@@ -87,9 +111,12 @@ private:
     void putTrackEntry(int column, const QString& path, const QString& name);
     void takeTrackEntry(int column);
     void moveTrackEntry(int from, int to);
+    void putMusic(const std::optional<ProjectMusic>& music);
 
     MainModule& m_state;
     ManagerList m_manager;
     TrackModel m_track;
-    QUndoStack m_undo;
+    MusicDocument m_music;
+    QString m_fileName;
+    bool m_musicMissing = false;
 };

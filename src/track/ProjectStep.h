@@ -1,30 +1,99 @@
 #pragma once
 
+#include "Document.h"
+#include "ProjectSidecar.h"
+
 #include <QString>
-#include <QUndoCommand>
 
-#include <functional>
-#include <utility>
+#include <optional>
 
-// One undoable step of the project, named as the program names the action. The document has
-// already made the change when it records the step, so the first redo (the stack's push) does
-// nothing; later undos and redos run the document's own operations for the entry concerned,
-// which keep only a path, a name and a position each.
-class ProjectStep : public QUndoCommand {
+class ProjectDocument;
+
+// The steps of the project, each named as the program names the action and keeping only a path,
+// a name and a position, or the music before and after. They change the project only through the
+// document's own operations for the entry concerned.
+class ProjectStep : public DocumentStep {
+protected:
+    ProjectStep(const QString& name, ProjectDocument& doc) : DocumentStep(name), m_doc(doc) {}
+    ProjectDocument& m_doc;
+};
+
+// A change of the lists: the lists' own rules decide whether it can be made and make it at once,
+// so the document records the step once the change is made, and the first redo (the push's)
+// finds nothing to do.
+class ListStep : public ProjectStep {
 public:
-    ProjectStep(const QString& name, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(name), m_undo(std::move(undo)), m_redo(std::move(redo)) {}
-
-    void undo() override { m_undo(); }
-    void redo() override {
+    void redo() final {
         if (m_pushed) {
-            m_redo();
+            again();
         }
         m_pushed = true;
     }
 
+protected:
+    using ProjectStep::ProjectStep;
+    virtual void again() = 0;
+
 private:
-    std::function<void()> m_undo;
-    std::function<void()> m_redo;
     bool m_pushed = false;
+};
+
+// An effect put on the manager's list at `line`, or taken off it.
+class ManagerEntryStep : public ListStep {
+public:
+    ManagerEntryStep(ProjectDocument& doc, bool added, int line, const QString& path);
+    void undo() override;
+
+private:
+    void again() override;
+    void put();
+    void take();
+
+    bool m_added;
+    int m_line;
+    QString m_path;
+};
+
+// An effect put on the track at `column`, or taken off it.
+class TrackEntryStep : public ListStep {
+public:
+    TrackEntryStep(ProjectDocument& doc, bool added, int column, const QString& path,
+                   const QString& name);
+    void undo() override;
+
+private:
+    void again() override;
+    void put();
+    void take();
+
+    bool m_added;
+    int m_column;
+    QString m_path;
+    QString m_name;
+};
+
+// The effect at `from` moved to its neighbour `to`: «Влево» or «Вправо».
+class TrackMoveStep : public ListStep {
+public:
+    TrackMoveStep(ProjectDocument& doc, int from, int to);
+    void undo() override;
+
+private:
+    void again() override;
+
+    int m_from;
+    int m_to;
+};
+
+// Music attached, removed or moved against the frames: the music before and after.
+class MusicStep : public ProjectStep {
+public:
+    MusicStep(ProjectDocument& doc, std::optional<ProjectMusic> before,
+              std::optional<ProjectMusic> after);
+    void undo() override;
+    void redo() override;
+
+private:
+    std::optional<ProjectMusic> m_before;
+    std::optional<ProjectMusic> m_after;
 };

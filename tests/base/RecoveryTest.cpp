@@ -1,5 +1,6 @@
 #include "Recovery.h"
 #include "Autosave.h"
+#include "Document.h"
 #include "RecoveryOffer.h"
 #include "TempDir.h"
 
@@ -8,26 +9,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A document of a few bytes; every edit is a step on its stack.
-struct TinyDocument {
+// A document of a few bytes; every edit is a step of its history.
+struct TinyDocument : Document {
+    TinyDocument() : Document(100) {}
     QByteArray bytes = "0";
-    QUndoStack stack;
 
     void edit(char c) {
-        struct Step : QUndoCommand {
-            Step(QByteArray& b, char c) : bytes(b), before(b), after(b + c) {}
+        struct Step : DocumentStep {
+            Step(QByteArray& b, char c)
+                : DocumentStep(QStringLiteral("Буква")), bytes(b), before(b), after(b + c) {}
             void undo() override { bytes = before; }
             void redo() override { bytes = after; }
             QByteArray& bytes;
             QByteArray before;
             QByteArray after;
         };
-        stack.push(new Step(bytes, c));
+        push(new Step(bytes, c));
     }
 };
 
@@ -36,7 +37,7 @@ protected:
     QString root() const { return dir.path("recovery"); }
     Autosave* watch(Recovery& recovery, TinyDocument& doc, QObject* owner) {
         return recovery.watch(
-            QStringLiteral("effect"), doc.stack, [&doc] { return doc.bytes; },
+            QStringLiteral("effect"), doc, [&doc] { return doc.bytes; },
             [] { return QStringLiteral("/shows/run.eff"); }, owner);
     }
     // What a run that was killed leaves: its folder, a note and the bytes, and a lock whose
@@ -101,7 +102,7 @@ TEST_F(RecoveryTest, UnsavedWorkIsCopiedOnceForEachChangeAndTakenAwayWhenSaved) 
     EXPECT_EQ(autosave->copiesTaken(), 2);
     EXPECT_EQ(read(autosave->dataPath()), "0ab");
 
-    doc.stack.setClean();
+    doc.setClean();
     recovery.writer().finish();
     EXPECT_FALSE(QFileInfo::exists(autosave->dataPath())) << "saved: the copy goes";
     EXPECT_FALSE(QFileInfo::exists(notePath));
@@ -118,11 +119,11 @@ TEST_F(RecoveryTest, UndoingBackToTheSavedStateOrClosingTakesTheCopyAway) {
 
     doc.edit('a');
     autosave->tick();
-    doc.stack.undo();
+    doc.undo();
     recovery.writer().finish();
     EXPECT_FALSE(QFileInfo::exists(copy));
 
-    doc.stack.redo();
+    doc.redo();
     autosave->tick();
     recovery.writer().finish();
     EXPECT_TRUE(QFileInfo::exists(copy)) << "changed again after the undo";

@@ -104,7 +104,7 @@ TEST(EffectUndo, EveryEditUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
             ASSERT_TRUE(c.edit(doc));
             const QByteArray after = encodeEffect(doc.effect());
             ASSERT_NE(after, before);
-            EXPECT_EQ(doc.undoStack().undoText(), QString::fromUtf8(c.name));
+            EXPECT_EQ(doc.undoText(), QString::fromUtf8(c.name));
             EXPECT_TRUE(doc.isModified());
             doc.undo();
             EXPECT_EQ(encodeEffect(doc.effect()), before);
@@ -127,23 +127,26 @@ TEST(EffectUndo, TheLockHoldsUndoAndRedoButNotWhatItLeavesAllowed) {
     doc.setLocked(true);
     doc.undo();
     EXPECT_EQ(encodeEffect(doc.effect()), on);
+    EXPECT_FALSE(doc.goToStep(0));
+    EXPECT_EQ(encodeEffect(doc.effect()), on);
+    EXPECT_EQ(doc.lockReason(), QStringLiteral("Эффект заблокирован"));
     ASSERT_TRUE(doc.paletteFill({1, 1, 10, 12}, 3));
     QString error;
     ASSERT_TRUE(doc.addFrames(5, &error));
-    EXPECT_EQ(doc.undoStack().count(), 3);
+    EXPECT_EQ(doc.stepCount(), 3);
     doc.setLocked(false);
     doc.undo();
     doc.undo();
     doc.undo();
     EXPECT_EQ(doc.effect().FrameCount(), 30);
-    EXPECT_EQ(doc.undoStack().index(), 0);
+    EXPECT_EQ(doc.currentStep(), 0);
 }
 
 TEST(EffectUndo, TheChangedMarkFollowsTheSavedState) {
     Opened o(3);
     EffectDocument& doc = o.doc;
     std::vector<bool> marks;
-    QObject::connect(&doc.undoStack(), &QUndoStack::cleanChanged,
+    QObject::connect(&doc, &EffectDocument::cleanChanged,
                      [&](bool clean) { marks.push_back(!clean); });
     EXPECT_FALSE(doc.isModified());
     doc.press(1, 1, true);
@@ -159,7 +162,7 @@ TEST(EffectUndo, TheChangedMarkFollowsTheSavedState) {
     EXPECT_TRUE(doc.isModified());
     doc.newEffect(3, 10);
     EXPECT_FALSE(doc.isModified());
-    EXPECT_FALSE(doc.undoStack().canUndo());
+    EXPECT_FALSE(doc.canUndo());
     EXPECT_EQ(marks, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
@@ -169,9 +172,9 @@ TEST(EffectUndo, AHundredStepsAreKeptAtMost) {
     for (int i = 0; i < 120; ++i) {
         doc.press(1, 1, true);
     }
-    EXPECT_EQ(doc.undoStack().count(), 100);
+    EXPECT_EQ(doc.stepCount(), 100);
     EXPECT_EQ(doc.effect().value(1, 1), 120 % 16);
-    while (doc.undoStack().canUndo()) {
+    while (doc.canUndo()) {
         doc.undo();
     }
     EXPECT_EQ(doc.effect().value(1, 1), 20 % 16);

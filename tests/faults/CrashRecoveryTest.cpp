@@ -9,7 +9,7 @@
 #include "Recovery.h"
 #include "Registry.h"
 #include "Scene.h"
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 #include "TempDir.h"
 #include "View.h"
 #include "frmRecovery.h"
@@ -62,8 +62,7 @@ protected:
         return encodeEffect(doc.effect());
     }
     static QByteArray editedScene() {
-        FakePrompts prompts;
-        SceneEditor editor(prompts);
+        SceneDocument editor;
         editor.placePoint(QPoint(31, 47));
         return encodeScene(editor.scene());
     }
@@ -117,7 +116,7 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
     EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
     EXPECT_TRUE(next.prompts.messages().empty());
 
-    SceneEditor& scene = next.window.view().editor();
+    SceneDocument& scene = next.window.view().document();
     EXPECT_EQ(encodeScene(scene.scene()), editedScene());
     EXPECT_TRUE(scene.isModified());
     EXPECT_TRUE(next.window.view().isVisible());

@@ -14,7 +14,7 @@
 #include "RecordingPortIo.h"
 #include "Recovery.h"
 #include "Registry.h"
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 #include "View.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     EffectDocument& doc = window.effEditor()->document();
     doc.press(1, 1, true);
     doc.fade({2, 3, 1, 10}, true);
-    window.view().editor().placePoint(QPoint(31, 47));
+    window.view().document().placePoint(QPoint(31, 47));
     for (Autosave* autosave : window.findChildren<Autosave*>() +
                                   window.effEditor()->findChildren<Autosave*>() +
                                   window.view().findChildren<Autosave*>()) {

@@ -1,59 +1,7 @@
-#include "MusicDocument.h"
 #include "MusicText.h"
-#include "TempDir.h"
-#include "WavFile.h"
+#include "Waveform.h"
 
-#include <QSignalSpy>
-#include <QUndoStack>
 #include <gtest/gtest.h>
-
-TEST(MusicDocument, AttachingRemovingAndOffsetsAreStepsThatMarkTheProjectChanged) {
-    TempDir dir;
-    const QString song =
-        dir.write(QStringLiteral("song.wav"), encodeWav(QList<int16_t>(4000, 3000), 8000));
-    QUndoStack undo;
-    MusicDocument music(undo);
-    QSignalSpy changed(&music, &MusicDocument::musicChanged);
-    QSignalSpy ready(&music, &MusicDocument::waveformReady);
-
-    music.setMusic(ProjectMusic{song, 0});
-    EXPECT_FALSE(undo.isClean());
-    music.setMusic(ProjectMusic{song, 0}); // no change, no step
-    music.setMusic(ProjectMusic{song, 300});
-    music.setMusic(std::nullopt);
-    EXPECT_EQ(undo.count(), 3);
-    EXPECT_EQ(undo.text(1), QStringLiteral("Сдвиг музыки"));
-    EXPECT_FALSE(music.music());
-
-    undo.undo();
-    EXPECT_EQ(music.music(), (ProjectMusic{song, 300}));
-    undo.undo();
-    undo.undo();
-    EXPECT_FALSE(music.music());
-    EXPECT_TRUE(undo.isClean());
-    EXPECT_EQ(changed.size(), 6);
-
-    undo.redo();
-    if (ready.isEmpty()) {
-        ASSERT_TRUE(ready.wait(10000));
-    }
-    ASSERT_NE(music.waveform(), nullptr);
-    EXPECT_EQ(music.waveform()->durationMs, 500);
-}
-
-TEST(MusicDocument, AProjectsOwnMusicComesWithItAndIsNoStep) {
-    QUndoStack undo;
-    MusicDocument music(undo);
-    ProjectSidecar sidecar;
-    sidecar.music = ProjectMusic{QStringLiteral("/nowhere/a.ogg"), 10};
-    sidecar.otherKeys.insert(QStringLiteral("later"), 1);
-    music.replace(sidecar);
-    EXPECT_EQ(music.sidecar(), sidecar);
-    EXPECT_EQ(undo.count(), 0);
-    music.setMusic(std::nullopt);
-    // Removing the music keeps what else the sidecar holds.
-    EXPECT_EQ(music.sidecar().otherKeys, sidecar.otherKeys);
-}
 
 TEST(Waveform, PeakOverATrackSpanFollowsTheOffset) {
     const Waveform w{{0.1f, 0.5f, 0.2f, 0.9f}, 400};

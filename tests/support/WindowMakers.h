@@ -24,7 +24,6 @@
 #include "frmRecovery.h"
 #include "frmTransmission.h"
 
-#include <QUndoGroup>
 #include <QWidget>
 
 #include <functional>
@@ -40,8 +39,6 @@ struct WindowContext {
     NoRegistry registry;
     RecordingScene scene;
     ProjectDocument project{state};
-    MusicDocument music{project.undoStack()};
-    QUndoGroup undoGroup; // the history window's
     // Windows another window is built over (the track's manager).
     std::vector<std::unique_ptr<QWidget>> helpers;
 };
@@ -87,9 +84,9 @@ inline const std::vector<WindowMaker>& windowMakers() {
          [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
         {"frmHistory",
          [](WindowContext& c) -> Made {
-             c.undoGroup.addStack(&c.project.undoStack());
-             c.undoGroup.setActiveStack(&c.project.undoStack());
-             return std::make_unique<frmHistory>(c.undoGroup);
+             auto history = std::make_unique<frmHistory>();
+             history->setDocument(&c.project);
+             return history;
          }},
         {"frmNewProject",
          [](WindowContext&) -> Made { return std::make_unique<frmNewProject>([](uint8_t) {}); }},
@@ -122,7 +119,7 @@ inline const std::vector<WindowMaker>& windowMakers() {
          }},
         {"MusicDialog",
          [](WindowContext& c) -> Made {
-             return std::make_unique<MusicDialog>(c.music, c.state, c.prompts);
+             return std::make_unique<MusicDialog>(c.project, c.prompts);
          }},
         {"frmProshivka",
          [](WindowContext& c) -> Made {

@@ -219,47 +219,47 @@ TEST_F(ProjectUndoTest, EveryChangeOfTheListsUndoesAndRedoesToTheExactBytes) {
         ASSERT_TRUE(row.step()) << row.name;
         const Shown after = shown();
         ASSERT_NE(after.bytes, before.bytes) << row.name;
-        EXPECT_EQ(project.undoStack().undoText(), name);
+        EXPECT_EQ(project.undoText(), name);
         heard.clear();
-        project.undoStack().undo();
+        project.undo();
         EXPECT_EQ(shown(), before) << row.name;
         EXPECT_EQ(heard.size(), 1u) << row.name << ": undo is announced as the change it makes";
-        EXPECT_EQ(project.undoStack().redoText(), name);
-        project.undoStack().redo();
+        EXPECT_EQ(project.redoText(), name);
+        project.redo();
         EXPECT_EQ(shown(), after) << row.name;
-        project.undoStack().undo();
+        project.undo();
     }
     // Undone twice and redone twice, steps come back in their order.
     ASSERT_TRUE(project.removeFromManager(0));
     ASSERT_TRUE(project.removeFromManager(0));
-    project.undoStack().undo();
-    project.undoStack().undo();
+    project.undo();
+    project.undo();
     EXPECT_EQ(project.managerNames(), QStringList({QStringLiteral("a.eff"), QStringLiteral("b.eff"),
                                                    QStringLiteral("c.eff")}));
 }
 
 TEST_F(ProjectUndoTest, TheProjectIsChangedWhileTheStackIsAwayFromTheSavedState) {
     EXPECT_FALSE(state.ProjectDirty);
-    EXPECT_FALSE(project.undoStack().canUndo());
+    EXPECT_FALSE(project.canUndo());
     project.zoom(0);
     project.click(0);
     EXPECT_FALSE(state.ProjectDirty) << "zoom and clicks are view state";
     ASSERT_TRUE(project.moveRight() || project.moveLeft());
     EXPECT_TRUE(state.ProjectDirty);
-    project.undoStack().undo();
+    project.undo();
     EXPECT_FALSE(state.ProjectDirty);
-    project.undoStack().redo();
+    project.redo();
     project.markSaved();
     EXPECT_FALSE(state.ProjectDirty);
-    project.undoStack().undo();
+    project.undo();
     EXPECT_TRUE(state.ProjectDirty);
-    project.undoStack().redo();
+    project.redo();
     EXPECT_FALSE(state.ProjectDirty);
 
     // A new or opened project starts a new history but keeps what was not saved marked.
     ASSERT_TRUE(project.removeFromManager(0));
     project.newProject(0);
-    EXPECT_FALSE(project.undoStack().canUndo());
+    EXPECT_FALSE(project.canUndo());
     EXPECT_TRUE(state.ProjectDirty);
     project.open(ProjectData{3, {a}, {}});
     EXPECT_TRUE(state.ProjectDirty);
@@ -273,8 +273,8 @@ TEST_F(ProjectUndoTest, TheLastHundredStepsAreKept) {
         ASSERT_FALSE(project.addToManager(a));
     }
     int undone = 0;
-    while (project.undoStack().canUndo()) {
-        project.undoStack().undo();
+    while (project.canUndo()) {
+        project.undo();
         ++undone;
     }
     EXPECT_EQ(undone, 100);

@@ -70,14 +70,8 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     connect(&m_doc, &EffectDocument::loaded, this, &EffEditor::onLoaded);
     connect(&m_doc, &EffectDocument::saved, this, &EffEditor::showCaption);
     connect(&m_doc, &EffectDocument::lockChanged, this, &EffEditor::showLock);
-    QUndoStack& steps = m_doc.undoStack();
-    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
-        connect(&steps, changed, this, &EffEditor::showUndoRedo);
-    }
-    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged}) {
-        connect(&steps, changed, this, &EffEditor::showUndoRedo);
-    }
-    connect(&steps, &QUndoStack::cleanChanged, this, &EffEditor::showCaption);
+    connect(&m_doc, &EffectDocument::stepsChanged, this, &EffEditor::showUndoRedo);
+    connect(&m_doc, &EffectDocument::cleanChanged, this, &EffEditor::showCaption);
     connect(m_ui.mnuUndo, &QAction::triggered, &m_doc, &EffectDocument::undo);
     connect(m_ui.mnuRedo, &QAction::triggered, &m_doc, &EffectDocument::redo);
     connect(m_ui.mnuHistory, &QAction::triggered, this, &EffEditor::historyWanted);
@@ -214,14 +208,13 @@ void EffEditor::showCaption() {
 }
 
 void EffEditor::showUndoRedo() {
-    const QUndoStack& steps = m_doc.undoStack();
     const bool open = !m_doc.EditLocked();
     const auto show = [open](QAction* action, const QString& verb, bool can, const QString& step) {
         action->setEnabled(open && can);
         action->setText(can ? verb + QStringLiteral(": ") + step : verb);
     };
-    show(m_ui.mnuUndo, QStringLiteral("Отменить"), steps.canUndo(), steps.undoText());
-    show(m_ui.mnuRedo, QStringLiteral("Повторить"), steps.canRedo(), steps.redoText());
+    show(m_ui.mnuUndo, QStringLiteral("Отменить"), m_doc.canUndo(), m_doc.undoText());
+    show(m_ui.mnuRedo, QStringLiteral("Повторить"), m_doc.canRedo(), m_doc.redoText());
 }
 
 FrameBlock EffEditor::selection() const {

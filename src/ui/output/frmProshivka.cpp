@@ -44,7 +44,7 @@ QPixmap microchip() {
 }
 } // namespace
 
-frmProshivka::frmProshivka(MainModule& state, Prompts& prompts, QWidget* parent)
+frmProshivka::frmProshivka(const MainModule& state, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts) {
     setObjectName(QStringLiteral("frmProshivka"));
     setWindowTitle(QStringLiteral("Делать прошивку"));

@@ -19,7 +19,7 @@ class Prompts;
 class frmProshivka : public QDialog {
     Q_OBJECT
 public:
-    frmProshivka(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
+    frmProshivka(const MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
 
     FirmwareKind kind() const { return m_request.kind; }
     uint8_t SpeedCode() const { return m_request.speedCode; }
@@ -49,7 +49,7 @@ private:
     void showSize(FirmwareKind kind);
     void build();
 
-    MainModule& m_state;
+    const MainModule& m_state;
     Prompts& m_prompts;
     FirmwareRequest m_request;
 };

@@ -361,7 +361,7 @@ void frmTransmission::openFailed(const QString& error) {
     m_prompts.error(error);
 }
 
-void frmTransmission::setMusic(MusicDocument& music) {
+void frmTransmission::setMusic(const MusicDocument& music) {
     m_music->setDocument(music);
 }
 

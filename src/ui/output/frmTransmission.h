@@ -40,7 +40,7 @@ public:
     ~frmTransmission() override;
 
     // The project's music, played with the output while «С музыкой» is ticked.
-    void setMusic(MusicDocument& music);
+    void setMusic(const MusicDocument& music);
 
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }

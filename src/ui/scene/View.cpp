@@ -54,9 +54,9 @@ int channelNumberTop(int i) {
 
 } // namespace
 
-View::View(MainModule& state, Prompts& prompts, QWidget* parent)
+View::View(const MainModule& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_prompts(prompts), m_editor(prompts), m_appFolder(state.AppFolder),
+      m_state(state), m_prompts(prompts), m_appFolder(state.AppFolder),
       m_preview(QSize(PreviewPixels, PreviewPixels), palette().color(QPalette::Button).rgb()) {
     setObjectName(QStringLiteral("View"));
     setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(32))));
@@ -79,7 +79,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     Slider1->setTickInterval(1);
     Slider1->setToolTip(QStringLiteral("Регулирует размер точек"));
     connect(Slider1, &QSlider::valueChanged, this, &View::pointSizeMoved);
-    connect(Slider1, &QSlider::sliderPressed, &m_editor, &SceneEditor::startPointSizeDrag);
+    connect(Slider1, &QSlider::sliderPressed, &m_document, &SceneDocument::startPointSizeDrag);
 
     Picture3 = new SurfaceBox(m_preview, Frame1);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -93,7 +93,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     Command2->setToolTip(QStringLiteral("Разрешить/запретить рисование"));
     connect(Command2, &QPushButton::clicked, this, &View::toggleLock);
 
-    Picture1 = new SurfaceBox(m_editor.surface(), content);
+    Picture1 = new SurfaceBox(m_document.surface(), content);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     // A two-pixel sunken border leaves exactly the 453 x 373 drawing area the grid covers.
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -111,7 +111,7 @@ View::View(MainModule& state, Prompts& prompts, QWidget* parent)
     setFixedSize(content->width(), bar->sizeHint().height() + content->height());
     move(twips(2130), twips(1860));
 
-    connect(&m_editor, &SceneEditor::changed, this, &View::refresh);
+    connect(&m_document, &SceneDocument::changed, this, &View::refresh);
     refresh();
 }
 
@@ -146,12 +146,12 @@ void View::buildChannelColumn() {
 }
 
 QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
-                       const std::function<void(SceneEditor&)>& command) {
+                       const std::function<void()>& command) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     connect(item, &QAction::triggered, this, [this, command] {
-        const QString before = m_editor.title();
-        command(m_editor);
+        const QString before = m_document.title();
+        command();
         refresh();
         listSceneFile(before);
     });
@@ -159,9 +159,9 @@ QAction* View::addItem(QMenu* menu, const char* name, const QString& caption,
 }
 
 void View::openSceneFiles(const QString& scene, const QString& picture) {
-    const QString before = m_editor.title();
-    if (m_editor.openSceneFile(scene) && !picture.isEmpty()) {
-        m_editor.loadBackgroundFile(picture);
+    const QString before = m_document.title();
+    if (openSceneFile(scene) && !picture.isEmpty()) {
+        loadBackgroundFile(picture);
     }
     refresh();
     listSceneFile(before);
@@ -169,8 +169,8 @@ void View::openSceneFiles(const QString& scene, const QString& picture) {
 
 void View::listSceneFile(const QString& titleBefore) {
     // The title names the file once it was opened or saved, and only then.
-    const QString prefix = SceneEditor::Title + u':';
-    const QString& title = m_editor.title();
+    const QString prefix = SceneDocument::Title + u':';
+    const QString& title = m_document.title();
     if (title != titleBefore && title.startsWith(prefix)) {
         RecentFiles(RecentKind).add(title.mid(prefix.size()));
     }
@@ -181,10 +181,10 @@ QMenuBar* View::buildMenus() {
     layout()->setMenuBar(bar);
     QMenu* file = bar->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuNew", QStringLiteral("Новая сцена"), &SceneEditor::newScene);
-    addItem(file, "mnuOpen", QStringLiteral("Открыть"), &SceneEditor::openScene);
-    addItem(file, "mnuSave", QStringLiteral("Сохранить"), &SceneEditor::saveScene);
-    addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), &SceneEditor::loadBackground);
+    addItem(file, "mnuNew", QStringLiteral("Новая сцена"), [this] { newScene(); });
+    addItem(file, "mnuOpen", QStringLiteral("Открыть"), [this] { openScene(); });
+    addItem(file, "mnuSave", QStringLiteral("Сохранить"), [this] { saveScene(); });
+    addItem(file, "mnuLoadBack", QStringLiteral("Загрузить фон"), [this] { loadBackground(); });
     QAction* exportItem = file->addAction(QStringLiteral("Экспорт анимации…"));
     exportItem->setObjectName(QStringLiteral("mnuExportAnimation"));
     connect(exportItem, &QAction::triggered, this, &View::exportAnimation);
@@ -192,7 +192,7 @@ QMenuBar* View::buildMenus() {
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::hide);
     addRecentFiles(file, exit, RecentKind, m_prompts, [this](const QString& path) {
-        if (m_editor.settleChanges()) {
+        if (settleChanges()) {
             openSceneFiles(path, {});
         }
     });
@@ -200,43 +200,49 @@ QMenuBar* View::buildMenus() {
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("mnuView"));
     addItem(view, "mnuPictColor", QStringLiteral("Цвет заднего фона"),
-            &SceneEditor::chooseBackgroundColor);
-    addItem(view, "mnuGridColor", QStringLiteral("Цвет сетки"), &SceneEditor::chooseGridColor);
+            [this] { chooseBackgroundColor(); });
+    addItem(view, "mnuGridColor", QStringLiteral("Цвет сетки"), [this] { chooseGridColor(); });
     addItem(view, "mnuShowPicture", QStringLiteral("Скрыть/показать картинку"),
-            &SceneEditor::togglePicture);
-    m_gridItem = addItem(view, "mnuGrid", QStringLiteral("Сетка"), &SceneEditor::toggleGrid);
+            [this] { togglePicture(); });
+    m_gridItem =
+        addItem(view, "mnuGrid", QStringLiteral("Сетка"), [this] { m_document.toggleGrid(); });
     m_gridItem->setCheckable(true);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(undoAction(m_editor.undoStack(), edit));
-    edit->addAction(redoAction(m_editor.undoStack(), edit));
+    edit->addAction(undoAction(m_document, edit));
+    edit->addAction(redoAction(m_document, edit));
     edit->addAction(historyAction(edit, [this] { emit historyWanted(); }));
     return bar;
 }
 
 void View::selectChannel(int channel) {
-    m_editor.selectChannel(channel);
+    m_document.selectChannel(channel);
     refresh();
 }
 
 void View::chooseChannelColor(int channel) {
     // The double click's first press has selected the channel already; a double click that
     // arrives alone selects it all the same.
-    m_editor.selectChannel(channel);
-    m_editor.chooseChannelColor(channel);
+    m_document.selectChannel(channel);
+    if (const std::optional<uint32_t> color = askColor()) {
+        m_document.setChannelColor(channel, *color);
+    }
     refresh();
 }
 
 void View::placePoint(QPoint at) {
-    m_editor.placePoint(at);
+    if (!m_document.placePoint(at)) {
+        // The channel is full.
+        m_prompts.beep();
+    }
     refresh();
 }
 
 void View::toggleLock() {
-    m_editor.toggleLock();
-    const auto picture = m_editor.DrawLocked ? Artwork::RunTimePicture::LockClosed
-                                             : Artwork::RunTimePicture::LockOpen;
+    m_document.toggleLock();
+    const auto picture = m_document.DrawLocked ? Artwork::RunTimePicture::LockClosed
+                                               : Artwork::RunTimePicture::LockOpen;
     if (const std::optional<QIcon> icon = Artwork::loadPicture(m_appFolder, picture)) {
         Command2->setIcon(*icon);
     }
@@ -244,7 +250,7 @@ void View::toggleLock() {
 }
 
 void View::pointSizeMoved(int size) {
-    m_editor.setPointSize(size, Slider1->isSliderDown());
+    m_document.setPointSize(size, Slider1->isSliderDown());
     refresh();
 }
 
@@ -254,7 +260,7 @@ void View::exportAnimation() {
         m_prompts.error(problem);
         return;
     }
-    auto* dialog = new ExportDialog(m_prompts, m_state.TrackFrames, m_editor.renderer().GridOn,
+    auto* dialog = new ExportDialog(m_prompts, m_state.TrackFrames, m_document.renderer().GridOn,
                                     !findFfmpeg().isEmpty(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this,
@@ -273,8 +279,8 @@ void View::startExport(const QString& path, const ExportSettings& chosen) {
     }
     // The file shows the scene as this window does: its picture and its grid colour.
     ExportSettings settings = chosen;
-    settings.gridColor = m_editor.renderer().GridColor;
-    auto* progress = new ExportProgress(m_state, m_editor.scene(), m_editor.surface().picture(),
+    settings.gridColor = m_document.renderer().GridColor;
+    auto* progress = new ExportProgress(m_state, m_document.scene(), m_document.surface().picture(),
                                         settings, std::move(encoder), this);
     connect(progress, &ExportProgress::ended, this,
             [this, path, progress](ShowExport::State state, const QString& why) {
@@ -293,23 +299,23 @@ void View::startExport(const QString& path, const ExportSettings& chosen) {
 void View::drawPreview() {
     // The preview always shows the size of the points on the surface.
     m_preview.clear();
-    m_preview.dot(QPoint(PreviewPixels / 2, PreviewPixels / 2), m_editor.scene().PointSize,
+    m_preview.dot(QPoint(PreviewPixels / 2, PreviewPixels / 2), m_document.scene().PointSize,
                   palette().color(QPalette::WindowText).rgb());
     Picture3->update();
 }
 
 void View::refresh() {
-    const Scene& scene = m_editor.scene();
+    const Scene& scene = m_document.scene();
     // Unsaved changes are marked as in the effects editor, with an asterisk after the name.
-    setWindowTitle(m_editor.isModified() ? m_editor.title() + u'*' : m_editor.title());
-    const bool unlocked = !m_editor.DrawLocked;
+    setWindowTitle(m_document.isModified() ? m_document.title() + u'*' : m_document.title());
+    const bool unlocked = !m_document.DrawLocked;
     for (int i = 0; i < Scene::Channels; ++i) {
         Label2[i]->setText(QString::number(scene.channels[i].PointCount));
         Picture2[i]->setColor(toRgb(scene.channels[i].BaseColor));
         Picture2[i]->setEnabled(unlocked);
         Option1[i]->setEnabled(unlocked);
     }
-    Option1[m_editor.CurrentChanel]->setChecked(true);
+    Option1[m_document.CurrentChanel]->setChecked(true);
     {
         // Only the user's movements of the slider repaint the scene.
         const QSignalBlocker quiet(Slider1);
@@ -317,12 +323,12 @@ void View::refresh() {
     }
     Slider1->setEnabled(unlocked);
     drawPreview();
-    m_gridItem->setChecked(m_editor.renderer().GridOn);
+    m_gridItem->setChecked(m_document.renderer().GridOn);
     Picture1->update();
 }
 
 void View::Rendering(const Frame& values) {
-    m_editor.renderer().Rendering(values);
+    m_document.renderer().Rendering(values);
     Picture1->update();
 }
 

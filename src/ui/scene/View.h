@@ -1,13 +1,16 @@
 #pragma once
 
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 #include "SceneSurface.h"
 #include "SceneTarget.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 struct ExportSettings;
 struct MainModule;
@@ -27,17 +30,36 @@ class SurfaceBox;
 class View : public QWidget, public SceneTarget {
     Q_OBJECT
 public:
-    View(MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
+    View(const MainModule& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Draws one frame on the scene, shown or hidden.
     void Rendering(const Frame& values) override;
 
-    const SceneEditor& editor() const { return m_editor; }
+    static inline const QString SceneFilter = QStringLiteral("*.scn|*.scn");
+    // Every picture format this system's Qt reads, then any file at all.
+    static QString pictureFilter();
+    static inline const QString SaveQuestion = QStringLiteral("Сохранить изменения сцены?");
+
+    const SceneDocument& document() const { return m_document; }
     // The project's music, which a video export carries.
     void setMusic(const MusicDocument& music) { m_music = &music; }
-    SceneEditor& editor() { return m_editor; }
+    SceneDocument& document() { return m_document; }
     // Opens a scene file and its background picture (when one is named) without the dialogs.
     void openSceneFiles(const QString& scene, const QString& picture);
+
+    // Before the changes would be lost: asks whether to save them. Gives whether to go on (saved,
+    // or not wanted); a cancelled or failed save stops like Отмена.
+    bool settleChanges();
+    // "Файл" menu. A new or another scene asks first about unsaved changes.
+    void newScene();
+    // Gives whether the scene was written.
+    bool saveScene();
+    void openScene();
+    void loadBackground();
+    // "Вид" menu.
+    void chooseBackgroundColor();
+    void chooseGridColor();
+    void togglePicture();
 
 signals:
     // «Правка» → «История»: the list of steps should come up.
@@ -49,9 +71,9 @@ protected:
 private:
     void buildChannelColumn();
     QMenuBar* buildMenus();
-    // A menu item that runs an editor command, then shows its outcome.
+    // A menu item that runs a command of this window, then shows its outcome.
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
-                     const std::function<void(SceneEditor&)>& command);
+                     const std::function<void()>& command);
     void selectChannel(int channel);
     void chooseChannelColor(int channel);
     void placePoint(QPoint at);
@@ -68,11 +90,17 @@ private:
 
     // A scene just opened or saved joins the recent scenes of «Файл».
     void listSceneFile(const QString& titleBefore);
+    // Opens `path`, telling what is wrong with a file that cannot be read.
+    bool openSceneFile(const QString& path);
+    bool loadBackgroundFile(const QString& path);
+    // The colour dialog opens at the colour it last gave; nothing is applied when it is cancelled.
+    std::optional<uint32_t> askColor();
 
     const MusicDocument* m_music = nullptr;
     const MainModule& m_state;
     Prompts& m_prompts;
-    SceneEditor m_editor;
+    SceneDocument m_document;
+    QColor m_dialogColor = Qt::black;
     QString m_appFolder;
     SceneSurface m_preview;
 

@@ -6,8 +6,6 @@
 #include "Manager.h"
 #include "MusicDialog.h"
 #include "PortIo.h"
-#include "ProjectFile.h"
-#include "ProjectSidecar.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
 #include "RecentMenu.h"
@@ -48,8 +46,9 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
       m_project(state) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Lumivor"));
-    follow(this, m_project.undoStack());
-    m_undoGroup.setActiveStack(&m_project.undoStack());
+    m_project.wantWaveforms();
+    follow(this, m_project);
+    setActive(&m_project);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
@@ -66,7 +65,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     connect(m_track, &Track::sceneWanted, this, &MDIForm1::showSceneEditor);
     QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
     trackFrame->show();
-    m_track->setMusic(m_music);
+    m_track->setMusic(m_project.music());
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());
@@ -87,17 +86,23 @@ MDIForm1::~MDIForm1() {
     delete m_effEditor;
 }
 
-void MDIForm1::follow(QWidget* window, QUndoStack& stack) {
-    m_undoGroup.addStack(&stack);
-    m_stacks.insert(window, &stack);
+void MDIForm1::follow(QWidget* window, Document& document) {
+    m_documents.insert(window, &document);
     window->installEventFilter(this);
+}
+
+void MDIForm1::setActive(Document* document) {
+    m_active = document;
+    if (m_history) {
+        m_history->setDocument(document);
+    }
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         // A window on its way out may still be told of activation after its document is gone.
-        if (QUndoStack* stack = m_stacks.value(watched)) {
-            m_undoGroup.setActiveStack(stack);
+        if (Document* document = m_documents.value(watched)) {
+            setActive(document);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -105,7 +110,8 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void MDIForm1::showHistory() {
     if (!m_history) {
-        m_history = new frmHistory(m_undoGroup, this);
+        m_history = new frmHistory(this);
+        m_history->setDocument(m_active);
         m_history->move(
             placeBeside(frameGeometry(), m_history->size(), screen()->availableGeometry()));
     }
@@ -166,13 +172,13 @@ void MDIForm1::buildMenus() {
     addItem(file, "mnuOpen", QStringLiteral("Открыть проект"), [this] { OpenProject(); });
     addItem(file, "mnuSave", QStringLiteral("Сохранить проект"), [this] { SaveProject(); });
     addItem(file, "mnuMusic", QStringLiteral("Музыка…"),
-            [this] { showDialog(new MusicDialog(m_music, m_state, m_prompts, this)); });
+            [this] { showDialog(new MusicDialog(m_project, m_prompts, this)); });
     QMenu* exportMenu = file->addMenu(QStringLiteral("Экспортировать"));
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
     addItem(exportMenu, "mnuTransmission", QStringLiteral("Трансляция"), [this] {
         showKeptDialog(m_transmission, [this] {
             auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
-            dialog->setMusic(m_music);
+            dialog->setMusic(m_project.music());
             return dialog;
         });
     });
@@ -187,8 +193,8 @@ void MDIForm1::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(undoAction(m_project.undoStack(), edit));
-    edit->addAction(redoAction(m_project.undoStack(), edit));
+    edit->addAction(undoAction(m_project, edit));
+    edit->addAction(redoAction(m_project, edit));
     edit->addAction(historyAction(edit, [this] { showHistory(); }));
 
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
@@ -244,11 +250,11 @@ void MDIForm1::endOnCloseBox(QDialog* dialog) {
 View& MDIForm1::view() {
     if (!m_view) {
         m_view = new View(m_state, m_prompts);
-        m_view->setMusic(m_music);
+        m_view->setMusic(m_project.music());
         // Beside the main window, so that neither hides the other at the first showing.
         m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
-        follow(m_view, m_view->editor().undoStack());
+        follow(m_view, m_view->document());
         watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
@@ -264,11 +270,11 @@ void MDIForm1::showEffectsEditor() {
                         FrameReserve);
         watchEffect();
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
-        follow(m_effEditor, m_effEditor->document().undoStack());
-        // The effect's stack leaves the group with the editor; the project's takes its place.
+        follow(m_effEditor, m_effEditor->document());
+        // The effect's history goes with the editor; the project's takes its place.
         connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {
-            m_stacks.remove(editor);
-            m_undoGroup.setActiveStack(&m_project.undoStack());
+            m_documents.remove(editor);
+            setActive(&m_project);
         });
     }
     m_effEditor->show();
@@ -295,7 +301,6 @@ void MDIForm1::showProjectInfo() {
 
 void MDIForm1::NewProject(uint8_t type) {
     m_project.newProject(type);
-    m_music.replace({});
 }
 
 bool MDIForm1::settleProject(const QString& title) {
@@ -324,22 +329,15 @@ void MDIForm1::OpenProject() {
 }
 
 bool MDIForm1::openProjectFile(const QString& path) {
-    // The whole file is read and checked before the project in memory is touched, so a damaged
-    // file leaves the open project as it was.
     QString error;
-    const std::optional<ProjectData> project = readProjectFile(path, &error);
-    if (!project) {
+    QString notice;
+    if (!m_project.open(path, &error, &notice)) {
         m_prompts.error(error);
         return false;
     }
-    m_project.open(*project);
-    m_projectPath = path;
     RecentFiles(RecentKind).add(path);
-    // The music is an addition: whatever is wrong with it, the project is open.
-    const SidecarReading sidecar = readSidecar(path);
-    m_music.replace(sidecar.sidecar);
-    if (!sidecar.problem.isEmpty()) {
-        m_prompts.error(sidecar.problem);
+    if (!notice.isEmpty()) {
+        m_prompts.error(notice);
     }
     return true;
 }
@@ -350,19 +348,10 @@ bool MDIForm1::SaveProject() {
         return false;
     }
     QString error;
-    if (!saveProjectFile(path, ProjectData::fromState(m_state), &error)) {
-        // The project stays marked as changed: nothing of it reached the disk.
-        m_prompts.error(QStringLiteral("Не удалось сохранить проект в файл ") + path +
-                        QStringLiteral(":\n") + error);
+    if (!m_project.save(path, &error)) {
+        m_prompts.error(error);
         return false;
     }
-    if (!saveSidecar(path, m_music.sidecar(), &error)) {
-        m_prompts.error(QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
-                        sidecarPathFor(path) + QStringLiteral(":\n") + error);
-        return false;
-    }
-    m_project.markSaved();
-    m_projectPath = path;
     RecentFiles(RecentKind).add(path);
     return true;
 }
@@ -380,7 +369,7 @@ bool MDIForm1::settleEverything() {
     if (m_effEditor && !m_effEditor->settleChanges()) {
         return false;
     }
-    return !m_view || m_view->editor().settleChanges();
+    return !m_view || m_view->settleChanges();
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {

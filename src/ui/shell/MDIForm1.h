@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QUndoGroup>
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +42,7 @@ public:
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
     ProjectDocument& project() { return m_project; }
-    MusicDocument& music() { return m_music; }
+    const MusicDocument& music() const { return m_project.music(); }
     Manager& manager() const { return *m_manager; }
     Track& track() const { return *m_track; }
     // The scene editor, created when first used and kept until the end.
@@ -51,9 +50,9 @@ public:
     // The effects editor, created when first shown; null while it is closed.
     EffEditor* effEditor() const { return m_effEditor; }
 
-    // The stacks of the project, the effect and the scene; the active one is that of the window
-    // last activated among the three.
-    QUndoGroup& undoGroup() { return m_undoGroup; }
+    // The document whose history «История» shows: the project's, the effect's or the scene's,
+    // that of the window last activated among the three.
+    Document* activeDocument() const { return m_active; }
     // «Правка» → «История», kept once shown; null before.
     frmHistory* history() const { return m_history; }
     void showHistory();
@@ -83,7 +82,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The group follows the document windows as they become active.
+    // The active document follows the document windows as they become active.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -112,8 +111,9 @@ private:
     bool settleProject(const QString& title);
     // Every question of closing, project, effect and scene; gives whether to close.
     bool settleEverything();
-    // A document window joins the group: its stack becomes active whenever it is activated.
-    void follow(QWidget* window, QUndoStack& stack);
+    // A document window is followed: its document becomes active whenever it is activated.
+    void follow(QWidget* window, Document& document);
+    void setActive(Document* document);
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -121,10 +121,9 @@ private:
     Registry& m_registry;
     ShowModal m_showModal;
     ProjectDocument m_project;
-    MusicDocument m_music{m_project.undoStack()};
-    QUndoGroup m_undoGroup;
+    QPointer<Document> m_active;
     QPointer<frmHistory> m_history;
-    QHash<const QObject*, QPointer<QUndoStack>> m_stacks; // each document window's stack
+    QHash<const QObject*, QPointer<Document>> m_documents; // each document window's document
     QMdiArea* m_mdi = nullptr;
     Manager* m_manager = nullptr;
     Track* m_track = nullptr;
@@ -132,7 +131,6 @@ private:
     QPointer<View> m_view;
     QPointer<frmNewProject> m_newProject;
     QPointer<frmTransmission> m_transmission;
-    QString m_projectPath; // the file last opened or saved; empty for a new project
     Recovery* m_recovery = nullptr;
     bool m_closed = false;
 };

@@ -9,7 +9,7 @@
 #include "Recovery.h"
 #include "RecoveryOffer.h"
 #include "Scene.h"
-#include "SceneEditor.h"
+#include "SceneDocument.h"
 #include "View.h"
 #include "frmRecovery.h"
 
@@ -20,9 +20,9 @@ void MDIForm1::setRecovery(Recovery& recovery) {
     connect(&recovery.writer(), &RecoveryWriter::failed, this,
             [this](const QString& reason) { m_prompts.error(reason); });
     recovery.watch(
-        QStringLiteral("project"), m_project.undoStack(),
+        QStringLiteral("project"), m_project,
         [this] { return encodeProject(ProjectData::fromState(m_state)); },
-        [this] { return m_projectPath; }, this);
+        [this] { return m_project.fileName(); }, this);
     watchEffect();
     watchScene();
 }
@@ -32,11 +32,10 @@ void MDIForm1::watchScene() {
         return;
     }
     // The scene editor is kept until the end: its copy goes when its work is saved or settled.
-    SceneEditor& editor = m_view->editor();
+    SceneDocument& editor = m_view->document();
     m_recovery->watch(
-        QStringLiteral("scene"), editor.undoStack(),
-        [&editor] { return encodeScene(editor.scene()); }, [&editor] { return editor.fileName(); },
-        m_view);
+        QStringLiteral("scene"), editor, [&editor] { return encodeScene(editor.scene()); },
+        [&editor] { return editor.fileName(); }, m_view);
 }
 
 void MDIForm1::watchEffect() {
@@ -46,7 +45,7 @@ void MDIForm1::watchEffect() {
     // The copy lives as long as the editor: closing it (after its question) takes the copy away.
     EffEditor* editor = m_effEditor;
     m_recovery->watch(
-        QStringLiteral("effect"), editor->document().undoStack(),
+        QStringLiteral("effect"), editor->document(),
         [editor] { return encodeEffect(editor->effect()); },
         [editor] { return editor->document().fileName(); }, editor);
 }
@@ -85,15 +84,14 @@ bool MDIForm1::restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QS
         if (!project) {
             return false;
         }
-        m_project.restore(*project);
-        m_projectPath = copy.original;
+        m_project.restore(*project, copy.original);
         return true;
     }
     if (copy.kind == QLatin1String("effect")) {
         showEffectsEditor();
         return m_effEditor->document().restore(bytes, copy.original, error);
     }
-    if (!view().editor().restore(bytes, copy.original, error)) {
+    if (!view().document().restore(bytes, copy.original, error)) {
         return false;
     }
     showSceneEditor();

@@ -5,6 +5,7 @@
 #include "MusicDocument.h"
 #include "MusicText.h"
 #include "Placed.h"
+#include "ProjectDocument.h"
 #include "Prompts.h"
 
 #include <QLabel>
@@ -14,9 +15,9 @@
 const QString MusicDialog::AudioFilter =
     QStringLiteral("Музыка *.wav;*.flac;*.ogg;*.mp3|*.wav;*.flac;*.ogg;*.mp3");
 
-MusicDialog::MusicDialog(MusicDocument& music, const MainModule& state, Prompts& prompts,
-                         QWidget* parent)
-    : QDialog(parent), m_music(music), m_state(state), m_prompts(prompts) {
+MusicDialog::MusicDialog(ProjectDocument& project, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_project(project), m_music(project.music()), m_state(project.state()),
+      m_prompts(prompts) {
     setObjectName(QStringLiteral("MusicDialog"));
     setWindowTitle(QStringLiteral("Музыка"));
     setFixedSize(twipsRect(0, 0, 5400, 2280).size());
@@ -53,17 +54,17 @@ MusicDialog::~MusicDialog() {
 void MusicDialog::choose() {
     const QString path = m_prompts.openFile(AudioFilter);
     if (!path.isEmpty()) {
-        m_music.setMusic(ProjectMusic{path, txtOffset->value()});
+        m_project.setMusic(ProjectMusic{path, txtOffset->value()});
     }
 }
 
 void MusicDialog::remove() {
-    m_music.setMusic(std::nullopt);
+    m_project.setMusic(std::nullopt);
 }
 
 void MusicDialog::offsetFinished() {
     if (m_music.music()) {
-        m_music.setMusic(ProjectMusic{m_music.music()->file, txtOffset->value()});
+        m_project.setMusic(ProjectMusic{m_music.music()->file, txtOffset->value()});
     }
 }
 

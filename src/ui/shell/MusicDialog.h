@@ -4,18 +4,18 @@
 
 struct MainModule;
 class MusicDocument;
+class ProjectDocument;
 class Prompts;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 // «Файл» → «Музыка…»: the project's music chosen, removed or shifted, with its length beside the
-// track's. Every change goes to the music document at once, as one step of the project.
+// track's. Every change goes to the project document at once, as one step of the project.
 class MusicDialog : public QDialog {
     Q_OBJECT
 public:
-    MusicDialog(MusicDocument& music, const MainModule& state, Prompts& prompts,
-                QWidget* parent = nullptr);
+    MusicDialog(ProjectDocument& project, Prompts& prompts, QWidget* parent = nullptr);
     ~MusicDialog() override;
 
     // What the player decodes, as the file dialog offers it.
@@ -36,7 +36,8 @@ public:
 private:
     void showMusic();
 
-    MusicDocument& m_music;
+    ProjectDocument& m_project;
+    const MusicDocument& m_music;
     const MainModule& m_state;
     Prompts& m_prompts;
 };

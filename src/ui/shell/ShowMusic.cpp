@@ -25,7 +25,7 @@ ShowMusic::ShowMusic(QWidget* parent, const QRect& place, Prompts& prompts)
             [this](const QString& message) { m_prompts.error(message); });
 }
 
-void ShowMusic::setDocument(MusicDocument& document) {
+void ShowMusic::setDocument(const MusicDocument& document) {
     m_document = &document;
     connect(&document, &MusicDocument::musicChanged, this, &ShowMusic::follow);
     follow();

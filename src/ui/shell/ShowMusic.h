@@ -18,7 +18,7 @@ public:
     // The tick box goes on `parent` at `place` (pixels).
     ShowMusic(QWidget* parent, const QRect& place, Prompts& prompts);
 
-    void setDocument(MusicDocument& document);
+    void setDocument(const MusicDocument& document);
 
     // The show's frame clock: frame `frame` (from 1) of the present pass is shown now.
     void frameShown(int frame);
@@ -32,6 +32,6 @@ private:
     void follow();
 
     Prompts& m_prompts;
-    MusicDocument* m_document = nullptr;
+    const MusicDocument* m_document = nullptr;
     MusicPlayer* m_player;
 };

@@ -1,21 +1,48 @@
 #include "frmHistory.h"
 
 #include "Artwork.h"
+#include "Document.h"
+#include "DocumentHistory.h"
 
-#include <QUndoView>
+#include <QListView>
 #include <QVBoxLayout>
 
-frmHistory::frmHistory(QUndoGroup& group, QWidget* parent)
+frmHistory::frmHistory(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("История"));
-    UndoView = new QUndoView(&group, this);
-    UndoView->setObjectName(QStringLiteral("UndoView"));
     // The line above the first step: the document as it was opened, created or emptied.
-    UndoView->setEmptyLabel(QStringLiteral("Исходное состояние"));
-    UndoView->setCleanIcon(Artwork::saveGlyph());
+    m_history =
+        new DocumentHistory(QStringLiteral("Исходное состояние"), Artwork::saveGlyph(), this);
+    UndoView = new QListView(this);
+    UndoView->setObjectName(QStringLiteral("UndoView"));
+    UndoView->setModel(m_history);
+    UndoView->setSelectionMode(QAbstractItemView::SingleSelection);
+    UndoView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(UndoView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& chosen) {
+                if (!m_showing && chosen.isValid() && chosen.row() != m_history->currentRow()) {
+                    m_history->choose(chosen.row());
+                }
+            });
+    connect(m_history, &DocumentHistory::shownChanged, this, &frmHistory::showCurrent);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(UndoView);
     resize(260, 320);
+}
+
+void frmHistory::setDocument(Document* document) {
+    m_history->setDocument(document);
+}
+
+void frmHistory::showCurrent() {
+    const Document* document = m_history->document();
+    const bool locked = document && document->isLocked();
+    UndoView->setEnabled(!locked);
+    UndoView->setToolTip(locked ? document->lockReason() : QString());
+    const QModelIndex current = m_history->index(m_history->currentRow(), 0);
+    m_showing = true;
+    UndoView->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    m_showing = false;
 }

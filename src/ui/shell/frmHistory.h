@@ -2,18 +2,26 @@
 
 #include <QWidget>
 
-class QUndoGroup;
-class QUndoView;
+class Document;
+class DocumentHistory;
+class QListView;
 
 // «История»: the steps of the active document by name, the current one marked and the saved one
-// shown with the save picture. A click on a line takes the document back or forward to it.
+// shown with the save picture. A click on a line takes the document back or forward to it; while
+// the document is locked the list is greyed and says why.
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
-    explicit frmHistory(QUndoGroup& group, QWidget* parent = nullptr);
+    explicit frmHistory(QWidget* parent = nullptr);
 
-    QUndoView* list() const { return UndoView; }
+    // The document whose steps are shown; nullptr shows none.
+    void setDocument(Document* document);
+    QListView* list() const { return UndoView; }
 
 private:
-    QUndoView* UndoView; // the steps of the active stack
+    void showCurrent();
+
+    DocumentHistory* m_history;
+    QListView* UndoView;    // the steps of the active document
+    bool m_showing = false; // the list is being set to the document's state, not chosen from
 };

@@ -147,7 +147,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
             [this] { showModel(Total::Show); });
 }
 
-void Track::setMusic(MusicDocument& music) {
+void Track::setMusic(const MusicDocument& music) {
     m_music->setDocument(music);
     const auto drawn = [this, &music] {
         m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0);

@@ -47,7 +47,7 @@ public:
     void zoom(int i);
 
     // The project's music: drawn behind the names and played with the track.
-    void setMusic(MusicDocument& music);
+    void setMusic(const MusicDocument& music);
 
     const TrackModel& model() const;
     TrackPlayer& player() { return m_player; }

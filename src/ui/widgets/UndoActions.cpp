@@ -1,43 +1,43 @@
 #include "UndoActions.h"
 
+#include "Document.h"
+
 #include <QAction>
 #include <QKeySequence>
-#include <QUndoStack>
 
 namespace {
 
-void showStep(QAction* action, const QString& verb, const QString& step) {
-    action->setText(step.isEmpty() ? verb : verb + QStringLiteral(": ") + step);
+// Shows the step `action` would take, and follows the document's history and lock from then on.
+void follow(QAction* action, Document& document, const QString& verb, bool (Document::*can)() const,
+            QString (Document::*step)() const) {
+    const auto show = [action, &document, verb, can, step] {
+        const QString text = (document.*step)();
+        action->setText(text.isEmpty() ? verb : verb + QStringLiteral(": ") + text);
+        action->setEnabled((document.*can)() && !document.isLocked());
+    };
+    show();
+    QObject::connect(&document, &Document::stepsChanged, action, show);
+    QObject::connect(&document, &Document::lockChanged, action, show);
 }
 
 } // namespace
 
-QAction* undoAction(QUndoStack& stack, QObject* parent) {
+QAction* undoAction(Document& document, QObject* parent) {
     auto* action = new QAction(parent);
     action->setObjectName(QStringLiteral("mnuUndo"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    const QString verb = QStringLiteral("Отменить");
-    showStep(action, verb, stack.undoText());
-    action->setEnabled(stack.canUndo());
-    QObject::connect(&stack, &QUndoStack::undoTextChanged, action,
-                     [action, verb](const QString& step) { showStep(action, verb, step); });
-    QObject::connect(&stack, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
-    QObject::connect(action, &QAction::triggered, &stack, &QUndoStack::undo);
+    follow(action, document, QStringLiteral("Отменить"), &Document::canUndo, &Document::undoText);
+    QObject::connect(action, &QAction::triggered, &document, &Document::undo);
     return action;
 }
 
-QAction* redoAction(QUndoStack& stack, QObject* parent) {
+QAction* redoAction(Document& document, QObject* parent) {
     auto* action = new QAction(parent);
     action->setObjectName(QStringLiteral("mnuRedo"));
     action->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    const QString verb = QStringLiteral("Повторить");
-    showStep(action, verb, stack.redoText());
-    action->setEnabled(stack.canRedo());
-    QObject::connect(&stack, &QUndoStack::redoTextChanged, action,
-                     [action, verb](const QString& step) { showStep(action, verb, step); });
-    QObject::connect(&stack, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
-    QObject::connect(action, &QAction::triggered, &stack, &QUndoStack::redo);
+    follow(action, document, QStringLiteral("Повторить"), &Document::canRedo, &Document::redoText);
+    QObject::connect(action, &QAction::triggered, &document, &Document::redo);
     return action;
 }
 

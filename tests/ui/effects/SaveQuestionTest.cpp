@@ -86,7 +86,7 @@ TEST_F(EffectQuestion, OpeningAnotherEffectAsksFirst) {
     expectAsked();
     EXPECT_EQ(effect().FrameCount(), 20);
     EXPECT_FALSE(editor->document().isModified());
-    EXPECT_EQ(editor->document().undoStack().count(), 0);
+    EXPECT_EQ(editor->document().stepCount(), 0);
 }
 
 TEST_F(EffectQuestion, TheWizardAsksFirst) {

@@ -45,11 +45,11 @@ protected:
         QTest::mousePress(child<QWidget>(QStringLiteral("Picture1")), button, mods,
                           at + QPoint(2, 2));
     }
-    QRgb pixel(int x, int y) const { return view->editor().surface().image().pixel(x, y); }
+    QRgb pixel(int x, int y) const { return view->document().surface().image().pixel(x, y); }
     QRgb baseColor(int channel) const {
-        return toRgb(view->editor().scene().channels[channel].BaseColor);
+        return toRgb(view->document().scene().channels[channel].BaseColor);
     }
-    const Scene& scene() const { return view->editor().scene(); }
+    const Scene& scene() const { return view->document().scene(); }
     int colorDialogs() const {
         int n = 0;
         for (const FakePrompts::Shown& s : prompts.shown) {
@@ -150,7 +150,7 @@ TEST_F(SceneWindow, LockStopsDrawingAndChannelChangesButNotTheMenus) {
     trigger("mnuSave");
 
     QTest::mouseClick(lock, Qt::LeftButton);
-    EXPECT_TRUE(view->editor().DrawLocked);
+    EXPECT_TRUE(view->document().DrawLocked);
     EXPECT_NE(lock->icon().cacheKey(), builtIn);
     const qint64 lockedIcon = lock->icon().cacheKey();
     press(QPoint(10, 10));
@@ -158,7 +158,7 @@ TEST_F(SceneWindow, LockStopsDrawingAndChannelChangesButNotTheMenus) {
     QTest::mouseClick(indexed("Picture2", 4), Qt::LeftButton);
     QTest::keyClick(child<QSlider>(QStringLiteral("Slider1")), Qt::Key_End);
     EXPECT_EQ(scene().channels[6].PointCount, 0);
-    EXPECT_EQ(view->editor().CurrentChanel, 6);
+    EXPECT_EQ(view->document().CurrentChanel, 6);
     EXPECT_EQ(scene().PointSize, 15);
     for (int c = 0; c < Scene::Channels; ++c) {
         EXPECT_FALSE(indexed("Option1", c)->isEnabled());
@@ -169,11 +169,11 @@ TEST_F(SceneWindow, LockStopsDrawingAndChannelChangesButNotTheMenus) {
     prompts.files = {saved};
     trigger("mnuOpen");
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Редактор Сцен:") + saved);
-    EXPECT_EQ(view->editor().CurrentChanel, 0);
+    EXPECT_EQ(view->document().CurrentChanel, 0);
     EXPECT_TRUE(qobject_cast<QRadioButton*>(indexed("Option1", 0))->isChecked());
 
     QTest::mouseClick(lock, Qt::LeftButton);
-    EXPECT_FALSE(view->editor().DrawLocked);
+    EXPECT_FALSE(view->document().DrawLocked);
     EXPECT_NE(lock->icon().cacheKey(), lockedIcon);
     EXPECT_TRUE(indexed("Option1", 5)->isEnabled());
     EXPECT_TRUE(child<QSlider>(QStringLiteral("Slider1"))->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(SceneWindow, MissingLockPictureKeepsTheButtonsPicture) {
     auto* lock = child<QPushButton>(QStringLiteral("Command2"));
     const qint64 builtIn = lock->icon().cacheKey();
     QTest::mouseClick(lock, Qt::LeftButton);
-    EXPECT_TRUE(view->editor().DrawLocked);
+    EXPECT_TRUE(view->document().DrawLocked);
     EXPECT_EQ(lock->icon().cacheKey(), builtIn);
 }
 
@@ -231,14 +231,14 @@ TEST_F(SceneWindow, CancelledColourDialogChangesNothing) {
 
     // The dialog opens at the colour it last gave; cancelling it keeps the channel's colour.
     QTest::mouseDClick(indexed("Picture2", 4), Qt::LeftButton);
-    EXPECT_EQ(view->editor().CurrentChanel, 4);
+    EXPECT_EQ(view->document().CurrentChanel, 4);
     EXPECT_EQ(prompts.shown.back().kind, QStringLiteral("color"));
     EXPECT_EQ(prompts.shown.back().text, QStringLiteral("#ff0000"));
     EXPECT_EQ(scene().channels[4].BaseColor, Scene::DefaultBaseColors[4]);
     trigger("mnuPictColor");
     trigger("mnuGridColor");
     EXPECT_EQ(scene().BackgroundColor, Scene::DefaultBackground);
-    EXPECT_EQ(view->editor().renderer().GridColor, 0x0000FFu);
+    EXPECT_EQ(view->document().renderer().GridColor, 0x0000FFu);
     EXPECT_EQ(pixel(21, 5), qRgb(255, 0, 0));
     EXPECT_EQ(pixel(50, 50), baseColor(0));
     EXPECT_EQ(colorDialogs(), 4);
@@ -261,7 +261,7 @@ TEST_F(SceneWindow, ChannelColourRepaintsPointsOverAFrameWithoutClearing) {
     EXPECT_EQ(pixel(60, 60), qRgb(10, 20, 30));
     EXPECT_EQ(pixel(120, 60), baseColor(1));
     EXPECT_EQ(pixel(21, 5), Grey);
-    EXPECT_EQ(view->editor().renderer().BaseBlue[0], 30);
+    EXPECT_EQ(view->document().renderer().BaseBlue[0], 30);
 }
 
 TEST_F(SceneWindow, BackgroundColourAndGridRepaintTheSurface) {
@@ -294,7 +294,7 @@ TEST_F(SceneWindow, PictureToggleHidesAndBringsBackTheSameFile) {
     press(QPoint(10, 10));
     prompts.files = {picture};
     trigger("mnuLoadBack");
-    EXPECT_EQ(prompts.shown.back().text, SceneEditor::pictureFilter());
+    EXPECT_EQ(prompts.shown.back().text, View::pictureFilter());
     EXPECT_EQ(pixel(29, 19), qRgb(0, 200, 0));
     EXPECT_EQ(pixel(30, 19), Grey);
     EXPECT_EQ(pixel(10, 10), baseColor(0));
@@ -321,7 +321,7 @@ TEST_F(SceneWindow, UnreadablePictureIsReportedAndTheOldOneStays) {
         QStringLiteral(": файл не похож ни на одну картинку")))
         << prompts.messages()[0].text.toStdString();
     EXPECT_EQ(pixel(0, 0), qRgb(0, 200, 0));
-    EXPECT_EQ(view->editor().BackPicturePath, good);
+    EXPECT_EQ(view->document().BackPicturePath, good);
 }
 
 TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
@@ -363,14 +363,14 @@ TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {
     EXPECT_EQ(encodeScene(scene()), encodeScene(before));
     EXPECT_EQ(countLabel(15), QStringLiteral("2"));
     EXPECT_EQ(child<QSlider>(QStringLiteral("Slider1"))->value(), 20);
-    EXPECT_TRUE(view->editor().renderer().GridOn);
+    EXPECT_TRUE(view->document().renderer().GridOn);
     EXPECT_EQ(pixel(21, 100), White);
     EXPECT_EQ(pixel(29, 19), qRgb(0, 200, 0));
     EXPECT_EQ(pixel(150, 40), qRgb(1, 2, 3));
     EXPECT_EQ(pixel(30 + 20 * 15, 300), baseColor(15));
     EXPECT_EQ(pixel(400, 300), qRgb(4, 5, 6));
     EXPECT_EQ(indexed("Picture2", 6)->palette().color(QPalette::Window), QColor(1, 2, 3));
-    EXPECT_EQ(view->editor().renderer().BaseRed[6], 1);
+    EXPECT_EQ(view->document().renderer().BaseRed[6], 1);
 }
 
 TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
@@ -379,7 +379,7 @@ TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
     press(QPoint(70, 70));
     trigger("mnuSave");
     const QString title = view->windowTitle();
-    const QImage surface = view->editor().surface().image();
+    const QImage surface = view->document().surface().image();
     QByteArray overfull = encodeScene(Scene());
     overfull[1020] = '\xFF';
     const QString blocker = dir.write("plain", "x");
@@ -396,7 +396,7 @@ TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
     trigger("mnuOpen");
     trigger("mnuSave");
     EXPECT_EQ(view->windowTitle(), title);
-    EXPECT_EQ(view->editor().surface().image(), surface);
+    EXPECT_EQ(view->document().surface().image(), surface);
     EXPECT_EQ(scene().channels[0].PointCount, 1);
     EXPECT_EQ(countLabel(0), QStringLiteral("1"));
     const QStringList texts = prompts.messageTexts();

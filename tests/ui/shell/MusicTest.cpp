@@ -23,7 +23,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,7 +88,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
     EXPECT_EQ(dialog->lblLengths->text(), QStringLiteral("Трек 0:20"));
 
     // Each change was one step; undoing all of them leaves the project as it was saved.
-    QUndoStack& undo = window.project().undoStack();
+    ProjectDocument& undo = window.project();
     undo.undo();
     EXPECT_EQ(window.music().music(), (ProjectMusic{song, 300}));
     undo.undo();
@@ -99,7 +98,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
 }
 
 TEST_F(MusicTest, MusicIsSavedBesideTheProjectAndComesBackWhenItOpens) {
-    window.music().setMusic(ProjectMusic{song, 40});
+    window.project().setMusic(ProjectMusic{song, 40});
     const QString prj = dir.path(QStringLiteral("show.prj"));
     prompts.files.push_back(prj);
     window.SaveProject();
@@ -112,14 +111,14 @@ TEST_F(MusicTest, MusicIsSavedBesideTheProjectAndComesBackWhenItOpens) {
     EXPECT_FALSE(window.music().music());
     EXPECT_TRUE(window.openProjectFile(prj));
     EXPECT_EQ(window.music().music(), (ProjectMusic{song, 40}));
-    EXPECT_EQ(window.project().undoStack().count(), 0);
+    EXPECT_EQ(window.project().stepCount(), 0);
 }
 
 TEST_F(MusicTest, ADamagedSidecarIsReportedAndTheProjectOpensWithoutMusic) {
     const QString prj = dir.write(QStringLiteral("show.prj"),
                                   encodeProject(ProjectData{0, {effect, effect}, {effect}}));
     dir.write(QStringLiteral("show.lumivor"), "{ not json");
-    window.music().replace({ProjectMusic{song, 0}, {}});
+    window.project().setMusic(ProjectMusic{song, 0});
     EXPECT_TRUE(window.openProjectFile(prj));
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("повреждён")));
@@ -143,14 +142,14 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
     };
     EXPECT_EQ(greyPixelsInNames().first, 0);
 
-    window.music().setMusic(ProjectMusic{song, 0});
+    window.project().setMusic(ProjectMusic{song, 0});
     waitForWaveform();
     // The song is loud for its first ten seconds: the first half of the effect.
     const auto [loud, width] = greyPixelsInNames();
     EXPECT_NEAR(loud, width / 2, 2);
 
     // Ten seconds later the loud part starts half way through the column and runs past its end.
-    window.music().setMusic(ProjectMusic{song, 10000});
+    window.project().setMusic(ProjectMusic{song, 10000});
     const auto [shifted, sameWidth] = greyPixelsInNames();
     EXPECT_NEAR(shifted, sameWidth / 2, 2);
     const QImage image = grid->viewport()->grab().toImage();

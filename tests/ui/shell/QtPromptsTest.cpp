@@ -1,9 +1,9 @@
 #include "QtPrompts.h"
 #include "DialogMemory.h"
 #include "FileDialogs.h"
-#include "SceneEditor.h"
 #include "SettingsSandbox.h"
 #include "TitleRoom.h"
+#include "View.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFilters, QtFilter,
                                                       "Картинки (*.png *.jpg);;Все файлы (*)"}));
 
 TEST(PictureFilter, OffersEveryFormatQtReadsAndAnyFile) {
-    const QString filter = SceneEditor::pictureFilter();
+    const QString filter = View::pictureFilter();
     EXPECT_TRUE(filter.startsWith(QStringLiteral("Картинки|")));
     EXPECT_TRUE(filter.endsWith(QStringLiteral("|Все файлы|*")));
     const QStringList patterns = filter.split(u'|')[1].split(u';');

@@ -12,8 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
-#include <QUndoView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +37,7 @@ protected:
     // The scene editor with one unsaved point.
     View& changedScene() {
         View& view = window.view();
-        view.editor().placePoint(QPoint(10, 10));
+        view.document().placePoint(QPoint(10, 10));
         return view;
     }
     static void activate(QWidget* w) {
@@ -59,33 +60,32 @@ protected:
 
 } // namespace
 
-TEST_F(UndoGroupTest, TheActiveStackIsThatOfTheActiveWindow) {
-    QUndoGroup& group = window.undoGroup();
-    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
+TEST_F(UndoGroupTest, TheActiveDocumentIsThatOfTheActiveWindow) {
+    EXPECT_EQ(window.activeDocument(), &window.project());
     window.showEffectsEditor();
     EffEditor* editor = window.effEditor();
     activate(editor);
-    EXPECT_EQ(group.activeStack(), &editor->document().undoStack());
+    EXPECT_EQ(window.activeDocument(), &editor->document());
     window.showSceneEditor();
     activate(&window.view());
-    EXPECT_EQ(group.activeStack(), &window.view().editor().undoStack());
+    EXPECT_EQ(window.activeDocument(), &window.view().document());
     activate(&window);
-    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
-    // The history window is no document: activating it keeps the stack it shows.
+    EXPECT_EQ(window.activeDocument(), &window.project());
+    // The history window is no document: activating it keeps the document it shows.
     activate(editor);
     trigger("mnuHistory");
     activate(window.history());
-    EXPECT_EQ(group.activeStack(), &editor->document().undoStack());
-    // A closed editor takes its stack with it; the project's is active again.
+    EXPECT_EQ(window.activeDocument(), &editor->document());
+    // A closed editor takes its document with it; the project's is active again.
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(group.activeStack(), &window.project().undoStack());
+    EXPECT_EQ(window.activeDocument(), &window.project());
 }
 
 TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
     window.showSceneEditor();
     View& view = window.view();
-    SceneEditor& scene = view.editor();
+    SceneDocument& scene = view.document();
     for (int i = 0; i < 3; ++i) {
         scene.placePoint(QPoint(10 * i, 10));
     }
@@ -94,7 +94,7 @@ TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
     frmHistory* history = window.history();
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->isVisible());
-    QUndoView* list = history->list();
+    QListView* list = history->list();
     // The line of the state before any step, then one line per step.
     ASSERT_EQ(list->model()->rowCount(), 4);
     EXPECT_EQ(list->model()->index(2, 0).data().toString(), QStringLiteral("Точка канала 1"));
@@ -103,7 +103,7 @@ TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
     };
     click(1);
-    EXPECT_EQ(scene.undoStack().index(), 1);
+    EXPECT_EQ(scene.currentStep(), 1);
     EXPECT_EQ(scene.scene().channels[0].PointCount, 1);
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("Label2_0"))->property("text"),
               QStringLiteral("1"));
@@ -115,9 +115,38 @@ TEST_F(UndoGroupTest, AClickInTheHistoryTakesTheDocumentToThatStep) {
     // The saved state carries the save picture.
     prompts.files = {dir.path(QStringLiteral("s.scn"))};
     click(2);
-    ASSERT_TRUE(scene.saveScene());
+    ASSERT_TRUE(view.saveScene());
     EXPECT_FALSE(list->model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_TRUE(list->model()->index(3, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+TEST_F(UndoGroupTest, UnderTheEffectsLockTheHistoryIsGreyedAndAClickChangesNothing) {
+    EffEditor& editor = changedEffect();
+    editor.document().press(2, 3, true);
+    activate(&editor);
+    trigger("mnuHistory");
+    QListView* list = window.history()->list();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    editor.findChild<QPushButton*>(QStringLiteral("Command14"))->click();
+    ASSERT_TRUE(editor.EditLocked());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Эффект заблокирован"));
+
+    const QByteArray locked = encodeEffect(editor.effect());
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    // Even a list that took the click: the document refuses to move under the lock.
+    list->setCurrentIndex(list->model()->index(0, 0));
+    EXPECT_EQ(encodeEffect(editor.effect()), locked);
+    EXPECT_EQ(editor.document().currentStep(), 2);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+
+    editor.findChild<QPushButton*>(QStringLiteral("Command14"))->click();
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(list->toolTip().isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(editor.document().currentStep(), 0);
+    EXPECT_EQ(encodeEffect(editor.effect()), encodeEffect(Effect(3, 10)));
 }
 
 TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
@@ -125,7 +154,7 @@ TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
     View& view = changedScene();
     state.ProjectDirty = true;
     const QByteArray effect = encodeEffect(editor.effect());
-    const QByteArray scene = encodeScene(view.editor().scene());
+    const QByteArray scene = encodeScene(view.document().scene());
     const struct Case {
         const char* name;
         std::vector<Answer> answers;
@@ -153,7 +182,7 @@ TEST_F(UndoGroupTest, ClosingAsksForEveryChangedDocumentAndCancelKeepsAllOpen) {
         EXPECT_EQ(window.effEditor(), &editor);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(encodeEffect(editor.effect()), effect);
-        EXPECT_EQ(encodeScene(view.editor().scene()), scene);
+        EXPECT_EQ(encodeScene(view.document().scene()), scene);
         EXPECT_TRUE(state.ProjectDirty);
         EXPECT_EQ(port.count(QStringLiteral("ShutdownWinIo")), 0);
     }

@@ -1,41 +1,32 @@
 #pragma once
 
+#include "Document.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 #include "SceneSurface.h"
 
-#include <QColor>
-#include <QObject>
 #include <QPoint>
 #include <QString>
-#include <QUndoStack>
 
 #include <cstdint>
 
-class Prompts;
-
-// The scene editor without its window: one scene, its surface, the settings that live only while
+// The scene open in the scene editor: one scene, its surface, the settings that live only while
 // the editor is open, and the commands of the editor's menus and tools. It is the only place that
-// changes the scene and announces every change, so the window shows what this holds.
+// changes the scene and announces every change, so the window shows what this holds; it asks
+// nothing itself, the window asks first and hands over the answers.
 //
 // Every change of what the scene file holds (a point, a channel's colour, the background colour,
-// the point size) is a step on the undo stack; a new or opened scene starts a fresh stack, and
+// the point size) is a step of its history; a new or opened scene starts a fresh one, and
 // saving marks the state the file holds. The grid, the picture, the lock and the selected channel
 // belong to the open window only and are not undone.
-class SceneEditor : public QObject {
+class SceneDocument : public Document {
     Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Редактор Сцен");
-    static inline const QString SceneFilter = QStringLiteral("*.scn|*.scn");
-    // Every picture format this system's Qt reads, then any file at all.
-    static QString pictureFilter();
-
-    static inline const QString SaveQuestion = QStringLiteral("Сохранить изменения сцены?");
     // The most steps kept for undo.
     static constexpr int UndoLimit = 100;
 
-    explicit SceneEditor(Prompts& prompts, QObject* parent = nullptr);
-    ~SceneEditor() override;
+    explicit SceneDocument(QObject* parent = nullptr);
 
     const Scene& scene() const { return m_scene; }
     const SceneSurface& surface() const { return m_surface; }
@@ -43,44 +34,39 @@ public:
     const SceneRenderer& renderer() const { return m_renderer; }
     const QString& title() const { return m_title; }
 
-    QUndoStack& undoStack() { return m_undo; }
-    // Changed since it was opened, emptied or last saved.
-    bool isModified() const { return !m_undo.isClean(); }
-    // Before the changes would be lost: asks whether to save them. Gives whether to go on (saved,
-    // or not wanted); a cancelled or failed save stops like Отмена.
-    bool settleChanges();
-
     bool DrawLocked = false;
     bool PictureShown = true;
     QString BackPicturePath;
     uint8_t CurrentChanel = 0;
 
-    // "Файл" menu. A new or another scene asks first about unsaved changes.
+    // "Файл" menu: an empty scene, and the scene file written or read. A file that cannot be
+    // written or read gives the reason in `error` and leaves everything as it was.
     void newScene();
-    // Gives whether the scene was written.
-    bool saveScene();
-    void openScene();
-    void loadBackground();
-    // The same commands for a file named without the dialog (the program's command line).
-    bool openSceneFile(const QString& path);
+    bool save(const QString& path, QString* error);
+    bool open(const QString& path, QString* error);
     // Unsaved work brought back from a copy: the scene in `bytes` as a changed scene that belongs
     // to `original`. A damaged copy leaves everything as it was and gives the reason in `error`.
     bool restore(const QByteArray& bytes, const QString& original, QString* error);
     // The file last opened or saved; empty before either and after «Новая сцена».
     QString fileName() const;
-    bool loadBackgroundFile(const QString& path);
+    // A picture that cannot be read gives the reason and leaves the one shown before.
+    bool loadBackgroundFile(const QString& path, QString* error);
 
     // "Вид" menu.
-    void chooseBackgroundColor();
-    void chooseGridColor();
-    void togglePicture();
+    void setBackgroundColor(uint32_t color);
+    void setGridColor(uint32_t color);
+    enum class PictureToggle { Done, NotChosen, Unreadable };
+    // Hides the picture, or shows it again; showing needs a picture chosen and readable
+    // (Unreadable gives the reason in `error`).
+    PictureToggle togglePicture(QString* error);
     void toggleGrid();
 
     // Tools.
     void selectChannel(int channel);
-    void chooseChannelColor(int channel);
-    // A press on the surface at a pixel position: a point of the selected channel.
-    void placePoint(QPoint at);
+    void setChannelColor(int channel, uint32_t color);
+    // A press on the surface at a pixel position: a point of the selected channel. False when the
+    // channel is full; nothing happens under the lock.
+    bool placePoint(QPoint at);
     void toggleLock();
     // The slider's thumb is taken: its moves until the next press make one step.
     void startPointSizeDrag();
@@ -93,6 +79,11 @@ signals:
     void changed();
 
 private:
+    friend class PointStep;
+    friend class ChannelColorStep;
+    friend class BackgroundColorStep;
+    friend class PointSizeStep;
+
     // The scene read or restored replaces the one held and is drawn afresh under `title`.
     void show(const Scene& scene, const QString& title);
     // What the steps run; each announces the change.
@@ -102,18 +93,13 @@ private:
     void putBackgroundColor(uint32_t color);
     void putPointSize(int16_t size);
 
-    // The colour dialog opens at the colour it last gave; nothing is applied when it is cancelled.
-    std::optional<uint32_t> askColor();
-    // Loads the background picture from BackPicturePath; a picture that cannot be read is
-    // reported and the surface keeps what it showed.
-    bool showPicture();
+    // Loads the background picture from BackPicturePath; false with the reason when it cannot be
+    // read, the surface keeping what it showed.
+    bool showPicture(QString* error);
 
-    Prompts& m_prompts;
     Scene m_scene;
     SceneSurface m_surface;
     SceneRenderer m_renderer;
     QString m_title = Title;
-    QColor m_dialogColor = Qt::black;
-    QUndoStack m_undo;
     int m_sizeDrag = 0;
 };

@@ -1,0 +1,76 @@
+#include "ProjectStep.h"
+
+#include "ProjectDocument.h"
+
+#include <utility>
+
+ManagerEntryStep::ManagerEntryStep(ProjectDocument& doc, bool added, int line, const QString& path)
+    : ListStep(added ? QStringLiteral("Добавить в менеджер")
+                     : QStringLiteral("Удалить из менеджера"),
+               doc),
+      m_added(added), m_line(line), m_path(path) {}
+
+void ManagerEntryStep::put() {
+    m_doc.putManagerEntry(m_line, m_path);
+}
+
+void ManagerEntryStep::take() {
+    m_doc.takeManagerEntry(m_line);
+}
+
+void ManagerEntryStep::again() {
+    m_added ? put() : take();
+}
+
+void ManagerEntryStep::undo() {
+    m_added ? take() : put();
+}
+
+TrackEntryStep::TrackEntryStep(ProjectDocument& doc, bool added, int column, const QString& path,
+                               const QString& name)
+    : ListStep(added ? QStringLiteral("Добавить на трек") : QStringLiteral("Удалить с трека"), doc),
+      m_added(added), m_column(column), m_path(path), m_name(name) {}
+
+void TrackEntryStep::put() {
+    m_doc.putTrackEntry(m_column, m_path, m_name);
+}
+
+void TrackEntryStep::take() {
+    m_doc.takeTrackEntry(m_column);
+}
+
+void TrackEntryStep::again() {
+    m_added ? put() : take();
+}
+
+void TrackEntryStep::undo() {
+    m_added ? take() : put();
+}
+
+TrackMoveStep::TrackMoveStep(ProjectDocument& doc, int from, int to)
+    : ListStep(to < from ? QStringLiteral("Влево") : QStringLiteral("Вправо"), doc), m_from(from),
+      m_to(to) {}
+
+void TrackMoveStep::again() {
+    m_doc.moveTrackEntry(m_from, m_to);
+}
+
+void TrackMoveStep::undo() {
+    m_doc.moveTrackEntry(m_to, m_from);
+}
+
+MusicStep::MusicStep(ProjectDocument& doc, std::optional<ProjectMusic> before,
+                     std::optional<ProjectMusic> after)
+    : ProjectStep(!after ? QStringLiteral("Убрать музыку")
+                  : before && before->file == after->file ? QStringLiteral("Сдвиг музыки")
+                                                          : QStringLiteral("Музыка"),
+                  doc),
+      m_before(std::move(before)), m_after(std::move(after)) {}
+
+void MusicStep::undo() {
+    m_doc.putMusic(m_before);
+}
+
+void MusicStep::redo() {
+    m_doc.putMusic(m_after);
+}
