@@ -52,6 +52,8 @@ public:
     const MusicDocument& music() const { return m_music; }
     // The windows show the music's waveform; see MusicDocument.
     void wantWaveforms() { m_music.wantWaveforms(); }
+    // Cancels the music's background work and waits for it, before the windows it reports to go.
+    void shutDownMusic() { m_music.shutDown(); }
     // The music the opened project names was not found (its entry is kept, for saving).
     bool musicMissing() const { return m_musicMissing; }
     // One step; nothing when the music stays as it is.

@@ -134,7 +134,7 @@ TEST(MusicStress, ClosingTheMainWindowWhileAWaveformIsDecoded) {
         NoRegistry registry;
         auto window = std::make_unique<MDIForm1>(state, prompts, port, registry);
         window->show();
-        window->music().replace(ProjectSidecar{ProjectMusic{song, 0}, {}});
+        window->project().setMusic(ProjectMusic{song, 0});
         window->track().m_music->frameShown(1);
         for (int e = 0; e < k % 4; ++e) {
             QCoreApplication::processEvents();
