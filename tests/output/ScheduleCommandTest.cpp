@@ -1,0 +1,181 @@
+#include "ProjectFile.h"
+#include "ScheduleFile.h"
+#include "SchedulePlan.h"
+#include "TrackFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct RunResult {
+    int status;
+    QString out;
+    QString err;
+};
+
+// The verb as a user's shell runs it: no display, the clocks of Berlin, sends held to this
+// machine, the port written to a trace file.
+class ScheduleVerb : public ::testing::Test {
+protected:
+    QProcessEnvironment env(const char* tz = "Europe/Berlin") const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.remove(QStringLiteral("DISPLAY"));
+        e.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
+        e.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
+        e.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), trace());
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), t.dir.path(QStringLiteral("config")));
+        return e;
+    }
+    static QString program() {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor");
+    }
+    RunResult run(const QStringList& args, const QProcessEnvironment& e) const {
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(program(), QStringList{QStringLiteral("schedule")} + args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString write(const QByteArray& json) const {
+        return t.dir.write(QStringLiteral("schedule.json"), json);
+    }
+    // A project of one effect of three frames for the 8-channel board, beside the schedule.
+    void project() {
+        t.addToTrack(
+            t.effect(QStringLiteral("a.eff"), 3, [](int c, int f) { return c == f ? 15 : 0; }), 3);
+        QString error;
+        ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("show.prj")),
+                                    ProjectData::fromState(t.state), &error));
+    }
+    QString trace() const { return t.dir.path(QStringLiteral("trace.txt")); }
+    TrackFixture t;
+};
+
+const QByteArray Spring =
+    R"({"entries": [
+        {"project": "night.prj", "days": [6], "from": "22:00", "to": "02:30", "repeat": 3,
+         "atEnd": "stop"},
+        {"project": "late.prj", "days": [7], "from": "02:15", "to": "04:00"},
+        {"project": "daily.prj", "days": [1,2,3,4,5,6,7], "from": "01:00", "to": "03:30:30",
+         "repeat": "once"}]})";
+
+} // namespace
+
+TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
+    const QString file = write(Spring);
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("3")},
+            env());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    QString error;
+    const std::optional<Schedule> s = loadScheduleFile(file, &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const QTimeZone berlin("Europe/Berlin");
+    QString expected;
+    for (const PlanWindow& w :
+         planWindows(*s, berlin, QDateTime(QDate(2027, 3, 27), QTime(12, 0), berlin), 3)) {
+        expected += planLine(*s, w, berlin) + u'\n';
+    }
+    EXPECT_EQ(r.out, expected);
+    EXPECT_TRUE(r.out.startsWith(
+        QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 03:00:00 night.prj (3, stop)\n"
+                       "2027-03-28 03:00:00 – 2027-03-28 04:00:00 late.prj (loop, finishPass)\n"
+                       "2027-03-29 01:00:00 – 2027-03-29 03:30:30 daily.prj (once, finishPass)\n")))
+        << r.out.toStdString();
+
+    // The same schedule under another zone has other instants, read from TZ.
+    const RunResult tokyo =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("1")},
+            env("Asia/Tokyo"));
+    EXPECT_TRUE(
+        tokyo.out.startsWith(QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 02:30:00 night.prj")))
+        << tokyo.out.toStdString();
+}
+
+TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
+    const struct {
+        QByteArray json;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
+         {QStringLiteral("--plan")},
+         "запись 1, поле «to»"},
+        {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
+         {},
+         "запись 1, поле «to»"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--days"), QStringLiteral("0")},
+         "--days"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--from"), QStringLiteral("2027-13-01T00:00")},
+         "--from"},
+        {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "--plan"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(QStringList{write(c.json)} + c.args, env());
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const RunResult missing =
+        run({t.dir.path(QStringLiteral("none.json")), QStringLiteral("--plan")}, env());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.json")));
+}
+
+TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
+    project();
+    // A window a second or two from now, in UTC so that no clock change can fall in it.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QTime from = now.addSecs(2).time();
+    const QTime to = now.addSecs(4).time();
+    const QString file = write(
+        QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
+                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2", "atEnd": "stop"}]})")
+            .arg(from.toString(QStringLiteral("HH:mm:ss")), to.toString(QStringLiteral("HH:mm:ss")))
+            .toUtf8());
+    QProcess p;
+    p.setProcessEnvironment(env("UTC"));
+    p.start(program(), {QStringLiteral("schedule"), file});
+    QString out;
+    while (!out.contains(QStringLiteral("следующий пуск")) ||
+           !out.contains(QStringLiteral("стоп"))) {
+        ASSERT_TRUE(p.waitForReadyRead(10000)) << out.toStdString();
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        const qsizetype stop = out.indexOf(QStringLiteral("стоп"));
+        if (stop >= 0 && out.indexOf(QStringLiteral("следующий пуск"), stop) >= 0) {
+            break;
+        }
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString fromText =
+        now.date().toString(Qt::ISODate) + u' ' + from.toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_TRUE(out.contains(fromText + QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(" стоп show.prj: конец окна, проходов ")))
+        << out.toStdString();
+
+    const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
+    const QByteArray traced = TempDir::read(trace());
+    EXPECT_TRUE(traced.startsWith(reset));
+    EXPECT_TRUE(traced.endsWith(reset));
+    // Two seconds at 50 ms a frame, the first on the start, and perhaps one on the end.
+    const int frames = static_cast<int>(traced.count("0378 ") - 4);
+    EXPECT_GE(frames, 38) << traced.constData();
+    EXPECT_LE(frames, 41);
+    EXPECT_TRUE(traced.contains("0378 01\n0378 02\n0378 04\n"));
+}
