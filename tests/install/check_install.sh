@@ -17,7 +17,8 @@ for f in share/lumivor/play.bmp share/lumivor/stop.bmp \
          share/applications/lumivor.desktop \
          share/icons/hicolor/64x64/apps/lumivor.png \
          share/icons/hicolor/256x256/apps/lumivor.png \
-         share/mime/packages/lumivor.xml; do
+         share/mime/packages/lumivor.xml \
+         lib/systemd/user/lumivor-schedule.service; do
     [ -f "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -36,6 +37,11 @@ for type in $(grep -o 'mime-type type="[^"]*"' "$prefix/share/mime/packages/lumi
         *) echo "the desktop file does not claim $type"; exit 1 ;;
     esac
 done
+# The service starts the installed program's schedule and comes back after a failure.
+unit="$prefix/lib/systemd/user/lumivor-schedule.service"
+grep -qx "ExecStart=${prefix#"$stage"}/bin/lumivor schedule" "$unit" ||
+    { echo "the service does not start the installed program: $(grep ExecStart "$unit")"; exit 1; }
+grep -qx 'Restart=on-failure' "$unit" || { echo "the service does not restart on failure"; exit 1; }
 # The installed program runs from the staging folder too.
 env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null
 echo "installed tree complete"
