@@ -31,7 +31,8 @@ const ScheduleEntry& ScheduleRunner::entryOf(const PlanWindow& window) const {
 }
 
 void ScheduleRunner::say(const QDateTime& at, const QString& text) const {
-    m_report(localStamp(at, m_zone) + u' ' + text);
+    // A reason of several lines (a damaged file's path, then what is wrong) stays one event line.
+    m_report(localStamp(at, m_zone) + u' ' + QString(text).replace(u'\n', u' '));
 }
 
 ScheduleClock::Monotonic::time_point ScheduleRunner::check() {

@@ -36,7 +36,7 @@ public:
     bool prepare(const ShowRequest& r, QString* error) override {
         if (r.project.endsWith(missing) && !missing.isEmpty()) {
             log(QStringLiteral("prepare failed"));
-            *error = QStringLiteral("Не удалось открыть файл проекта");
+            *error = r.project + QStringLiteral(":\nНе удалось открыть файл проекта");
             return false;
         }
         interval = r.device.intervalMs;
@@ -158,8 +158,8 @@ TEST_F(Runner, AMissingProjectOrAFailedDeviceIsTriedAgainAMinuteLaterWhileTheWin
                            "17:30:58.000 go", "17:32:30.000 prepare /shows/gone.prj 0",
                            "17:32:30.000 go", "17:33:00.000 stop"}))
         << starter.calls.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.at(1).endsWith(
-        QStringLiteral("17:29:58 ошибка gone.prj: Не удалось открыть файл проекта")));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(
+        "17:29:58 ошибка gone.prj: /shows/gone.prj: Не удалось открыть файл проекта")));
     EXPECT_TRUE(
         lines.at(3).endsWith(QStringLiteral("17:31:30 ошибка gone.prj: Устройство не отвечает")));
 }
