@@ -76,6 +76,7 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     grdEntries = new QTableWidget(0, 6, this);
     grdEntries->setObjectName(QStringLiteral("grdEntries"));
     grdEntries->setHorizontalHeaderLabels(scheduleColumnTitles());
+    grdEntries->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdEntries->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grdEntries->verticalHeader()->setVisible(false);
     grdEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
