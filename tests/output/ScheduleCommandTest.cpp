@@ -4,6 +4,7 @@
 #include "TrackFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -135,47 +136,61 @@ TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
 
 TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
     project();
-    // A window a second or two from now, in UTC so that no clock change can fall in it.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QTime from = now.addSecs(2).time();
-    const QTime to = now.addSecs(4).time();
-    const QString file = write(
-        QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
-                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
-                                       "from": "%1", "to": "%2", "atEnd": "stop"}]})")
-            .arg(from.toString(QStringLiteral("HH:mm:ss")), to.toString(QStringLiteral("HH:mm:ss")))
-            .toUtf8());
-    QProcess p;
-    p.setProcessEnvironment(env("UTC"));
-    p.start(program(), {QStringLiteral("schedule"), file});
-    QString out;
-    while (!out.contains(QStringLiteral("следующий пуск")) ||
-           !out.contains(QStringLiteral("стоп"))) {
-        ASSERT_TRUE(p.waitForReadyRead(10000)) << out.toStdString();
-        out += QString::fromUtf8(p.readAllStandardOutput());
-        const qsizetype stop = out.indexOf(QStringLiteral("стоп"));
-        if (stop >= 0 && out.indexOf(QStringLiteral("следующий пуск"), stop) >= 0) {
-            break;
+    for (const char* atEnd : {"stop", "finishPass"}) {
+        QFile::remove(trace());
+        // A window a second or two from now, in UTC so that no clock change can fall in it.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime from = now.addSecs(2);
+        const QString file = write(
+            QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
+                              "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                           "from": "%1", "to": "%2", "atEnd": "%3"}]})")
+                .arg(from.toString(QStringLiteral("HH:mm:ss")),
+                     now.addSecs(4).toString(QStringLiteral("HH:mm:ss")), QLatin1String(atEnd))
+                .toUtf8());
+        QProcess p;
+        p.setProcessEnvironment(env("UTC"));
+        p.start(program(), {QStringLiteral("schedule"), file});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QString out;
+        QElapsedTimer waited;
+        waited.start();
+        while (true) {
+            p.waitForReadyRead(500);
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            const qsizetype stop = out.indexOf(QStringLiteral("стоп"));
+            if (stop >= 0 && out.indexOf(QStringLiteral("следующий пуск"), stop) >= 0) {
+                break;
+            }
+            ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
+                << atEnd << ": " << out.toStdString() << p.readAllStandardError().constData();
+        }
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(out.contains(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                                 QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
+            << out.toStdString();
+
+        const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
+        const QByteArray traced = TempDir::read(trace());
+        EXPECT_TRUE(traced.startsWith(reset)) << atEnd;
+        EXPECT_TRUE(traced.endsWith(reset)) << atEnd;
+        EXPECT_TRUE(traced.contains("0378 01\n0378 02\n0378 04\n"));
+        // Two seconds at 50 ms a frame, the first on the start; with a stop perhaps one on the
+        // end, with the pass finished up to the end of the three-frame track.
+        const int frames = static_cast<int>(traced.count("0378 ") - 4);
+        if (QLatin1String(atEnd) == QLatin1String("stop")) {
+            EXPECT_GE(frames, 38) << traced.constData();
+            EXPECT_LE(frames, 41);
+        } else {
+            EXPECT_GE(frames, 40) << traced.constData();
+            EXPECT_LE(frames, 45);
+            EXPECT_EQ(frames % 3, 0);
+            EXPECT_TRUE(out.contains(
+                QStringLiteral(" стоп show.prj: конец окна, проходов %1\n").arg(frames / 3)))
+                << out.toStdString();
         }
     }
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    const QString fromText =
-        now.date().toString(Qt::ISODate) + u' ' + from.toString(QStringLiteral("HH:mm:ss"));
-    EXPECT_TRUE(out.contains(fromText + QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
-        << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral(" стоп show.prj: конец окна, проходов ")))
-        << out.toStdString();
-
-    const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
-    const QByteArray traced = TempDir::read(trace());
-    EXPECT_TRUE(traced.startsWith(reset));
-    EXPECT_TRUE(traced.endsWith(reset));
-    // Two seconds at 50 ms a frame, the first on the start, and perhaps one on the end.
-    const int frames = static_cast<int>(traced.count("0378 ") - 4);
-    EXPECT_GE(frames, 38) << traced.constData();
-    EXPECT_LE(frames, 41);
-    EXPECT_TRUE(traced.contains("0378 01\n0378 02\n0378 04\n"));
 }
