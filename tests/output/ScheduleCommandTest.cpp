@@ -1,11 +1,15 @@
+#include "E131Packet.h"
 #include "ProjectFile.h"
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"
+#include "SourceId.h"
 #include "TrackFixture.h"
+#include "UdpReceiver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -192,5 +196,51 @@ TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
                 QStringLiteral(" стоп show.prj: конец окна, проходов %1\n").arg(frames / 3)))
                 << out.toStdString();
         }
+    }
+}
+
+TEST_F(ScheduleVerb, PlaysOnSacnAndEndsTheWindowWithTheTerminatedPackets) {
+    project();
+    UdpReceiver node;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString file =
+        write(QStringLiteral(R"({"device": {"kind": "sacn", "host": "127.0.0.1", "universe": 5,
+                                      "intervalMs": 50},
+                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2", "atEnd": "stop"}]})")
+                  .arg(now.addSecs(2).toString(QStringLiteral("HH:mm:ss")),
+                       now.addSecs(3).toString(QStringLiteral("HH:mm:ss")))
+                  .toUtf8());
+    QProcessEnvironment e = env("UTC");
+    e.insert(QStringLiteral("LUMIVOR_DMX_PORT"), QString::number(node.port()));
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(program(), {QStringLiteral("schedule"), file});
+    QString out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains(QStringLiteral(" стоп show.prj: конец окна"))) {
+        p.waitForReadyRead(500);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
+            << out.toStdString() << p.readAllStandardError().constData();
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral(" пуск show.prj (Сеть: sACN)\n"))) << out.toStdString();
+
+    QSettings kept(t.dir.path(QStringLiteral("config/Lumivor/Lumivor.conf")), QSettings::IniFormat);
+    const E131Source source{sourceCid(kept), QStringLiteral("Lumivor"), 100};
+    const std::vector<QByteArray> arrived = node.drain();
+    // A second of frames, then the stop steps: a dark frame and three terminated packets.
+    ASSERT_GE(arrived.size(), 20u);
+    const size_t n = arrived.size();
+    EXPECT_EQ(arrived[n - 4].toHex(' '),
+              e131DataPacket(source, 5, static_cast<uint8_t>(n - 4), false, {}).toHex(' '));
+    for (size_t i = n - 3; i < n; ++i) {
+        EXPECT_EQ(arrived[i].toHex(' '),
+                  e131DataPacket(source, 5, static_cast<uint8_t>(i), true, {}).toHex(' '))
+            << "packet " << i;
     }
 }
