@@ -4,6 +4,7 @@
 #include "InfoCommand.h"
 #include "PlayCommand.h"
 #include "SceneCommands.h"
+#include "ScheduleCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,10 @@ const char* const Usage =
     "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
     "               send the track to a lamp board, a light controller or a DMX\n"
     "               node on the network\n"
+    "  schedule [SCHEDULE.json]\n"
+    "               play the shows of a schedule at their times until stopped\n"
+    "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"
+    "               print the windows the schedule will play\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n";
 
@@ -68,6 +73,9 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     }
     if (verb == QLatin1String("play")) {
         return runPlayCommand(arguments.mid(1));
+    }
+    if (verb == QLatin1String("schedule")) {
+        return runScheduleCommand(arguments.mid(1));
     }
     if (verb == QLatin1String("render")) {
         return runRenderCommand(arguments.mid(1), out, err);

@@ -38,6 +38,11 @@ for type in $(grep -o 'mime-type type="[^"]*"' "$mime" | cut -d'"' -f2); do
     grep -qF "<mediatype>$type</mediatype>" "$metainfo" ||
         { echo "the metainfo does not list $type"; exit 1; }
 done
+# The service starts the installed program's schedule and comes back after a failure.
+unit="$prefix/lib/systemd/user/lumivor-schedule.service"
+grep -qx "ExecStart=${prefix#"$stage"}/bin/lumivor schedule" "$unit" ||
+    { echo "the service does not start the installed program: $(grep ExecStart "$unit")"; exit 1; }
+grep -qx 'Restart=on-failure' "$unit" || { echo "the service does not restart on failure"; exit 1; }
 # The installed program runs from the staging folder too.
 env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null
 echo "installed tree complete"

@@ -14,6 +14,8 @@
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
 #include "Registry.h"
+#include "ScheduleDialog.h"
+#include "ScheduleFile.h"
 #include "Track.h"
 #include "View.h"
 #include "frmAbout.h"
@@ -120,6 +122,10 @@ inline const std::vector<WindowMaker>& windowMakers() {
         {"MusicDialog",
          [](WindowContext& c) -> Made {
              return std::make_unique<MusicDialog>(c.project, c.prompts);
+         }},
+        {"ScheduleDialog",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<ScheduleDialog>(c.prompts, defaultSchedulePath());
          }},
         {"frmProshivka",
          [](WindowContext& c) -> Made {

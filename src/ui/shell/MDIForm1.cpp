@@ -11,6 +11,8 @@
 #include "RecentMenu.h"
 #include "Registry.h"
 #include "RememberedPlace.h"
+#include "ScheduleDialog.h"
+#include "ScheduleFile.h"
 #include "Track.h"
 #include "Twips.h"
 #include "UndoActions.h"
@@ -211,6 +213,8 @@ void MDIForm1::buildMenus() {
     setups->setObjectName(QStringLiteral("mnuSetups"));
     addItem(setups, "mnuSystemSetup", QStringLiteral("Системные установки"),
             [this] { showDialog(new frmPortSetup(m_state, m_prompts, m_port, this)); });
+    addItem(setups, "mnuSchedule", QStringLiteral("Расписание…"),
+            [this] { showDialog(new ScheduleDialog(m_prompts, defaultSchedulePath(), this)); });
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Инфо"));
     info->setObjectName(QStringLiteral("mnuInfo"));

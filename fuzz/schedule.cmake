@@ -1,0 +1,1 @@
+lumivor_add_fuzzer(fuzz_schedule LIBS lumivor_output SOURCES ScheduleFuzzer.cpp)

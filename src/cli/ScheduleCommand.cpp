@@ -1,0 +1,120 @@
+#include "ScheduleCommand.h"
+
+#include "CliSupport.h"
+#include "ScheduleFile.h"
+#include "SchedulePlan.h"
+#include "ScheduleRunner.h"
+#include "ScheduleShow.h"
+#include "StopSignals.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+const QString Verb = QStringLiteral("schedule");
+
+// "2027-03-28T02:30" or with seconds, in the local zone.
+std::optional<QDateTime> localMoment(const QString& text, const QTimeZone& zone) {
+    for (const QString& form :
+         {QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm")}) {
+        const QDateTime naive = QDateTime::fromString(text, form);
+        if (naive.isValid()) {
+            return localInstant(naive.date(), naive.time(), zone);
+        }
+    }
+    return std::nullopt;
+}
+
+int printPlan(const Schedule& schedule, const QDateTime& from, int days, const QTimeZone& zone) {
+    QTextStream out(stdout);
+    for (const PlanWindow& w : planWindows(schedule, zone, from, days)) {
+        out << planLine(schedule, w, zone) << "\n";
+    }
+    return 0;
+}
+
+int play(const Schedule& schedule, const QTimeZone& zone) {
+    QTextStream out(stdout);
+    ScheduleShow show;
+    const SystemScheduleClock clock;
+    ScheduleRunner runner(schedule, zone, clock, show, [&out](const QString& line) {
+        out << line << "\n";
+        out.flush();
+    });
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    const auto check = [&] {
+        const auto at = runner.check();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - clock.monotonicNow());
+        wake.start(std::max<int>(0, static_cast<int>(left.count())));
+    };
+    QObject::connect(&wake, &QTimer::timeout, &wake, check);
+    QObject::connect(&show, &ScheduleShow::passEnded, &wake, [&] { runner.passEnded(); });
+    QObject::connect(&show, &ScheduleShow::runEnded, &wake, [&](const QString& error) {
+        runner.runEnded(error);
+        check();
+    });
+    QEventLoop loop;
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    check();
+    loop.exec();
+    wake.stop();
+    runner.shutdown();
+    return 0;
+}
+
+} // namespace
+
+int runScheduleCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("SCHEDULE.json"),
+                                 QStringLiteral("the schedule (default: ") + defaultSchedulePath() +
+                                     u')');
+    const QCommandLineOption plan(QStringLiteral("plan"),
+                                  QStringLiteral("print the windows that will play and exit"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("the plan from this local time, not from now"),
+                                  QStringLiteral("YYYY-MM-DDTHH:MM[:SS]"));
+    const QCommandLineOption days(QStringLiteral("days"),
+                                  QStringLiteral("the plan for this many days, 1..366"),
+                                  QStringLiteral("N"), QStringLiteral("7"));
+    parser.addOptions({plan, from, days});
+    if (!parser.parse(QStringList{QStringLiteral("lumivor ") + Verb} + arguments)) {
+        return cli::usageError(Verb, parser.errorText());
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return cli::usageError(Verb, QStringLiteral("expected at most one schedule file"));
+    }
+    if (!parser.isSet(plan) && (parser.isSet(from) || parser.isSet(days))) {
+        return cli::usageError(Verb, QStringLiteral("--from and --days go with --plan"));
+    }
+    const QTimeZone zone = localZone();
+    bool daysOk = false;
+    const int dayCount = parser.value(days).toInt(&daysOk);
+    if (!daysOk || dayCount < 1 || dayCount > 366) {
+        return cli::usageError(Verb, QStringLiteral("--days must be 1..366"));
+    }
+    std::optional<QDateTime> start = QDateTime::currentDateTimeUtc();
+    if (parser.isSet(from)) {
+        start = localMoment(parser.value(from), zone);
+        if (!start) {
+            return cli::usageError(Verb, QStringLiteral("--from must be YYYY-MM-DDTHH:MM[:SS]"));
+        }
+    }
+
+    QString error;
+    const std::optional<Schedule> schedule =
+        loadScheduleFile(files.isEmpty() ? defaultSchedulePath() : files.first(), &error);
+    if (!schedule) {
+        cli::refuse(error);
+        return cli::UsageError;
+    }
+    return parser.isSet(plan) ? printPlan(*schedule, *start, dayCount, zone)
+                              : play(*schedule, zone);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ScheduleRunner.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The live runs of a schedule, made of the same parts as the play verb's: the project opened as
+// the main window opens it, the device's sink on the output thread, and the project's music
+// following the frames. This is the one place that knows how a scheduled show is played.
+class ScheduleShow : public QObject, public ShowStarter {
+    Q_OBJECT
+public:
+    ScheduleShow();
+    ~ScheduleShow() override;
+
+    bool prepare(const ShowRequest& request, QString* error) override;
+    void go() override;
+    void finishPass() override;
+    void stop() override;
+
+signals:
+    void passEnded();
+    // The run ended by itself: its passes are played out or its pass was finished (no text),
+    // or the device failed (the text). The stop steps are done.
+    void runEnded(const QString& error);
+
+private:
+    struct Run;
+    void frameShown(int framesShown);
+    std::unique_ptr<Run> m_run;
+    int m_serial = 0;
+};

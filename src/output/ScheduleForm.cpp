@@ -1,0 +1,82 @@
+#include "ScheduleForm.h"
+
+#include "ScheduleFile.h"
+#include "SchedulePlan.h"
+
+#include <QFileInfo>
+
+QStringList scheduleColumnTitles() {
+    return {QStringLiteral("Проект"), QStringLiteral("Дни"),    QStringLiteral("С"),
+            QStringLiteral("До"),     QStringLiteral("Повтор"), QStringLiteral("В конце")};
+}
+
+std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule) {
+    std::vector<ScheduleRowFields> rows;
+    for (const ScheduleEntry& e : schedule.entries) {
+        rows.push_back({e.project, daysText(e.days), timeText(e.from), timeText(e.to),
+                        repeatText(e.passes), atEndText(e.atEnd), e.extra});
+    }
+    return rows;
+}
+
+std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
+                                                   const ScheduleDevice& device,
+                                                   const std::vector<ScheduleRowFields>& rows) {
+    const QStringList titles = scheduleColumnTitles();
+    Schedule schedule = base;
+    schedule.device = device;
+    schedule.entries.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ScheduleRowFields& r = rows[i];
+        QString reason;
+        int column = -1;
+        ScheduleEntry e;
+        e.project = r.project.trimmed();
+        e.extra = r.extra;
+        const std::optional<uint8_t> days = parseScheduleDays(r.days, &reason);
+        const std::optional<QTime> from = days ? parseScheduleTime(r.from, &reason) : std::nullopt;
+        const std::optional<QTime> to = from ? parseScheduleTime(r.to, &reason) : std::nullopt;
+        const std::optional<int> passes =
+            to ? parseScheduleRepeat(r.repeat, &reason) : std::nullopt;
+        const std::optional<ScheduleAtEnd> atEnd =
+            passes ? parseScheduleAtEnd(r.atEnd, &reason) : std::nullopt;
+        if (e.project.isEmpty()) {
+            column = 0;
+            reason = QStringLiteral("не задан файл проекта");
+        } else {
+            column = !days ? 1 : !from ? 2 : !to ? 3 : !passes ? 4 : !atEnd ? 5 : -1;
+        }
+        if (column >= 0) {
+            return QStringLiteral("Запись %1, поле «%2»: %3")
+                .arg(i + 1)
+                .arg(titles[column], reason);
+        }
+        e.days = *days;
+        e.from = *from;
+        e.to = *to;
+        e.passes = *passes;
+        e.atEnd = *atEnd;
+        schedule.entries.push_back(e);
+    }
+    // The device goes through the reader itself, so the dialog refuses what a file would.
+    QString error;
+    if (!decodeSchedule(encodeSchedule(schedule), schedule.folder, &error)) {
+        error[0] = error[0].toUpper();
+        return error;
+    }
+    return schedule;
+}
+
+QString nextShowText(const Schedule& schedule, const QTimeZone& zone, const QDateTime& now) {
+    static const char* const Weekdays[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
+    for (const PlanWindow& w : planWindows(schedule, zone, now, 8)) {
+        if (w.start >= now) {
+            const QDateTime local = w.start.toTimeZone(zone);
+            return QStringLiteral("Следующий показ: %1 %2 — %3")
+                .arg(QString::fromUtf8(Weekdays[local.date().dayOfWeek() - 1]),
+                     local.toString(QStringLiteral("dd.MM HH:mm")),
+                     QFileInfo(schedule.entries[static_cast<size_t>(w.entry)].project).fileName());
+        }
+    }
+    return QStringLiteral("Следующий показ: нет в ближайшие дни");
+}

@@ -1,0 +1,140 @@
+#include "SchedulePlan.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 Day = 86400;
+
+struct Span {
+    qint64 start; // ms since the epoch
+    qint64 end;
+    int entry;
+};
+
+int offsetAt(const QTimeZone& zone, qint64 secs) {
+    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()));
+}
+
+// Every window of every entry for the days from `first` to `last`, before the overlap rule.
+std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, const QDate& first,
+                             const QDate& last) {
+    std::vector<Span> spans;
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        for (size_t i = 0; i < schedule.entries.size(); ++i) {
+            const ScheduleEntry& e = schedule.entries[i];
+            if (!e.playsOn(date.dayOfWeek())) {
+                continue;
+            }
+            const qint64 start = localInstant(date, e.from, zone).toMSecsSinceEpoch();
+            const QDate endDate = e.to <= e.from ? date.addDays(1) : date;
+            const qint64 end = localInstant(endDate, e.to, zone).toMSecsSinceEpoch();
+            // A window inside a skipped hour has nothing left of it.
+            if (end > start) {
+                spans.push_back({start, end, static_cast<int>(i)});
+            }
+        }
+    }
+    return spans;
+}
+
+} // namespace
+
+QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zone) {
+    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
+    // The offsets a day either side cover both sides of any change near this time.
+    const int before = offsetAt(zone, wall - Day);
+    const int after = offsetAt(zone, wall + Day);
+    std::vector<qint64> candidates;
+    for (const int offset : {before, after}) {
+        if (offsetAt(zone, wall - offset) == offset) {
+            candidates.push_back(wall - offset);
+        }
+    }
+    if (!candidates.empty()) {
+        return QDateTime::fromSecsSinceEpoch(
+            *std::min_element(candidates.begin(), candidates.end()), zone);
+    }
+    // Skipped: the first instant whose wall-clock time is not before the one asked for is the
+    // change itself.
+    qint64 low = wall - std::max(before, after);
+    qint64 high = wall - std::min(before, after);
+    while (low < high) {
+        const qint64 mid = low + (high - low) / 2;
+        if (mid + offsetAt(zone, mid) >= wall) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return QDateTime::fromSecsSinceEpoch(low, zone);
+}
+
+std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
+                                    const QDateTime& now, int days) {
+    const QDateTime local = now.toTimeZone(zone);
+    const qint64 from = now.toMSecsSinceEpoch();
+    const qint64 horizon = local.addDays(days).toMSecsSinceEpoch();
+    // A window of the day before may still be open; one of the last day may start in range.
+    const std::vector<Span> raw =
+        rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days));
+
+    std::vector<qint64> bounds;
+    for (const Span& s : raw) {
+        bounds.push_back(s.start);
+        bounds.push_back(s.end);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+
+    std::vector<Span> played;
+    const Span* last = nullptr;
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const Span* winner = nullptr;
+        for (const Span& s : raw) {
+            if (s.start <= bounds[k] && s.end >= bounds[k + 1] &&
+                (!winner || s.entry < winner->entry)) {
+                winner = &s;
+            }
+        }
+        if (winner && winner == last) {
+            played.back().end = bounds[k + 1];
+        } else if (winner) {
+            played.push_back({bounds[k], bounds[k + 1], winner->entry});
+        }
+        last = winner;
+    }
+
+    std::vector<PlanWindow> windows;
+    for (const Span& s : played) {
+        if (s.end > from && s.start < horizon) {
+            windows.push_back({QDateTime::fromMSecsSinceEpoch(s.start, zone),
+                               QDateTime::fromMSecsSinceEpoch(s.end, zone), s.entry});
+        }
+    }
+    return windows;
+}
+
+QTimeZone localZone() {
+    QString id = qEnvironmentVariable("TZ");
+    if (id.startsWith(u':')) {
+        id.remove(0, 1);
+    }
+    const qsizetype folder = id.indexOf(QLatin1String("zoneinfo/"));
+    if (folder >= 0) {
+        id = id.mid(folder + 9);
+    }
+    const QTimeZone named(id.toUtf8());
+    return !id.isEmpty() && named.isValid() ? named : QTimeZone::systemTimeZone();
+}
+
+QString localStamp(const QDateTime& instant, const QTimeZone& zone) {
+    return instant.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString planLine(const Schedule& schedule, const PlanWindow& window, const QTimeZone& zone) {
+    const ScheduleEntry& e = schedule.entries[static_cast<size_t>(window.entry)];
+    return QStringLiteral("%1 – %2 %3 (%4, %5)")
+        .arg(localStamp(window.start, zone), localStamp(window.end, zone), e.project,
+             repeatText(e.passes), atEndText(e.atEnd));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Schedule.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <vector>
+
+// One stretch of time in which one entry plays. `start` may lie before the moment the plan was
+// made for: the window is open then.
+struct PlanWindow {
+    QDateTime start;
+    QDateTime end;
+    int entry = 0; // index into Schedule::entries
+    bool operator==(const PlanWindow&) const = default;
+};
+
+// The instant a wall-clock time of a day takes effect in `zone`: a time skipped by a change of
+// the clocks takes effect when the clock reaches the end of the skipped stretch; a time that
+// happens twice, at its first occurrence.
+QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zone);
+
+// The windows that play from `now` for `days` days, in time order, after the rules of overlap:
+// at any moment the first entry of the list whose window is open plays, so a later entry starts
+// when an earlier one's window has ended, if its own is still open then. Windows that end by
+// `now` are left out, as are those that start `days` days after it or later.
+std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
+                                    const QDateTime& now, int days);
+
+// The zone the machine's clock is read in: the one the TZ variable names, else the system's.
+QTimeZone localZone();
+
+// "2026-12-24 17:30:00" in `zone`.
+QString localStamp(const QDateTime& instant, const QTimeZone& zone);
+
+// One line of the plan as the schedule verb prints it:
+// "2026-12-24 17:30:00 – 2026-12-24 23:00:00 shows/xmas.prj (loop, finishPass)".
+QString planLine(const Schedule& schedule, const PlanWindow& window, const QTimeZone& zone);

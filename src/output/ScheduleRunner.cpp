@@ -1,0 +1,184 @@
+#include "ScheduleRunner.h"
+
+#include "OutputDevices.h"
+
+#include <algorithm>
+
+namespace {
+
+// A week and a day: the next start of a weekly entry is always in sight.
+constexpr int PlanDays = 8;
+// How long after a window's end its pass may still be finished; later than that the clock has
+// been moved or the machine has slept, and the show stops at once.
+constexpr qint64 FinishGraceMs = 2000;
+
+// "Сеть: sACN" of "Сеть: sACN (E1.31)".
+QString deviceName(int device) {
+    const QString caption = QString::fromUtf8(outputDevices()[device].caption);
+    const qsizetype bracket = caption.indexOf(QLatin1String(" ("));
+    return bracket < 0 ? caption : caption.left(bracket);
+}
+
+} // namespace
+
+ScheduleRunner::ScheduleRunner(Schedule schedule, QTimeZone zone, const ScheduleClock& clock,
+                               ShowStarter& starter, Report report)
+    : m_schedule(std::move(schedule)), m_zone(std::move(zone)), m_clock(clock), m_starter(starter),
+      m_report(std::move(report)) {}
+
+const ScheduleEntry& ScheduleRunner::entryOf(const PlanWindow& window) const {
+    return m_schedule.entries[static_cast<size_t>(window.entry)];
+}
+
+void ScheduleRunner::say(const QDateTime& at, const QString& text) const {
+    // A reason of several lines (a damaged file's path, then what is wrong) stays one event line.
+    m_report(localStamp(at, m_zone) + u' ' + QString(text).replace(u'\n', u' '));
+}
+
+ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
+    const QDateTime now = m_clock.wallNow();
+    const ScheduleClock::Monotonic::time_point mono = m_clock.monotonicNow();
+    const std::vector<PlanWindow> plan = planWindows(m_schedule, m_zone, now, PlanDays);
+    const qint64 ahead = now.msecsTo(m_window.start);
+    switch (m_state) {
+    case State::Running:
+        if (now >= m_window.end) {
+            if (entryOf(m_window).atEnd == ScheduleAtEnd::FinishPass &&
+                m_window.end.msecsTo(now) < FinishGraceMs) {
+                m_starter.finishPass();
+                m_state = State::Finishing;
+            } else {
+                end(now, QStringLiteral("конец окна"));
+            }
+        } else if (ahead > PrepareAheadMs) {
+            end(now, QStringLiteral("часы переведены назад"));
+        }
+        break;
+    case State::Finishing:
+        if (ahead > PrepareAheadMs) {
+            end(now, QStringLiteral("часы переведены назад"));
+        }
+        break;
+    case State::Prepared:
+        if (std::find(plan.begin(), plan.end(), m_window) == plan.end() || now >= m_window.end ||
+            ahead > PrepareAheadMs) {
+            m_starter.stop();
+            m_state = State::Idle;
+        } else if (ahead <= m_schedule.device.intervalMs) {
+            m_starter.go();
+            m_state = State::Running;
+            m_tellNext = true;
+            const QDateTime firstFrame = now.addMSecs(m_schedule.device.intervalMs);
+            say(std::max(firstFrame, m_window.start),
+                QStringLiteral("пуск %1 (%2)")
+                    .arg(entryOf(m_window).project, deviceName(m_schedule.device.device)));
+        }
+        break;
+    case State::Idle:
+        break;
+    }
+    if (m_state == State::Idle) {
+        startIfDue(now, plan);
+    }
+    const qint64 wait = std::clamp<qint64>(nextDueMs(now, plan), 1, 1000);
+    return mono + std::chrono::milliseconds(wait);
+}
+
+void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan) {
+    const auto due = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
+        return now.msecsTo(w.start) <= PrepareAheadMs && now < w.end && w != m_playedOut;
+    });
+    if (due == plan.end()) {
+        const auto next = std::find_if(plan.begin(), plan.end(),
+                                       [&](const PlanWindow& w) { return w.start > now; });
+        if (m_tellNext && next != plan.end()) {
+            say(now, QStringLiteral("следующий пуск ") + localStamp(next->start, m_zone));
+        }
+        m_tellNext = false;
+        return;
+    }
+    if (*due == m_failed && now < m_retryAt) {
+        return;
+    }
+    const ShowRequest request{m_schedule.projectPath(entryOf(*due)), m_schedule.device,
+                              entryOf(*due).passes};
+    QString error;
+    m_window = *due;
+    if (!m_starter.prepare(request, &error)) {
+        say(now, QStringLiteral("ошибка %1: %2").arg(entryOf(*due).project, error));
+        m_failed = *due;
+        m_retryAt = now.addMSecs(RetryMs);
+        return;
+    }
+    m_state = State::Prepared;
+    m_passes = 0;
+    // The window may be due already: the first frame goes out as soon as it can.
+    check();
+}
+
+qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const {
+    switch (m_state) {
+    case State::Prepared:
+        return now.msecsTo(m_window.start) - m_schedule.device.intervalMs;
+    case State::Running:
+        return now.msecsTo(m_window.end);
+    case State::Finishing:
+        return 1000;
+    case State::Idle:
+        break;
+    }
+    qint64 wait = 1000;
+    for (const PlanWindow& w : plan) {
+        if (w.start > now && w != m_playedOut) {
+            wait = std::min(wait, now.msecsTo(w.start) - PrepareAheadMs);
+            break;
+        }
+    }
+    if (m_failed && m_retryAt > now) {
+        wait = std::min(wait, now.msecsTo(m_retryAt));
+    }
+    return wait;
+}
+
+void ScheduleRunner::end(const QDateTime& now, const QString& why) {
+    m_starter.stop();
+    say(now, QStringLiteral("стоп %1: %2, проходов %3")
+                 .arg(entryOf(m_window).project, why)
+                 .arg(m_passes));
+    m_state = State::Idle;
+    m_tellNext = true;
+}
+
+void ScheduleRunner::passEnded() {
+    ++m_passes;
+}
+
+void ScheduleRunner::runEnded(const QString& error) {
+    if (m_state != State::Running && m_state != State::Finishing) {
+        return;
+    }
+    const QDateTime now = m_clock.wallNow();
+    m_tellNext = true;
+    if (!error.isEmpty()) {
+        say(now, QStringLiteral("ошибка %1: %2").arg(entryOf(m_window).project, error));
+        m_failed = m_window;
+        m_retryAt = now.addMSecs(RetryMs);
+    } else {
+        say(now, QStringLiteral("стоп %1: %2, проходов %3")
+                     .arg(entryOf(m_window).project, m_state == State::Finishing
+                                                         ? QStringLiteral("конец окна")
+                                                         : QStringLiteral("проходы сыграны"))
+                     .arg(m_passes));
+        m_playedOut = m_window;
+    }
+    m_state = State::Idle;
+}
+
+void ScheduleRunner::shutdown() {
+    if (m_state == State::Prepared) {
+        m_starter.stop();
+    } else if (m_state != State::Idle) {
+        end(m_clock.wallNow(), QStringLiteral("остановлено"));
+    }
+    m_state = State::Idle;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Schedule.h"
+#include "SchedulePlan.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The two clocks a schedule lives by: the wall clock its windows are written in, and the
+// monotonic clock it sleeps on, which no change of the time of day moves.
+class ScheduleClock {
+public:
+    using Monotonic = std::chrono::steady_clock;
+    virtual ~ScheduleClock() = default;
+    virtual QDateTime wallNow() const = 0;
+    virtual Monotonic::time_point monotonicNow() const = 0;
+};
+
+class SystemScheduleClock : public ScheduleClock {
+public:
+    QDateTime wallNow() const override { return QDateTime::currentDateTimeUtc(); }
+    Monotonic::time_point monotonicNow() const override { return Monotonic::now(); }
+};
+
+// What a window asks to be played.
+struct ShowRequest {
+    QString project; // the file to open
+    ScheduleDevice device;
+    int passes = 0; // 1..255, or 0 for an endless loop
+};
+
+// Starts and stops the live runs of a schedule. The runner hears back through passEnded() and
+// runEnded().
+class ShowStarter {
+public:
+    virtual ~ShowStarter() = default;
+    // Opens the project and the device and does the start steps, ready for go(). False with the
+    // reason when any of it fails; nothing is left open then.
+    virtual bool prepare(const ShowRequest& request, QString* error) = 0;
+    // The first frame goes out one frame interval after this.
+    virtual void go() = 0;
+    // The pass under way plays to its end; the run ends then.
+    virtual void finishPass() = 0;
+    // The stop steps, now. The run is over when this returns; no runEnded() follows.
+    virtual void stop() = 0;
+};
+
+// Plays a schedule: looks at the wall clock, starts the window that is due, ends the one that is
+// over, and keeps doing so whatever the clock, the shows or the devices do. It never ends by
+// itself: a show that fails is told and tried again a minute later while its window is open.
+class ScheduleRunner {
+public:
+    using Report = std::function<void(const QString& line)>;
+    ScheduleRunner(Schedule schedule, QTimeZone zone, const ScheduleClock& clock,
+                   ShowStarter& starter, Report report);
+
+    // Acts on the clock as it reads now. Returns when to look again, on the monotonic clock: the
+    // next thing due, and never later than a second from now.
+    ScheduleClock::Monotonic::time_point check();
+    // Told by the starter.
+    void passEnded();
+    void runEnded(const QString& error);
+    // The stop steps of a run under way, for the end of the program.
+    void shutdown();
+
+    // How long before a window's start its show is opened, so that the first frame can go out
+    // on the start itself.
+    static constexpr qint64 PrepareAheadMs = 2000;
+    static constexpr qint64 RetryMs = 60000;
+
+private:
+    enum class State { Idle, Prepared, Running, Finishing };
+    const ScheduleEntry& entryOf(const PlanWindow& window) const;
+    void say(const QDateTime& at, const QString& text) const;
+    void end(const QDateTime& now, const QString& why);
+    void startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan);
+    qint64 nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const;
+
+    Schedule m_schedule;
+    QTimeZone m_zone;
+    const ScheduleClock& m_clock;
+    ShowStarter& m_starter;
+    Report m_report;
+    State m_state = State::Idle;
+    PlanWindow m_window;
+    int m_passes = 0;
+    // A window whose show has played out is not started again; one whose show failed is tried
+    // again at `m_retryAt`.
+    std::optional<PlanWindow> m_playedOut;
+    std::optional<PlanWindow> m_failed;
+    QDateTime m_retryAt;
+    bool m_tellNext = true;
+};

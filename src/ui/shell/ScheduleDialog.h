@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ScheduleForm.h"
+
+#include <QDialog>
+
+class Prompts;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+// «Настройки» → «Расписание…»: the default schedule's device and entries. «OK» checks every field
+// as the file reader does and writes the file; «Отмена» leaves it as it was.
+class ScheduleDialog : public QDialog {
+    Q_OBJECT
+public:
+    ScheduleDialog(Prompts& prompts, QString path, QWidget* parent = nullptr);
+
+    void addEntry();
+    void removeEntry();
+    void moveEntry(int by);
+    void chooseProject();
+    // Writes the file when every field is right; else tells the first field that is wrong.
+    void save();
+
+    QComboBox* cboDevice;
+    QLineEdit* txtHost;
+    QSpinBox* spnUniverse;
+    QSpinBox* spnAddress;
+    QSpinBox* spnPriority;
+    QComboBox* cboLptBase;
+    QSpinBox* spnCom;
+    QSpinBox* spnInterval;
+    QCheckBox* chkMusic;
+    QTableWidget* grdEntries;
+    QPushButton* cmdAdd;
+    QPushButton* cmdRemove;
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QPushButton* cmdProject; // a project file for the current entry
+    QLabel* lblNext;         // «Следующий показ: …»
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+private:
+    void load();
+    void showRows();
+    void deviceChanged();
+    void updateNext();
+    ScheduleDevice device() const;
+    std::vector<ScheduleRowFields> rows() const;
+
+    Prompts& m_prompts;
+    QString m_path;
+    Schedule m_base;
+    std::vector<QJsonObject> m_extras; // the unknown keys of each row's entry
+};

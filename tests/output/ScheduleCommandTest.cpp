@@ -1,0 +1,246 @@
+#include "E131Packet.h"
+#include "ProjectFile.h"
+#include "ScheduleFile.h"
+#include "SchedulePlan.h"
+#include "SourceId.h"
+#include "TrackFixture.h"
+#include "UdpReceiver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct RunResult {
+    int status;
+    QString out;
+    QString err;
+};
+
+// The verb as a user's shell runs it: no display, the clocks of Berlin, sends held to this
+// machine, the port written to a trace file.
+class ScheduleVerb : public ::testing::Test {
+protected:
+    QProcessEnvironment env(const char* tz = "Europe/Berlin") const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.remove(QStringLiteral("DISPLAY"));
+        e.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
+        e.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
+        e.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), trace());
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), t.dir.path(QStringLiteral("config")));
+        return e;
+    }
+    static QString program() {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor");
+    }
+    RunResult run(const QStringList& args, const QProcessEnvironment& e) const {
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(program(), QStringList{QStringLiteral("schedule")} + args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString write(const QByteArray& json) const {
+        return t.dir.write(QStringLiteral("schedule.json"), json);
+    }
+    // A project of one effect of three frames for the 8-channel board, beside the schedule.
+    void project() {
+        t.addToTrack(
+            t.effect(QStringLiteral("a.eff"), 3, [](int c, int f) { return c == f ? 15 : 0; }), 3);
+        QString error;
+        ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("show.prj")),
+                                    ProjectData::fromState(t.state), &error));
+    }
+    QString trace() const { return t.dir.path(QStringLiteral("trace.txt")); }
+    TrackFixture t;
+};
+
+const QByteArray Spring =
+    R"({"entries": [
+        {"project": "night.prj", "days": [6], "from": "22:00", "to": "02:30", "repeat": 3,
+         "atEnd": "stop"},
+        {"project": "late.prj", "days": [7], "from": "02:15", "to": "04:00"},
+        {"project": "daily.prj", "days": [1,2,3,4,5,6,7], "from": "01:00", "to": "03:30:30",
+         "repeat": "once"}]})";
+
+} // namespace
+
+TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
+    const QString file = write(Spring);
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("3")},
+            env());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    QString error;
+    const std::optional<Schedule> s = loadScheduleFile(file, &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const QTimeZone berlin("Europe/Berlin");
+    QString expected;
+    for (const PlanWindow& w :
+         planWindows(*s, berlin, QDateTime(QDate(2027, 3, 27), QTime(12, 0), berlin), 3)) {
+        expected += planLine(*s, w, berlin) + u'\n';
+    }
+    EXPECT_EQ(r.out, expected);
+    EXPECT_TRUE(r.out.startsWith(
+        QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 03:00:00 night.prj (3, stop)\n"
+                       "2027-03-28 03:00:00 – 2027-03-28 04:00:00 late.prj (loop, finishPass)\n"
+                       "2027-03-29 01:00:00 – 2027-03-29 03:30:30 daily.prj (once, finishPass)\n")))
+        << r.out.toStdString();
+
+    // The same schedule under another zone has other instants, read from TZ.
+    const RunResult tokyo =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("1")},
+            env("Asia/Tokyo"));
+    EXPECT_TRUE(
+        tokyo.out.startsWith(QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 02:30:00 night.prj")))
+        << tokyo.out.toStdString();
+}
+
+TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
+    const struct {
+        QByteArray json;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
+         {QStringLiteral("--plan")},
+         "запись 1, поле «to»"},
+        {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
+         {},
+         "запись 1, поле «to»"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--days"), QStringLiteral("0")},
+         "--days"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--from"), QStringLiteral("2027-13-01T00:00")},
+         "--from"},
+        {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "--plan"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(QStringList{write(c.json)} + c.args, env());
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const RunResult missing =
+        run({t.dir.path(QStringLiteral("none.json")), QStringLiteral("--plan")}, env());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.json")));
+}
+
+TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
+    project();
+    for (const char* atEnd : {"stop", "finishPass"}) {
+        QFile::remove(trace());
+        // A window a second or two from now, in UTC so that no clock change can fall in it.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime from = now.addSecs(2);
+        const QString file = write(
+            QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
+                              "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                           "from": "%1", "to": "%2", "atEnd": "%3"}]})")
+                .arg(from.toString(QStringLiteral("HH:mm:ss")),
+                     now.addSecs(4).toString(QStringLiteral("HH:mm:ss")), QLatin1String(atEnd))
+                .toUtf8());
+        QProcess p;
+        p.setProcessEnvironment(env("UTC"));
+        p.start(program(), {QStringLiteral("schedule"), file});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QString out;
+        QElapsedTimer waited;
+        waited.start();
+        while (true) {
+            p.waitForReadyRead(500);
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            const qsizetype stop = out.indexOf(QStringLiteral("стоп"));
+            if (stop >= 0 && out.indexOf(QStringLiteral("следующий пуск"), stop) >= 0) {
+                break;
+            }
+            ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
+                << atEnd << ": " << out.toStdString() << p.readAllStandardError().constData();
+        }
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(out.contains(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                                 QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
+            << out.toStdString();
+
+        const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
+        const QByteArray traced = TempDir::read(trace());
+        EXPECT_TRUE(traced.startsWith(reset)) << atEnd;
+        EXPECT_TRUE(traced.endsWith(reset)) << atEnd;
+        EXPECT_TRUE(traced.contains("0378 01\n0378 02\n0378 04\n"));
+        // Two seconds at 50 ms a frame, the first on the start; with a stop perhaps one on the
+        // end, with the pass finished up to the end of the three-frame track.
+        const int frames = static_cast<int>(traced.count("0378 ") - 4);
+        if (QLatin1String(atEnd) == QLatin1String("stop")) {
+            EXPECT_GE(frames, 38) << traced.constData();
+            EXPECT_LE(frames, 41);
+        } else {
+            EXPECT_GE(frames, 40) << traced.constData();
+            EXPECT_LE(frames, 45);
+            EXPECT_EQ(frames % 3, 0);
+            EXPECT_TRUE(out.contains(
+                QStringLiteral(" стоп show.prj: конец окна, проходов %1\n").arg(frames / 3)))
+                << out.toStdString();
+        }
+    }
+}
+
+TEST_F(ScheduleVerb, PlaysOnSacnAndEndsTheWindowWithTheTerminatedPackets) {
+    project();
+    UdpReceiver node;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString file =
+        write(QStringLiteral(R"({"device": {"kind": "sacn", "host": "127.0.0.1", "universe": 5,
+                                      "intervalMs": 50},
+                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2", "atEnd": "stop"}]})")
+                  .arg(now.addSecs(2).toString(QStringLiteral("HH:mm:ss")),
+                       now.addSecs(3).toString(QStringLiteral("HH:mm:ss")))
+                  .toUtf8());
+    QProcessEnvironment e = env("UTC");
+    e.insert(QStringLiteral("LUMIVOR_DMX_PORT"), QString::number(node.port()));
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(program(), {QStringLiteral("schedule"), file});
+    QString out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains(QStringLiteral(" стоп show.prj: конец окна"))) {
+        p.waitForReadyRead(500);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
+            << out.toStdString() << p.readAllStandardError().constData();
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral(" пуск show.prj (Сеть: sACN)\n"))) << out.toStdString();
+
+    QSettings kept(t.dir.path(QStringLiteral("config/Lumivor/Lumivor.conf")), QSettings::IniFormat);
+    const E131Source source{sourceCid(kept), QStringLiteral("Lumivor"), 100};
+    const std::vector<QByteArray> arrived = node.drain();
+    // A second of frames, then the stop steps: a dark frame and three terminated packets.
+    ASSERT_GE(arrived.size(), 20u);
+    const size_t n = arrived.size();
+    EXPECT_EQ(arrived[n - 4].toHex(' '),
+              e131DataPacket(source, 5, static_cast<uint8_t>(n - 4), false, {}).toHex(' '));
+    for (size_t i = n - 3; i < n; ++i) {
+        EXPECT_EQ(arrived[i].toHex(' '),
+                  e131DataPacket(source, 5, static_cast<uint8_t>(i), true, {}).toHex(' '))
+            << "packet " << i;
+    }
+}

@@ -1,0 +1,159 @@
+#include "ScheduleFile.h"
+#include "OutputDevices.h"
+#include "TempDir.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<Schedule> decode(const QByteArray& json, QString* error) {
+    return decodeSchedule(json, QStringLiteral("/shows"), error);
+}
+
+const QByteArray Full =
+    R"({"device": {"kind": "sacn", "host": "127.0.0.1", "universe": 7, "address": 33,
+                   "priority": 150, "lptBase": "278", "com": 3, "intervalMs": 50,
+                   "music": false, "madeBy": "hand"},
+        "comment": "winter",
+        "entries": [{"project": "xmas.prj", "days": [1, 3, 5], "from": "17:30",
+                     "to": "01:15:30", "repeat": 3, "atEnd": "stop", "colour": "red"},
+                    {"project": "/abs/new.prj", "days": [7], "from": "08:00:00",
+                     "to": "09:00", "repeat": "once"}]})";
+
+} // namespace
+
+TEST(ScheduleFile, ReadsEveryFieldAndKeepsWhatItDoesNotKnowWhenWritten) {
+    QString error;
+    const std::optional<Schedule> s = decode(Full, &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(QLatin1String(outputDevices()[s->device.device].name), QLatin1String("sacn"));
+    EXPECT_EQ(s->device.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(s->device.universe, 7);
+    EXPECT_EQ(s->device.address, 33);
+    EXPECT_EQ(s->device.priority, 150);
+    EXPECT_EQ(s->device.lptBase, 0x278);
+    EXPECT_EQ(s->device.com, 3);
+    EXPECT_EQ(s->device.intervalMs, 50);
+    EXPECT_FALSE(s->device.music);
+    ASSERT_EQ(s->entries.size(), 2u);
+    const ScheduleEntry& first = s->entries[0];
+    EXPECT_EQ(first.days, 0b10101);
+    EXPECT_EQ(first.from, QTime(17, 30));
+    EXPECT_EQ(first.to, QTime(1, 15, 30));
+    EXPECT_EQ(first.passes, 3);
+    EXPECT_EQ(first.atEnd, ScheduleAtEnd::Stop);
+    EXPECT_EQ(s->entries[1].passes, 1);
+    EXPECT_EQ(s->entries[1].atEnd, ScheduleAtEnd::FinishPass);
+    EXPECT_EQ(s->projectPath(first), QStringLiteral("/shows/xmas.prj"));
+    EXPECT_EQ(s->projectPath(s->entries[1]), QStringLiteral("/abs/new.prj"));
+
+    const QByteArray written = encodeSchedule(*s);
+    const QJsonObject root = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(root.value(QStringLiteral("comment")).toString(), QStringLiteral("winter"));
+    EXPECT_EQ(root.value(QStringLiteral("device"))[QStringLiteral("madeBy")].toString(),
+              QStringLiteral("hand"));
+    EXPECT_EQ(root.value(QStringLiteral("entries"))[0][QStringLiteral("colour")].toString(),
+              QStringLiteral("red"));
+    EXPECT_EQ(root.value(QStringLiteral("entries"))[0][QStringLiteral("to")].toString(),
+              QStringLiteral("01:15:30"));
+    const std::optional<Schedule> again = decode(written, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(encodeSchedule(*again), written);
+}
+
+TEST(ScheduleFile, LeftOutKeysTakeThePlayDefaults) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"entries": [{"project": "a.prj", "days": [2], "from": "18:00", "to": "18:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->device.device, 0);
+    EXPECT_EQ(s->device.intervalMs, 100);
+    EXPECT_EQ(s->device.lptBase, 0x378);
+    EXPECT_EQ(s->device.com, 1);
+    EXPECT_EQ(s->device.universe, 1);
+    EXPECT_EQ(s->device.priority, 100);
+    EXPECT_TRUE(s->device.music);
+    EXPECT_EQ(s->entries[0].passes, 0);
+    EXPECT_EQ(s->entries[0].atEnd, ScheduleAtEnd::FinishPass);
+}
+
+TEST(ScheduleFile, ADamagedFileNamesTheEntryAndTheField) {
+    const QByteArray entry = R"("project": "a.prj", "days": [1], "from": "17:00", "to": "18:00")";
+    const auto withEntry = [&](const QByteArray& change) {
+        return R"({"entries": [{)" + entry + R"(}, {)" + entry + ", " + change + "}]}";
+    };
+    const auto withDevice = [](const QByteArray& device) {
+        return R"({"device": {)" + device + R"(}, "entries": []})";
+    };
+    const struct {
+        QByteArray json;
+        const char* says;
+    } cases[] = {
+        {"{", "не JSON"},
+        {"[]", "нужен объект JSON"},
+        {"{}", "«entries»"},
+        {R"({"entries": [{)" + entry + "}, 5]}", "запись 2: нужен объект"},
+        {R"({"entries": [{"days": [1], "from": "17:00", "to": "18:00"}]})",
+         "запись 1, поле «project»"},
+        {withEntry(R"("from": "25:00")"), "запись 2, поле «from»"},
+        {withEntry(R"("to": "7:5")"), "запись 2, поле «to»"},
+        {withEntry(R"("to": 1800)"), "запись 2, поле «to»"},
+        {withEntry(R"("days": [])"), "запись 2, поле «days»"},
+        {withEntry(R"("days": [0, 1])"), "запись 2, поле «days»"},
+        {withEntry(R"("days": [8])"), "запись 2, поле «days»"},
+        {withEntry(R"("days": [1.5])"), "запись 2, поле «days»"},
+        {withEntry(R"("days": "1")"), "запись 2, поле «days»"},
+        {withEntry(R"("repeat": 0)"), "запись 2, поле «repeat»"},
+        {withEntry(R"("repeat": 256)"), "запись 2, поле «repeat»"},
+        {withEntry(R"("repeat": "twice")"), "запись 2, поле «repeat»"},
+        {withEntry(R"("atEnd": "pause")"), "запись 2, поле «atEnd»"},
+        {withDevice(R"("kind": "dmx")"), "устройство, поле «kind»"},
+        {withDevice(R"("kind": "sacn", "universe": 0)"), "устройство, поле «universe»"},
+        {withDevice(R"("address": 498)"), "устройство, поле «address»"},
+        {withDevice(R"("priority": 201)"), "устройство, поле «priority»"},
+        {withDevice(R"("intervalMs": 70)"), "устройство, поле «intervalMs»"},
+        {withDevice(R"("com": 11)"), "устройство, поле «com»"},
+        {withDevice(R"("lptBase": "3bc")"), "устройство, поле «lptBase»"},
+        {withDevice(R"("host": "a b")"), "устройство, поле «host»"},
+        {withDevice(R"("music": "yes")"), "устройство, поле «music»"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(decode(c.json, &error)) << c.json.constData();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says)))
+            << c.json.constData() << " -> " << error.toStdString();
+    }
+}
+
+TEST(ScheduleFile, ArtNetUniverseZeroIsKeptUnderAnotherDevice) {
+    QString error;
+    EXPECT_TRUE(decode(R"({"device": {"kind": "lpt8", "universe": 0}, "entries": []})", &error))
+        << error.toStdString();
+    EXPECT_TRUE(decode(R"({"device": {"kind": "artnet", "universe": 0}, "entries": []})", &error))
+        << error.toStdString();
+}
+
+TEST(ScheduleFile, SavedFileReadsBackAndAFailedSaveSaysWhy) {
+    TempDir dir;
+    QString error;
+    const std::optional<Schedule> s = decode(Full, &error);
+    ASSERT_TRUE(s);
+    const QString path = dir.path(QStringLiteral("new/schedule.json"));
+    ASSERT_TRUE(saveScheduleFile(path, *s, &error)) << error.toStdString();
+    const std::optional<Schedule> back = loadScheduleFile(path, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->folder, dir.path(QStringLiteral("new")));
+    EXPECT_EQ(encodeSchedule(*back), encodeSchedule(*s));
+
+    const QString blocked = dir.write(QStringLiteral("file"), "x") + QStringLiteral("/s.json");
+    EXPECT_FALSE(saveScheduleFile(blocked, *s, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    dir.write(QStringLiteral("bad.json"), R"({"entries": [{"project": 1}]})");
+    EXPECT_FALSE(loadScheduleFile(dir.path(QStringLiteral("bad.json")), &error));
+    EXPECT_TRUE(error.startsWith(dir.path(QStringLiteral("bad.json")))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("запись 1, поле «project»")));
+}

@@ -1,0 +1,207 @@
+#include "SchedulePlan.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone Berlin("Europe/Berlin");
+
+ScheduleEntry entry(uint8_t days, QTime from, QTime to) {
+    ScheduleEntry e;
+    e.project = QStringLiteral("show.prj");
+    e.days = days;
+    e.from = from;
+    e.to = to;
+    return e;
+}
+
+// "03-28 03:00+2" : the local time and the offset from UTC in hours, which tells the two
+// occurrences of an autumn hour apart.
+QString stamp(const QDateTime& t) {
+    const QDateTime local = t.toTimeZone(Berlin);
+    return local.toString(QStringLiteral("MM-dd HH:mm")) + u'+' +
+           QString::number(local.offsetFromUtc() / 3600);
+}
+
+QStringList plan(std::vector<ScheduleEntry> entries, const QString& now, int days) {
+    Schedule s;
+    s.entries = std::move(entries);
+    const QDateTime at = QDateTime(QDate::fromString(now.left(10), Qt::ISODate),
+                                   QTime::fromString(now.mid(11), QStringLiteral("HH:mm")), Berlin);
+    QStringList lines;
+    for (const PlanWindow& w : planWindows(s, Berlin, at, days)) {
+        lines << stamp(w.start) + u' ' + stamp(w.end) + QStringLiteral(" #") +
+                     QString::number(w.entry);
+    }
+    return lines;
+}
+
+constexpr uint8_t Every = 0x7F;
+
+struct Case {
+    const char* name;
+    std::vector<ScheduleEntry> entries;
+    const char* now;
+    int days;
+    QStringList expected;
+};
+
+} // namespace
+
+TEST(SchedulePlan, EachSingleDayPlaysOnItsWeekdayOnly) {
+    // 2027-01-04 is a Monday.
+    for (int d = 1; d <= 7; ++d) {
+        const QStringList got =
+            plan({entry(static_cast<uint8_t>(1u << (d - 1)), QTime(17, 30), QTime(23, 0))},
+                 QStringLiteral("2027-01-04 00:00"), 7);
+        const QString date = QDate(2027, 1, 3 + d).toString(QStringLiteral("MM-dd"));
+        EXPECT_EQ(got, QStringList{date + QStringLiteral(" 17:30+1 ") + date +
+                                   QStringLiteral(" 23:00+1 #0")})
+            << d;
+    }
+}
+
+TEST(SchedulePlan, WindowsFollowTheRulesOfDaysMidnightOverlapAndClockChanges) {
+    const QTime t0000(0, 0), t0100(1, 0), t0130(1, 30), t0200(2, 0), t0215(2, 15), t0230(2, 30),
+        t0245(2, 45), t0300(3, 0), t0330(3, 30), t0400(4, 0), t1700(17, 0), t1800(18, 0),
+        t1900(19, 0), t2000(20, 0), t2200(22, 0), t2300(23, 0);
+    const Case cases[] = {
+        {"weekdays",
+         {entry(0b11111, t1800, t2000)},
+         "2027-01-04 19:00",
+         7,
+         {"01-04 18:00+1 01-04 20:00+1 #0", "01-05 18:00+1 01-05 20:00+1 #0",
+          "01-06 18:00+1 01-06 20:00+1 #0", "01-07 18:00+1 01-07 20:00+1 #0",
+          "01-08 18:00+1 01-08 20:00+1 #0", "01-11 18:00+1 01-11 20:00+1 #0"}},
+        {"weekend",
+         {entry(0b1100000, t1800, t2000)},
+         "2027-01-04 00:00",
+         7,
+         {"01-09 18:00+1 01-09 20:00+1 #0", "01-10 18:00+1 01-10 20:00+1 #0"}},
+        {"past midnight belongs to the day it starts on",
+         {entry(0b10000, t2200, t0200)},
+         "2027-01-04 00:00",
+         7,
+         {"01-08 22:00+1 01-09 02:00+1 #0"}},
+        {"past midnight, open at the moment asked",
+         {entry(0b10000, t2200, t0200)},
+         "2027-01-09 01:00",
+         1,
+         {"01-08 22:00+1 01-09 02:00+1 #0"}},
+        {"ended before the moment asked",
+         {entry(0b10000, t2200, t0200)},
+         "2027-01-09 02:00",
+         1,
+         {}},
+        {"to equal to from is a whole day",
+         {entry(0b1, t1800, t1800)},
+         "2027-01-04 00:00",
+         2,
+         {"01-04 18:00+1 01-05 18:00+1 #0"}},
+        {"midnight to midnight",
+         {entry(0b1, t0000, t0000)},
+         "2027-01-04 00:00",
+         1,
+         {"01-04 00:00+1 01-05 00:00+1 #0"}},
+        {"a later entry inside an earlier one never plays",
+         {entry(Every, t1700, t2000), entry(Every, t1800, t1900)},
+         "2027-01-04 12:00",
+         1,
+         {"01-04 17:00+1 01-04 20:00+1 #0"}},
+        {"a later entry starts when the earlier one ends",
+         {entry(Every, t1700, t2000), entry(Every, t1900, t2200)},
+         "2027-01-04 12:00",
+         1,
+         {"01-04 17:00+1 01-04 20:00+1 #0", "01-04 20:00+1 01-04 22:00+1 #1"}},
+        {"an earlier entry takes over and the later one goes on after it",
+         {entry(Every, t1800, t1900), entry(Every, t1700, t2300)},
+         "2027-01-04 12:00",
+         1,
+         {"01-04 17:00+1 01-04 18:00+1 #1", "01-04 18:00+1 01-04 19:00+1 #0",
+          "01-04 19:00+1 01-04 23:00+1 #1"}},
+        {"spring: a start in the skipped hour waits for its end",
+         {entry(Every, t0230, t0400)},
+         "2027-03-28 00:00",
+         1,
+         {"03-28 03:00+2 03-28 04:00+2 #0"}},
+        {"spring: an end in the skipped hour comes at its end",
+         {entry(Every, t0100, t0230)},
+         "2027-03-28 00:00",
+         1,
+         {"03-28 01:00+1 03-28 03:00+2 #0"}},
+        {"spring: a window inside the skipped hour is gone",
+         {entry(Every, t0215, t0245)},
+         "2027-03-28 00:00",
+         1,
+         {}},
+        {"spring: across the change the window is an hour shorter",
+         {entry(Every, t0130, t0330)},
+         "2027-03-28 00:00",
+         1,
+         {"03-28 01:30+1 03-28 03:30+2 #0"}},
+        {"spring: a night window ends in the skipped hour",
+         {entry(0b100000, t2200, t0230)},
+         "2027-03-27 12:00",
+         1,
+         {"03-27 22:00+1 03-28 03:00+2 #0"}},
+        {"spring: 02:00 itself is skipped",
+         {entry(Every, t0200, t0300)},
+         "2027-03-28 00:00",
+         1,
+         {}},
+        {"autumn: a start in the repeated hour is its first occurrence, once",
+         {entry(Every, t0230, t0400)},
+         "2027-10-31 00:00",
+         1,
+         {"10-31 02:30+2 10-31 04:00+1 #0"}},
+        {"autumn: an end in the repeated hour is its first occurrence",
+         {entry(Every, t0100, t0230)},
+         "2027-10-31 00:00",
+         1,
+         {"10-31 01:00+2 10-31 02:30+2 #0"}},
+        {"autumn: the repeated hour from its first start to the end of its second",
+         {entry(Every, t0200, t0300)},
+         "2027-10-31 00:00",
+         1,
+         {"10-31 02:00+2 10-31 03:00+1 #0"}},
+        {"autumn: a night window ends in the first repeated hour",
+         {entry(0b100000, t2300, t0215)},
+         "2027-10-30 12:00",
+         1,
+         {"10-30 23:00+2 10-31 02:15+2 #0"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plan(c.entries, QString::fromLatin1(c.now), c.days), c.expected) << c.name;
+    }
+}
+
+TEST(SchedulePlan, LinesGiveTheLocalTimesTheProjectAndItsSettings) {
+    Schedule s;
+    s.entries = {entry(Every, QTime(17, 30), QTime(23, 0))};
+    s.entries[0].project = QStringLiteral("shows/xmas.prj");
+    s.entries[0].passes = 14;
+    s.entries[0].atEnd = ScheduleAtEnd::Stop;
+    const std::vector<PlanWindow> w =
+        planWindows(s, Berlin, QDateTime(QDate(2026, 12, 24), QTime(12, 0), Berlin), 1);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(
+        planLine(s, w[0], Berlin),
+        QStringLiteral("2026-12-24 17:30:00 – 2026-12-24 23:00:00 shows/xmas.prj (14, stop)"));
+}
+
+TEST(SchedulePlan, TheTzVariableNamesTheLocalZone) {
+    const QByteArray saved = qgetenv("TZ");
+    for (const char* tz :
+         {"Europe/Berlin", ":Europe/Berlin", ":/usr/share/zoneinfo/Europe/Berlin"}) {
+        qputenv("TZ", tz);
+        EXPECT_EQ(localZone().id(), QByteArray("Europe/Berlin")) << tz;
+    }
+    qputenv("TZ", "Asia/Tokyo");
+    EXPECT_EQ(localZone().id(), QByteArray("Asia/Tokyo"));
+    if (saved.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", saved);
+    }
+}

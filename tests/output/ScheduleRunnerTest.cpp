@@ -1,0 +1,210 @@
+#include "ScheduleRunner.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone Berlin("Europe/Berlin");
+
+QDateTime berlin(const char* local) {
+    const QDateTime naive = QDateTime::fromString(QString::fromLatin1(local),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return QDateTime(naive.date(), naive.time(), Berlin);
+}
+
+class FakeClock : public ScheduleClock {
+public:
+    QDateTime wall;
+    Monotonic::time_point mono{};
+    QDateTime wallNow() const override { return wall; }
+    Monotonic::time_point monotonicNow() const override { return mono; }
+    void advance(qint64 ms) {
+        wall = wall.addMSecs(ms);
+        mono += std::chrono::milliseconds(ms);
+    }
+};
+
+// Writes down every call with the wall-clock time it came at; a project named in `missing`
+// cannot be opened.
+class RecordingStarter : public ShowStarter {
+public:
+    explicit RecordingStarter(const FakeClock& clock) : m_clock(clock) {}
+    QStringList calls;
+    QString missing;
+    int interval = 0;
+    bool prepare(const ShowRequest& r, QString* error) override {
+        if (r.project.endsWith(missing) && !missing.isEmpty()) {
+            log(QStringLiteral("prepare failed"));
+            *error = r.project + QStringLiteral(":\nНе удалось открыть файл проекта");
+            return false;
+        }
+        interval = r.device.intervalMs;
+        log(QStringLiteral("prepare %1 %2").arg(r.project).arg(r.passes));
+        return true;
+    }
+    void go() override { log(QStringLiteral("go")); }
+    void finishPass() override { log(QStringLiteral("finishPass")); }
+    void stop() override { log(QStringLiteral("stop")); }
+
+private:
+    void log(const QString& what) {
+        calls << m_clock.wall.toTimeZone(Berlin).toString(QStringLiteral("HH:mm:ss.zzz ")) + what;
+    }
+    const FakeClock& m_clock;
+};
+
+// A schedule of `entries` on a 100 ms device, run on the fake clock from `start`.
+class Runner : public ::testing::Test {
+protected:
+    void make(std::vector<ScheduleEntry> entries, const char* start) {
+        Schedule s;
+        s.folder = QStringLiteral("/shows");
+        s.entries = std::move(entries);
+        clock.wall = berlin(start);
+        runner.emplace(s, Berlin, clock, starter, [this](const QString& line) { lines << line; });
+    }
+    // Wakes the runner when it asks to be woken, until the wall clock reads `until`.
+    void runTo(const char* until) {
+        const QDateTime end = berlin(until);
+        while (clock.wall < end) {
+            const auto wake = runner->check();
+            const qint64 sleep =
+                std::chrono::duration_cast<std::chrono::milliseconds>(wake - clock.mono).count();
+            ASSERT_GE(sleep, 1);
+            ASSERT_LE(sleep, 1000);
+            clock.advance(std::min(sleep, clock.wall.msecsTo(end)));
+        }
+        runner->check();
+    }
+    static ScheduleEntry entry(const char* project, QTime from, QTime to, int passes,
+                               ScheduleAtEnd atEnd) {
+        ScheduleEntry e;
+        e.project = QString::fromLatin1(project);
+        e.from = from;
+        e.to = to;
+        e.passes = passes;
+        e.atEnd = atEnd;
+        return e;
+    }
+    FakeClock clock;
+    RecordingStarter starter{clock};
+    QStringList lines;
+    std::optional<ScheduleRunner> runner;
+};
+
+} // namespace
+
+TEST_F(Runner, OpensAheadSendsTheFirstFrameOnTheStartAndStopsOnTheEnd) {
+    make({entry("a.prj", QTime(17, 30), QTime(17, 31), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:29:00.000");
+    runTo("2026-12-24 17:32:00.000");
+    EXPECT_EQ(starter.calls, (QStringList{"17:29:58.000 prepare /shows/a.prj 0", "17:29:59.900 go",
+                                          "17:31:00.000 stop"}));
+    EXPECT_EQ(lines, (QStringList{"2026-12-24 17:29:00 следующий пуск 2026-12-24 17:30:00",
+                                  "2026-12-24 17:30:00 пуск a.prj (LPT 8 каналов)",
+                                  "2026-12-24 17:31:00 стоп a.prj: конец окна, проходов 0",
+                                  "2026-12-24 17:31:00 следующий пуск 2026-12-25 17:30:00"}));
+}
+
+TEST_F(Runner, AtTheEndThePassUnderWayIsFinishedOrCut) {
+    for (const ScheduleAtEnd atEnd : {ScheduleAtEnd::FinishPass, ScheduleAtEnd::Stop}) {
+        starter.calls.clear();
+        lines.clear();
+        make({entry("a.prj", QTime(17, 30), QTime(17, 31), 0, atEnd)}, "2026-12-24 17:30:30.000");
+        runTo("2026-12-24 17:30:50.000");
+        runner->passEnded();
+        runTo("2026-12-24 17:31:00.000");
+        runTo("2026-12-24 17:31:20.000");
+        if (atEnd == ScheduleAtEnd::FinishPass) {
+            EXPECT_EQ(starter.calls.last(), QStringLiteral("17:31:00.000 finishPass"));
+            runner->passEnded();
+            runner->runEnded({});
+            EXPECT_EQ(lines.at(1), "2026-12-24 17:31:20 стоп a.prj: конец окна, проходов 2");
+        } else {
+            EXPECT_EQ(starter.calls.last(), QStringLiteral("17:31:00.000 stop"));
+            EXPECT_EQ(lines.at(1), "2026-12-24 17:31:00 стоп a.prj: конец окна, проходов 1");
+        }
+        // Started inside its window: the first frame one interval after the start.
+        EXPECT_EQ(starter.calls.at(1), QStringLiteral("17:30:30.000 go"));
+        EXPECT_EQ(lines.at(0), "2026-12-24 17:30:30 пуск a.prj (LPT 8 каналов)");
+    }
+}
+
+TEST_F(Runner, AShowThatPlayedOutIsNotStartedAgainInItsWindow) {
+    make({entry("a.prj", QTime(17, 30), QTime(18, 0), 2, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:30:10.000");
+    runTo("2026-12-24 17:30:20.000");
+    runner->passEnded();
+    runner->passEnded();
+    runner->runEnded({});
+    runTo("2026-12-24 18:10:00.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:30:10.000 prepare /shows/a.prj 2", "17:30:10.000 go"}));
+    EXPECT_EQ(lines.at(1), "2026-12-24 17:30:20 стоп a.prj: проходы сыграны, проходов 2");
+}
+
+TEST_F(Runner, AMissingProjectOrAFailedDeviceIsTriedAgainAMinuteLaterWhileTheWindowIsOpen) {
+    make({entry("gone.prj", QTime(17, 30), QTime(17, 33), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:29:50.000");
+    starter.missing = QStringLiteral("gone.prj");
+    runTo("2026-12-24 17:30:30.000");
+    starter.missing.clear();
+    runTo("2026-12-24 17:31:30.000");
+    runner->runEnded(QStringLiteral("Устройство не отвечает"));
+    runTo("2026-12-24 17:35:00.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:29:58.000 prepare failed", "17:30:58.000 prepare /shows/gone.prj 0",
+                           "17:30:58.000 go", "17:32:30.000 prepare /shows/gone.prj 0",
+                           "17:32:30.000 go", "17:33:00.000 stop"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(
+        "17:29:58 ошибка gone.prj: /shows/gone.prj: Не удалось открыть файл проекта")));
+    EXPECT_TRUE(
+        lines.at(3).endsWith(QStringLiteral("17:31:30 ошибка gone.prj: Устройство не отвечает")));
+}
+
+TEST_F(Runner, FollowsTheClockSetForwardIntoAWindowAndBackOutOfIt) {
+    make({entry("a.prj", QTime(17, 30), QTime(23, 0), 0, ScheduleAtEnd::FinishPass)},
+         "2026-12-24 12:00:00.000");
+    runTo("2026-12-24 12:00:05.000");
+    clock.wall = berlin("2026-12-24 20:00:00.000");
+    runTo("2026-12-24 20:00:05.000");
+    clock.wall = berlin("2026-12-24 15:00:00.000");
+    runTo("2026-12-24 15:00:05.000");
+    // Waking from a sleep past the end stops at once, without waiting for the pass.
+    clock.wall = berlin("2026-12-25 17:30:00.000");
+    runTo("2026-12-25 17:30:01.000");
+    clock.wall = berlin("2026-12-26 01:00:00.000");
+    runTo("2026-12-26 01:00:01.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"20:00:00.000 prepare /shows/a.prj 0", "20:00:00.000 go",
+                           "15:00:00.000 stop", "17:30:00.000 prepare /shows/a.prj 0",
+                           "17:30:00.000 go", "01:00:00.000 stop"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2026-12-24 15:00:00 стоп a.prj: часы переведены назад, проходов 0")));
+}
+
+TEST_F(Runner, ALaterEntryStartsWhenTheFirstHasFinishedItsPassIfItsWindowIsStillOpen) {
+    make({entry("a.prj", QTime(17, 0), QTime(18, 0), 0, ScheduleAtEnd::FinishPass),
+          entry("b.prj", QTime(17, 30), QTime(19, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 16:59:00.000");
+    runTo("2026-12-24 18:00:10.000");
+    runner->runEnded({});
+    runTo("2026-12-24 18:00:20.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"16:59:58.000 prepare /shows/a.prj 0", "16:59:59.900 go",
+                           "18:00:00.000 finishPass", "18:00:10.000 prepare /shows/b.prj 0",
+                           "18:00:10.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+}
+
+TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {
+    make({entry("a.prj", QTime(17, 0), QTime(18, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:01.000");
+    runner->shutdown();
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:01.000 stop"));
+    EXPECT_EQ(lines.last(), "2026-12-24 17:10:01 стоп a.prj: остановлено, проходов 0");
+}

@@ -1,0 +1,118 @@
+#include "ScheduleDialog.h"
+#include "FakePrompts.h"
+#include "ScheduleFile.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Kept =
+    R"({"note": "by hand", "device": {"kind": "lpt16", "intervalMs": 200, "x": 1},
+        "entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "18:00",
+                     "colour": "red"},
+                    {"project": "b.prj", "days": [2], "from": "19:00", "to": "20:00"}]})";
+
+class Dialog : public ::testing::Test {
+protected:
+    void open(const QByteArray& json = Kept) {
+        if (!json.isEmpty()) {
+            dir.write(QStringLiteral("schedule.json"), json);
+        }
+        dialog = std::make_unique<ScheduleDialog>(prompts, path());
+    }
+    QString path() const { return dir.path(QStringLiteral("schedule.json")); }
+    QString cell(int r, int c) const { return dialog->grdEntries->item(r, c)->text(); }
+    void type(int r, int c, const QString& text) { dialog->grdEntries->item(r, c)->setText(text); }
+    QJsonObject written() const { return QJsonDocument::fromJson(TempDir::read(path())).object(); }
+    TempDir dir;
+    FakePrompts prompts;
+    std::unique_ptr<ScheduleDialog> dialog;
+};
+
+} // namespace
+
+TEST_F(Dialog, ShowsTheFileAndWritesItBackWithWhatItDoesNotKnow) {
+    open();
+    EXPECT_EQ(dialog->cboDevice->currentIndex(), 1);
+    EXPECT_EQ(dialog->spnInterval->value(), 200);
+    ASSERT_EQ(dialog->grdEntries->rowCount(), 2);
+    EXPECT_EQ(dialog->grdEntries->horizontalHeaderItem(5)->text(), QStringLiteral("В конце"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("a.prj"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("19:00"));
+    EXPECT_TRUE(dialog->lblNext->text().startsWith(QStringLiteral("Следующий показ: ")));
+
+    // The first entry goes down, a third is added, and the second of the file goes.
+    dialog->grdEntries->setCurrentCell(0, 0);
+    QTest::mouseClick(dialog->cmdDown, Qt::LeftButton);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("a.prj"));
+    dialog->grdEntries->setCurrentCell(0, 0);
+    QTest::mouseClick(dialog->cmdRemove, Qt::LeftButton);
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    prompts.files.push_back(dir.path(QStringLiteral("shows/c.prj")));
+    QTest::mouseClick(dialog->cmdProject, Qt::LeftButton);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("shows/c.prj"));
+    type(1, 2, QStringLiteral("22:00"));
+    type(1, 3, QStringLiteral("02:00"));
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty())
+        << prompts.messageTexts().join(u'\n').toStdString();
+
+    QString error;
+    const std::optional<Schedule> s = loadScheduleFile(path(), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    ASSERT_EQ(s->entries.size(), 2u);
+    EXPECT_EQ(s->entries[0].project, QStringLiteral("a.prj"));
+    EXPECT_EQ(s->entries[0].extra.value(QStringLiteral("colour")).toString(),
+              QStringLiteral("red"));
+    EXPECT_EQ(s->entries[1].project, QStringLiteral("shows/c.prj"));
+    EXPECT_EQ(s->entries[1].to, QTime(2, 0));
+    EXPECT_EQ(written().value(QStringLiteral("note")).toString(), QStringLiteral("by hand"));
+    EXPECT_EQ(s->device.extra.value(QStringLiteral("x")).toInt(), 1);
+}
+
+TEST_F(Dialog, AWrongFieldIsToldAndNothingIsWritten) {
+    open();
+    type(1, 4, QStringLiteral("twice"));
+    EXPECT_EQ(dialog->lblNext->text(), QStringLiteral("Следующий показ: —"));
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts()[0].startsWith(QStringLiteral("Запись 2, поле «Повтор»")));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(TempDir::read(path()), Kept);
+
+    type(1, 4, QStringLiteral("3"));
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(TempDir::read(path()), Kept);
+}
+
+TEST_F(Dialog, ADamagedFileIsToldAndNeverWrittenOver) {
+    open(R"({"entries": [{"project": "a.prj"}]})");
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts()[0].contains(QStringLiteral("запись 1, поле «days»")));
+    EXPECT_FALSE(dialog->cmdOK->isEnabled());
+}
+
+TEST_F(Dialog, WithoutAFileItStartsEmptyAndMakesOne) {
+    open({});
+    EXPECT_EQ(dialog->grdEntries->rowCount(), 0);
+    EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    type(0, 0, QStringLiteral("x.prj"));
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    QString error;
+    const std::optional<Schedule> s = loadScheduleFile(path(), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->entries.size(), 1u);
+}
