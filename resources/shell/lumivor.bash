@@ -7,6 +7,7 @@ declare -gA _lumivor_verbs=(
     [info]="prj scn eff |"
     [render]="prj scn | -o= --levels= --grid --picture= --interval= --from= --to="
     [firmware]="prj | -o= --output= --simple --controller --speed="
+    [schedule]="json | --plan --from= --days="
     [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music"
 )
 

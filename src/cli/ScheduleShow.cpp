@@ -1,6 +1,6 @@
 #include "ScheduleShow.h"
 
-#include "CliSupport.h"
+#include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
 #include "NetworkSettings.h"
@@ -8,9 +8,8 @@
 #include "OutputThread.h"
 #include "PortIo.h"
 #include "ProgramSettings.h"
-#include "ProjectSidecar.h"
+#include "ProjectDocument.h"
 #include "SourceId.h"
-#include "TransmissionRules.h"
 
 #include <QTextStream>
 
@@ -43,22 +42,41 @@ void tell(const QString& message) {
 ScheduleShow::ScheduleShow() = default;
 ScheduleShow::~ScheduleShow() = default;
 
+// The run's settings as the live run checks them: the rules of a run live there alone.
+LiveRunSettings ScheduleShow::settingsOf(const ShowRequest& request) {
+    const ScheduleDevice& d = request.device;
+    LiveRunSettings settings;
+    settings.device = d.device;
+    settings.LptBase = d.lptBase;
+    settings.ComPort = d.com;
+    if (const std::optional<NetworkProtocol> protocol = outputDevices()[d.device].network) {
+        NetworkSettings network;
+        network.protocol = *protocol;
+        network.host = d.host;
+        network.universe = d.universe;
+        network.startAddress = d.address;
+        network.priority = d.priority;
+        settings.network = network;
+    }
+    settings.passes = {request.passes == 0 ? 1 : request.passes, request.passes == 0};
+    settings.intervalMs = d.intervalMs;
+    return settings;
+}
+
 bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     m_run.reset();
     auto run = std::make_unique<Run>();
-    if (!cli::loadProject(request.project, run->state, error)) {
+    ProjectDocument project(run->state);
+    QString notice;
+    if (!project.open(request.project, error, &notice)) {
+        return false;
+    }
+    const LiveRunSettings settings = settingsOf(request);
+    if (const std::optional<LiveRunProblem> problem = LiveRun::problem(run->state, settings)) {
+        *error = problem->text;
         return false;
     }
     const ScheduleDevice& d = request.device;
-    const OutputDeviceInfo& device = outputDevices()[d.device];
-    if (!device.accepts(run->state.ProjectType)) {
-        *error = QString::fromUtf8(DeviceMismatchText);
-        return false;
-    }
-    if (run->state.TrackCount == 0 || run->state.TrackFrames <= 0) {
-        *error = QStringLiteral("Трек пуст и выводить нечего!");
-        return false;
-    }
     run->port = makePortIo();
     // As in the window: output runs whether or not the port layer reports itself ready.
     run->port->InitializeWinIo();
@@ -66,20 +84,13 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     sink.port = run->port.get();
     sink.LptBase = d.lptBase;
     sink.ComPort = d.com;
-    if (device.network) {
-        NetworkSettings network;
-        network.protocol = *device.network;
-        network.host = d.host;
-        network.universe = d.universe;
-        network.startAddress = d.address;
-        network.priority = d.priority;
-        sink.network =
-            networkOutput(network, sourceCid(*openProgramSettings()), run->state.ProjectType);
+    if (settings.network) {
+        sink.network = networkOutput(*settings.network, sourceCid(*openProgramSettings()),
+                                     run->state.ProjectType);
     }
-    const TransmissionSettings settings{request.passes == 0 ? 1 : request.passes,
-                                        request.passes == 0};
     run->thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(run->state, outputSinkMaker(d.device, sink), settings),
+        std::make_unique<TransmissionEngine>(run->state, outputSinkMaker(d.device, sink),
+                                             settings.passes),
         d.intervalMs);
     if (!run->thread->startOutput()) {
         *error = run->thread->errorText();
@@ -103,13 +114,13 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
             });
     if (d.music) {
         // Whatever is wrong with the music is told and the lamps go on without it.
-        const SidecarReading sidecar = readSidecar(request.project);
-        if (!sidecar.problem.isEmpty()) {
-            tell(sidecar.problem);
+        if (!notice.isEmpty()) {
+            tell(notice);
         }
-        if (sidecar.sidecar.music && !sidecar.musicMissing) {
+        if (const std::optional<ProjectMusic>& attached = project.music().music();
+            attached && !project.musicMissing()) {
             run->music.setInterval(d.intervalMs);
-            run->music.setMusic(sidecar.sidecar.music->file, sidecar.sidecar.music->offsetMs);
+            run->music.setMusic(attached->file, attached->offsetMs);
             connect(&run->music, &MusicPlayer::failed, this, &tell);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiveRun.h"
 #include "ScheduleRunner.h"
 
 #include <QObject>
@@ -28,6 +29,7 @@ signals:
 
 private:
     struct Run;
+    static LiveRunSettings settingsOf(const ShowRequest& request);
     void frameShown(int framesShown);
     std::unique_ptr<Run> m_run;
     int m_serial = 0;
