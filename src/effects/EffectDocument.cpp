@@ -39,6 +39,7 @@ void EffectDocument::newEffect(uint8_t type, int16_t frames) {
     m_effect = Effect(type, std::max<int16_t>(frames, 0));
     m_hasEffect = true;
     m_undo.clear();
+    m_undo.setClean();
     emit loaded();
 }
 
@@ -52,13 +53,21 @@ bool EffectDocument::open(const QString& path, QString* error, QString* notice) 
     m_hasEffect = true;
     m_fileName = path;
     // The hidden channels of an 8-channel effect are carried as read: no device shows them.
-    if (keepOnOff({1, m_effect.ChannelCount(), 1, m_effect.FrameCount()})) {
+    const bool mended = keepOnOff({1, m_effect.ChannelCount(), 1, m_effect.FrameCount()});
+    if (mended) {
         *notice = QStringLiteral("В файле %1 эффект для устройства без градаций яркости, но в нём "
                                  "есть яркости от 1 до 14. Такие клетки устройство не зажигает, "
                                  "и в редакторе они стали равны 0.")
                       .arg(path);
     }
     m_undo.clear();
+    // A mended effect is no longer what the file holds, so closing it asks. clear() leaves an
+    // empty stack's clean state as it was, so it is set either way.
+    if (mended) {
+        m_undo.resetClean();
+    } else {
+        m_undo.setClean();
+    }
     emit loaded();
     return true;
 }
