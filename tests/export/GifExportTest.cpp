@@ -81,6 +81,7 @@ protected:
         const auto b = [](int c, int f) {
             return static_cast<uint8_t>((c * 7 + (f == 2 ? 1 : f) * 4) % 16);
         };
+        t.state.ProjectType = 3; // 16 channels, as the effects have
         t.addToTrack(t.effect(QStringLiteral("a.eff"), 3, a, 3), 3);
         t.addToTrack(t.effect(QStringLiteral("empty.eff"), 0, {}, 3), 0);
         t.addToTrack(t.effect(QStringLiteral("b.eff"), 4, b, 3), 4);
@@ -173,6 +174,7 @@ TEST_F(GifExport, LampColoursStayExactOnAPictureOfManyColours) {
         scene.addPoint(c, QPoint(30 + 25 * c, 200 + 5 * c));
     }
     const auto fill = [](int c, int f) { return static_cast<uint8_t>((c * 3 + f) % 16); };
+    t.state.ProjectType = 3;
     t.addToTrack(t.effect(QStringLiteral("walk.eff"), 24, fill, 3), 24);
     const QString path = t.dir.path(QStringLiteral("photo.gif"));
     const QImage picture = photoPicture();
