@@ -226,3 +226,24 @@ TEST(EffectDocument, AddingFramesStopsAt32000AndTheCountsFollowTheData) {
 }
 
 } // namespace
+
+TEST(EffectDocument, AfterARestoredCopyTheNextNewOrOpenedEffectStartsClean) {
+    TempDir dir;
+    const QString clean = dir.write(QStringLiteral("clean.eff"), encodeEffect(Effect(3, 2)));
+    const std::function<void(EffectDocument&)> next[] = {
+        [](EffectDocument& doc) { doc.newEffect(3, 4); },
+        [&clean](EffectDocument& doc) {
+            QString error;
+            QString notice;
+            ASSERT_TRUE(doc.open(clean, &error, &notice));
+        },
+    };
+    for (const auto& make : next) {
+        EffectDocument doc;
+        QString error;
+        ASSERT_TRUE(doc.restore(encodeEffect(Effect(3, 1)), clean, &error));
+        ASSERT_TRUE(doc.isModified());
+        make(doc);
+        EXPECT_FALSE(doc.isModified());
+    }
+}
