@@ -1,5 +1,6 @@
 #include "SceneEditor.h"
 
+#include "FileIo.h"
 #include "Prompts.h"
 #include "SceneSteps.h"
 
@@ -133,6 +134,11 @@ void SceneEditor::show(const Scene& scene, const QString& title) {
 }
 
 bool SceneEditor::showPicture() {
+    if (const QString kind = notRegularFile(BackPicturePath); !kind.isEmpty()) {
+        m_prompts.error(
+            QStringLiteral("Не удалось загрузить картинку %1: %2.").arg(BackPicturePath, kind));
+        return false;
+    }
     QImageReader reader(BackPicturePath);
     const QImage picture = reader.read();
     if (picture.isNull()) {

@@ -1,3 +1,5 @@
+#include "DiskLimit.h"
+#include "Fifo.h"
 #include "GifEncoder.h"
 #include "GifReading.h"
 #include "ShowExport.h"
@@ -266,6 +268,23 @@ TEST_F(GifExport, AFileThatCannotBeWrittenIsReported) {
     const QString path = blocker + QStringLiteral("/show.gif");
     EXPECT_EQ(exportTo(path, {}, QImage()), ShowExport::State::Failed);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": папки нет"))) << error.toStdString();
+
+    // A full disk (CI runs as root: a lowered file size limit stands for it) is said as such,
+    // and the old file stays.
+    const QString old = t.dir.write(QStringLiteral("old.gif"), "the old show");
+    {
+        DiskLimit full(2000);
+        EXPECT_EQ(exportTo(old, {}, bandedPicture()), ShowExport::State::Failed);
+    }
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": на диске нет места"))) << error.toStdString();
+    EXPECT_EQ(TempDir::read(old), QByteArray("the old show"));
+
+    // A named pipe as the target is refused before a byte goes anywhere.
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.gif")));
+    EXPECT_EQ(exportTo(pipe.path(), {}, QImage()), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": не обычный файл"))) << error.toStdString();
+    EXPECT_TRUE(pipe.stillThere());
 }
 
 TEST(ExportSettingsCheck, RefusesWhatTheTrackCannotGive) {

@@ -1,5 +1,6 @@
 #include "ArtNetPacket.h"
 #include "E131Packet.h"
+#include "Fifo.h"
 #include "FirmwareImage.h"
 #include "NetworkSettings.h"
 #include "ProjectFile.h"
@@ -146,6 +147,19 @@ TEST_F(Commands, FirmwareRefusalsAndUsageErrors) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_TRUE(broken.err.contains("b.eff")) << broken.err.constData();
     EXPECT_FALSE(QFile::exists(out()));
+}
+
+// As root an atomic save would put a plain file in place of a device node; a named pipe stands
+// for one here.
+TEST_F(Commands, FirmwareWritesOnlyARegularFile) {
+    const QString prj = project(1);
+    const Fifo pipe(t.dir.path(QStringLiteral("device")));
+    const RunResult r =
+        lumivor({QStringLiteral("firmware"), prj, QStringLiteral("-o"), pipe.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("не обычный файл")))
+        << r.err.constData();
+    EXPECT_TRUE(pipe.stillThere());
 }
 
 TEST_F(Commands, PlaySendsTheTrackAndEndsWithASummary) {
