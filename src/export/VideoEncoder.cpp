@@ -1,11 +1,15 @@
 #include "VideoEncoder.h"
 
+#include "FileIo.h"
+
 #include <QFile>
 #include <QPainter>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 // ffmpeg reads the frames as fast as it encodes them; a frame that has not gone in this long
@@ -104,6 +108,20 @@ QString VideoEncoder::ffmpegSays() {
 bool VideoEncoder::open(QSize size, int intervalMs) {
     m_padded = paddedSize(size);
     m_error.clear();
+    if (QString kind = notRegularFile(m_path); !kind.isEmpty()) {
+        return fail(kind);
+    }
+    // What an export that was killed left behind is no video anyone wants.
+    QFile::remove(partPath());
+    // A program killed outright cannot end its ffmpeg: the system ends it instead. The parent is
+    // looked at once more after asking, in case it went before the request was in place.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(1);
+        }
+    });
     // Started with an argument list, never through a shell: the path is the user's text.
     m_process.start(m_program, arguments(m_padded, intervalMs));
     if (!m_process.waitForStarted()) {
@@ -149,7 +167,7 @@ bool VideoEncoder::finish() {
     // never neither.
     if (std::rename(QFile::encodeName(partPath()).constData(),
                     QFile::encodeName(m_path).constData()) != 0) {
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(writeFailureText(errno));
     }
     return true;
 }

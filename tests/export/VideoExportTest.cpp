@@ -1,4 +1,5 @@
 #include "AnimationFormats.h"
+#include "Fifo.h"
 #include "ShowExport.h"
 #include "TrackFixture.h"
 #include "VideoEncoder.h"
@@ -187,4 +188,14 @@ TEST_F(FakeFfmpeg, WithoutFfmpegVideoIsRefusedNamingWhatToInstall) {
     EXPECT_FALSE(QFile::exists(path));
     // GIF needs nothing installed.
     EXPECT_EQ(exportTo(t.dir.path(QStringLiteral("show.gif")), {}), ShowExport::State::Done);
+}
+
+TEST_F(FakeFfmpeg, AVideoReplacesOnlyARegularFile) {
+    install(0);
+    layTrack(2);
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.mp4")));
+    EXPECT_EQ(exportTo(pipe.path(), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": не обычный файл"))) << error.toStdString();
+    EXPECT_TRUE(pipe.stillThere());
+    EXPECT_FALSE(QFile::exists(record("args"))); // ffmpeg never started
 }
