@@ -1,8 +1,9 @@
 #include "QtPrompts.h"
 
+#include "FileDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -75,25 +76,28 @@ QString QtPrompts::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtPrompts::openFile(const QString& filter) {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), {}, m_lastPath,
-                                                      qtFilter(filter));
+QString QtPrompts::chooseFile(QFileDialog& dialog) {
+    const QString path =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (!path.isEmpty()) {
         m_lastPath = path;
     }
     return path;
 }
 
+QString QtPrompts::openFile(const QString& filter) {
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(
+        QApplication::activeWindow(), m_lastPath, qtFilter(filter), QFileDialog::AcceptOpen);
+    return chooseFile(*dialog);
+}
+
 QString QtPrompts::saveFile(const QString& filter) {
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(
+        QApplication::activeWindow(), m_lastPath, qtFilter(filter), QFileDialog::AcceptSave);
     // No question before an existing file is replaced and no extension added to a typed name:
     // the file the user names is the file written.
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), {}, m_lastPath, qtFilter(filter),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!path.isEmpty()) {
-        m_lastPath = path;
-    }
-    return path;
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return chooseFile(*dialog);
 }
 
 std::optional<QColor> QtPrompts::chooseColor(const QColor& preset) {

@@ -2,6 +2,7 @@
 
 #include "Prompts.h"
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -25,5 +26,8 @@ public:
                         Buttons buttons);
 
 private:
+    // Runs a file dialog and remembers what it gave.
+    QString chooseFile(QFileDialog& dialog);
+
     QString m_lastPath; // each dialog starts with the file name last chosen
 };
