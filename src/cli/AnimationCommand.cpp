@@ -107,10 +107,14 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     if (!sidecar.problem.isEmpty()) {
         err << "lumivor: " << QString(sidecar.problem).replace(u'\n', u' ') << "\n";
     }
+    QString notice;
     const std::unique_ptr<FrameEncoder> encoder =
-        makeAnimationEncoder(request.output, &error, sidecar.sidecar.music, settings.from);
+        makeAnimationEncoder(request.output, &error, sidecar.sidecar.music, settings.from, &notice);
     if (!encoder) {
         return refuse(err, error);
+    }
+    if (!notice.isEmpty()) {
+        err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
     }
 
     ShowExport show(state, *scene, *picture, settings, *encoder);

@@ -23,12 +23,20 @@ protected:
     QString bin() const { return t.dir.path(QStringLiteral("bin")); }
     QString record(const char* name) const { return t.dir.path(QLatin1String(name)); }
     // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input.
+    // Asked to try the music alone (its output /dev/null), it takes only files that begin as a
+    // WAV file does.
     void install(int status) {
         const QString script = status == 0 ? QStringLiteral("#!/bin/sh\n"
                                                             "PATH=/usr/bin:/bin\n"
+                                                            "for last; do :; done\n"
+                                                            "if [ \"$last\" = /dev/null ]; then\n"
+                                                            "  head -c 4 \"$5\" | grep -q RIFF "
+                                                            "&& exit 0\n"
+                                                            "  echo 'Invalid data found' >&2\n"
+                                                            "  exit 1\n"
+                                                            "fi\n"
                                                             "printf '%s\\n' \"$@\" > '%1'\n"
                                                             "wc -c > '%2'\n"
-                                                            "for last; do :; done\n"
                                                             "echo video > \"$last\"\n")
                                                  .arg(record("args"), record("size"))
                                            : QStringLiteral("#!/bin/sh\n"
@@ -49,8 +57,9 @@ protected:
     ShowExport::State exportTo(const QString& path, const ExportSettings& settings,
                                const std::optional<ProjectMusic>& music = {}) {
         QString why;
+        notice.clear();
         const std::unique_ptr<FrameEncoder> encoder =
-            makeAnimationEncoder(path, &why, music, settings.from);
+            makeAnimationEncoder(path, &why, music, settings.from, &notice);
         if (!encoder) {
             error = why;
             return ShowExport::State::Failed;
@@ -67,6 +76,7 @@ protected:
     TrackFixture t;
     Scene scene;
     QString error;
+    QString notice;
 
 private:
     QByteArray m_savedPath;
@@ -149,11 +159,39 @@ TEST_F(FakeFfmpeg, MusicIsLaidUnderTheVideoAtTheShowsPace) {
                       QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest")}));
         EXPECT_FALSE(args.contains(QStringLiteral("-an")));
     }
+    EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
     // Music whose file has gone leaves the video silent rather than failing it.
     ASSERT_EQ(exportTo(t.dir.path(QStringLiteral("show.mp4")), {},
                        ProjectMusic{t.dir.path(QStringLiteral("gone.wav")), 0}),
               ShowExport::State::Done);
     EXPECT_TRUE(TempDir::read(record("args")).contains("\n-an\n"));
+}
+
+// Music that is there but cannot be read leaves the video silent too, and says so.
+TEST_F(FakeFfmpeg, MusicThatCannotBeReadLeavesTheVideoSilentWithAWord) {
+    install(0);
+    layTrack(3);
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.wav")));
+    const struct {
+        QString music;
+        const char* why;
+    } cases[] = {
+        {t.dir.write(QStringLiteral("damaged.wav"), "not a sound"), "Invalid data found"},
+        {pipe.path(), "не обычный файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShowExport::State state = ShowExport::State::Failed;
+        EXPECT_TRUE(pipe.returnsWithin([&] {
+            state = exportTo(t.dir.path(QStringLiteral("show.mp4")), {}, ProjectMusic{c.music, 0});
+        }));
+        ASSERT_EQ(state, ShowExport::State::Done) << error.toStdString();
+        EXPECT_TRUE(TempDir::read(record("args")).contains("\n-an\n"));
+        EXPECT_TRUE(notice.contains(c.music)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.why))) << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(QStringLiteral("Видео записывается без музыки.")))
+            << notice.toStdString();
+    }
 }
 
 TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
