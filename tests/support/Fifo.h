@@ -3,15 +3,17 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // A named pipe nobody writes to: a reader that opens it waits for ever. returnsWithin() runs a
-// reader on it and, should the reader still be waiting after a few seconds, lets it go by
-// opening and closing the writing end (it then reads an empty file) and says it hung.
+// reader on the calling thread and, should it still be waiting after a few seconds, lets it go
+// from another thread by opening and closing the writing end (it then reads an empty file) and
+// says it hung.
 class Fifo {
 public:
     explicit Fifo(const QString& path) : m_path(path) {
@@ -26,17 +28,26 @@ public:
 
     template <typename Read>
     bool returnsWithin(Read read, std::chrono::seconds limit = std::chrono::seconds(5)) const {
-        std::future<void> done = std::async(std::launch::async, read);
-        if (done.wait_for(limit) == std::future_status::ready) {
-            return true;
-        }
-        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ::close(fd);
+        std::atomic<bool> done{false};
+        std::atomic<bool> hung{false};
+        std::thread release([&] {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (!done && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-        }
-        return false;
+            while (!done) {
+                hung = true;
+                const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        read();
+        done = true;
+        release.join();
+        return !hung;
     }
 
 private:
