@@ -3,11 +3,13 @@
 #include "FileIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -16,6 +18,17 @@ namespace {
 // means it has hung.
 constexpr int WriteTimeoutMs = 60000;
 constexpr int FinishTimeoutMs = 600000;
+
+// ffmpeg words a refused write with the system's own (English) text: the program's words for it
+// go first.
+QString withWriteReason(const QString& said) {
+    for (const int error : {ENOSPC, EFBIG, EDQUOT, EACCES, EPERM, EROFS}) {
+        if (said.contains(QString::fromLocal8Bit(std::strerror(error)))) {
+            return writeFailureText(error) + QStringLiteral(" (") + said + u')';
+        }
+    }
+    return said;
+}
 } // namespace
 
 VideoEncoder::VideoEncoder(const QString& path, const QString& program,
@@ -102,7 +115,7 @@ QString VideoEncoder::ffmpegSays() {
         m_process.waitForFinished(3000);
     }
     const QString said = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
-    return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : said;
+    return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : withWriteReason(said);
 }
 
 bool VideoEncoder::open(QSize size, int intervalMs) {
@@ -110,6 +123,9 @@ bool VideoEncoder::open(QSize size, int intervalMs) {
     m_error.clear();
     if (QString kind = notRegularFile(m_path); !kind.isEmpty()) {
         return fail(kind);
+    }
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir()) {
+        return fail(writeFailureText(ENOENT));
     }
     // What an export that was killed left behind is no video anyone wants.
     QFile::remove(partPath());

@@ -22,10 +22,10 @@ protected:
 
     QString bin() const { return t.dir.path(QStringLiteral("bin")); }
     QString record(const char* name) const { return t.dir.path(QLatin1String(name)); }
-    // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input.
-    // Asked to try the music alone (its output /dev/null), it takes only files that begin as a
-    // WAV file does.
-    void install(int status) {
+    // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input,
+    // saying `says`. Asked to try the music alone (its output /dev/null), a working one takes
+    // only files that begin as a WAV file does.
+    void install(int status, const char* says = "Unknown encoder libx264") {
         const QString script = status == 0 ? QStringLiteral("#!/bin/sh\n"
                                                             "PATH=/usr/bin:/bin\n"
                                                             "for last; do :; done\n"
@@ -40,8 +40,9 @@ protected:
                                                             "echo video > \"$last\"\n")
                                                  .arg(record("args"), record("size"))
                                            : QStringLiteral("#!/bin/sh\n"
-                                                            "echo 'Unknown encoder libx264' >&2\n"
-                                                            "exit %1\n")
+                                                            "echo '%1' >&2\n"
+                                                            "exit %2\n")
+                                                 .arg(QLatin1String(says))
                                                  .arg(status);
         const QString path = bin() + QStringLiteral("/ffmpeg");
         t.dir.write(QStringLiteral("bin/ffmpeg"), script.toUtf8());
@@ -202,6 +203,22 @@ TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
     EXPECT_TRUE(error.contains(QStringLiteral("Unknown encoder libx264"))) << error.toStdString();
     EXPECT_EQ(TempDir::read(path), QByteArray("old video"));
     EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+// ffmpeg words a refused write with the system's English text; the program's words come first.
+// A folder that is not there is found before ffmpeg starts.
+TEST_F(FakeFfmpeg, AVideoThatCannotBeWrittenSaysWhyInTheProgramsWords) {
+    layTrack(2);
+    install(1, "av_interleaved_write_frame(): No space left on device");
+    EXPECT_EQ(exportTo(t.dir.path(QStringLiteral("show.mp4")), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral(": на диске нет места ("))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+
+    install(0);
+    const QString blocker = t.dir.write(QStringLiteral("plain"), "a file, not a folder");
+    EXPECT_EQ(exportTo(blocker + QStringLiteral("/show.mp4"), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": папки нет"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(record("args"))); // ffmpeg never started
 }
 
 TEST_F(FakeFfmpeg, CancelledVideoLeavesNoFile) {
