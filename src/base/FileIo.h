@@ -5,9 +5,21 @@
 
 #include <optional>
 
+// Empty for a regular file and for a name that names nothing yet; otherwise the reason the
+// program will neither read nor replace what is there ("не обычный файл"): opening a named pipe
+// for reading waits for a writer for ever, and replacing a device node puts a plain file in its
+// place. It only looks at the name, it never opens it.
+QString notRegularFile(const QString& path);
+
+// Why the system refused to write a file, in the program's words, from its error number
+// (`errno` as the refused call left it): a full disk, no permission, no such folder, or the
+// system's own text after a sentence of ours.
+QString writeFailureText(int error);
+
 // Writes a whole file so that it is either all there or not changed at all: the bytes go to a
-// temporary file that replaces the old one only once every byte has reached the disk. On failure
-// `reason` holds the system's explanation and the file that was there is untouched.
+// temporary file that replaces the old one only once every byte has reached the disk. Anything
+// but a regular file or a new name is refused before a byte is written. On failure `reason`
+// says why and the file that was there is untouched.
 bool saveAtomically(const QString& path, const QByteArray& bytes, QString* reason);
 
 // Reads at most `limit` bytes from the start of a file. On failure `error` says in the program's

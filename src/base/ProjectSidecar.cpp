@@ -165,6 +165,10 @@ bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QStr
     QFile existing(path);
     if (existing.exists()) {
         QString reason;
+        if (QString kind = notRegularFile(path); !kind.isEmpty()) {
+            *error = QStringLiteral("Не удалось открыть файл %1: %2").arg(path, kind);
+            return false;
+        }
         if (!existing.open(QIODevice::ReadOnly)) {
             *error =
                 QStringLiteral("Не удалось открыть файл %1: %2").arg(path, existing.errorString());

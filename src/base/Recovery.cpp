@@ -21,8 +21,14 @@ std::unique_ptr<QLockFile> makeLock(const QString& folder) {
     return lock;
 }
 
+// A link in the recovery folder leads out of it, to files the program does not own: no listing
+// of it names links, so nothing is read or cleaned through one.
+QStringList notesIn(const QDir& folder) {
+    return folder.entryList({QStringLiteral("*.note")}, QDir::Files | QDir::NoSymLinks);
+}
+
 bool hasNotes(const QDir& folder) {
-    return !folder.entryList({QStringLiteral("*.note")}, QDir::Files).isEmpty();
+    return !notesIn(folder).isEmpty();
 }
 } // namespace
 
@@ -73,7 +79,8 @@ Autosave* Recovery::watch(const QString& kind, Document& document, Autosave::Sna
 std::vector<RecoveryCopy> Recovery::leftCopies() {
     std::vector<RecoveryCopy> copies;
     const QDir root(m_root);
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString folder = root.filePath(name);
         if (folder == m_folder) {
             continue;
@@ -88,7 +95,7 @@ std::vector<RecoveryCopy> Recovery::leftCopies() {
             dir.removeRecursively();
             continue;
         }
-        for (const QString& noteName : dir.entryList({QStringLiteral("*.note")}, QDir::Files)) {
+        for (const QString& noteName : notesIn(dir)) {
             const QString notePath = dir.filePath(noteName);
             QString unread;
             const std::optional<QByteArray> bytes =
@@ -100,6 +107,8 @@ std::vector<RecoveryCopy> Recovery::leftCopies() {
                 copy->original = notePath;
                 copy->notePath = notePath;
                 copy->taken = QFileInfo(notePath).lastModified();
+                copy->damaged = true;
+            } else if (QFileInfo(copy->dataPath).isSymLink()) {
                 copy->damaged = true;
             }
             copies.push_back(*copy);

@@ -108,10 +108,15 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     if (!notice.isEmpty()) {
         err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
     }
-    const std::unique_ptr<FrameEncoder> encoder =
-        makeAnimationEncoder(request.output, &error, project.music().music(), settings.from);
+    // Music the encoder cannot read leaves the video silent, and is told.
+    QString silent;
+    const std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(
+        request.output, &error, project.music().music(), settings.from, &silent);
     if (!encoder) {
         return refuse(err, error);
+    }
+    if (!silent.isEmpty()) {
+        err << "lumivor: " << silent.replace(u'\n', u' ') << "\n";
     }
 
     ShowExport show(state, *scene, *picture, settings, *encoder);

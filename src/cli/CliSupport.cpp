@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "CommandLine.h"
+#include "FileIo.h"
 
 #include <QImageReader>
 
@@ -34,6 +35,10 @@ std::optional<QImage> scenePicture(const QString& named, const QString& scene, Q
     const QString path = named.isEmpty() ? pictureBeside(scene) : named;
     if (path.isEmpty()) {
         return QImage();
+    }
+    if (const QString kind = notRegularFile(path); !kind.isEmpty()) {
+        *error = QStringLiteral("не удалось прочитать картинку %1: %2").arg(path, kind);
+        return std::nullopt;
     }
     QImageReader reader(path);
     QImage picture = reader.read();

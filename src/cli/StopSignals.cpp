@@ -30,16 +30,18 @@ StopSignals::StopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &m_oldInt);
-    sigaction(SIGTERM, &action, &m_oldTerm);
+    for (size_t i = 0; i < Caught.size(); ++i) {
+        sigaction(Caught[i], &action, &m_old[i]);
+    }
 }
 
 StopSignals::~StopSignals() {
     if (!m_notifier) {
         return;
     }
-    sigaction(SIGINT, &m_oldInt, nullptr);
-    sigaction(SIGTERM, &m_oldTerm, nullptr);
+    for (size_t i = 0; i < Caught.size(); ++i) {
+        sigaction(Caught[i], &m_old[i], nullptr);
+    }
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

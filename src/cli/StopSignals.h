@@ -2,12 +2,14 @@
 
 #include <QObject>
 
+#include <array>
 #include <csignal>
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a Qt signal on the thread that made it, so that an interrupted
-// run still does its stop steps. The handlers are put back as they were when it goes.
+// Turns SIGINT, SIGTERM and SIGHUP (the terminal closed) into a Qt signal on the thread that
+// made it, so that a run ended any of these ways still does its stop steps. The handlers are put
+// back as they were when it goes.
 class StopSignals : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,8 @@ signals:
     void stopRequested();
 
 private:
+    static constexpr std::array<int, 3> Caught{SIGINT, SIGTERM, SIGHUP};
+
     QSocketNotifier* m_notifier = nullptr;
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
+    std::array<struct sigaction, Caught.size()> m_old{};
 };

@@ -21,6 +21,9 @@ void EffectDocument::newEffect(uint8_t type, int16_t frames) {
     m_effect = Effect(type, std::max<int16_t>(frames, 0));
     m_hasEffect = true;
     clearSteps();
+    // An empty history keeps its clean state through a clear: a restored copy's changed mark
+    // would stick to the next new effect.
+    setClean();
     emit loaded();
 }
 
@@ -34,13 +37,21 @@ bool EffectDocument::open(const QString& path, QString* error, QString* notice) 
     m_hasEffect = true;
     m_fileName = path;
     // The hidden channels of an 8-channel effect are carried as read: no device shows them.
-    if (keepOnOff({1, m_effect.ChannelCount(), 1, m_effect.FrameCount()})) {
+    const bool mended = keepOnOff({1, m_effect.ChannelCount(), 1, m_effect.FrameCount()});
+    if (mended) {
         *notice = QStringLiteral("В файле %1 эффект для устройства без градаций яркости, но в нём "
                                  "есть яркости от 1 до 14. Такие клетки устройство не зажигает, "
                                  "и в редакторе они стали равны 0.")
                       .arg(path);
     }
     clearSteps();
+    // A mended effect is no longer what the file holds, so closing it asks. A clear leaves an
+    // empty history's clean state as it was, so it is set either way.
+    if (mended) {
+        forgetClean();
+    } else {
+        setClean();
+    }
     emit loaded();
     return true;
 }

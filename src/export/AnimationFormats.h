@@ -21,7 +21,8 @@ QString ffmpegMissingText();
 
 // The encoder for a target file by its ending; nothing, with the reason in `error`, for an ending
 // no format has or for a video without ffmpeg. A video carries the project's music, when it has
-// any, from the moment that frame `firstFrame` of the track falls on.
+// any, from the moment that frame `firstFrame` of the track falls on; music ffmpeg cannot read
+// is left out, and `notice` then gets a text for the user.
 std::unique_ptr<FrameEncoder> makeAnimationEncoder(const QString& path, QString* error,
                                                    const std::optional<ProjectMusic>& music = {},
-                                                   int firstFrame = 1);
+                                                   int firstFrame = 1, QString* notice = nullptr);

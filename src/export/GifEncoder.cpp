@@ -1,8 +1,11 @@
 #include "GifEncoder.h"
 
+#include "FileIo.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -112,7 +115,7 @@ bool GifEncoder::fail(const QString& what) {
 bool GifEncoder::failGif(int code) {
     // A refused write is the disk's doing: its own reason says more than the library's.
     if (m_file.error() != QFileDevice::NoError) {
-        return fail(m_file.errorString());
+        return fail(writeFailureText(errno));
     }
     return fail(QString::fromUtf8(GifErrorString(code)));
 }
@@ -122,8 +125,12 @@ bool GifEncoder::open(QSize size, int intervalMs) {
     m_delay = std::max(1, (intervalMs + 5) / 10);
     m_frames = 0;
     m_error.clear();
+    if (QString kind = notRegularFile(m_path); !kind.isEmpty()) {
+        return fail(kind);
+    }
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly)) {
-        return fail(m_file.errorString());
+        return fail(writeFailureText(errno));
     }
     int code = 0;
     m_gif = EGifOpen(&m_file, writeToFile, &code);
@@ -310,8 +317,9 @@ bool GifEncoder::finish() {
     }
     // As with every save: flush first, so that a disk that refuses the last bytes is noticed
     // before the file replaces the one that was there.
+    errno = 0;
     if (!m_file.flush() || !m_file.commit()) {
-        return fail(m_file.errorString());
+        return fail(writeFailureText(errno));
     }
     return true;
 }

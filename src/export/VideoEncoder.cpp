@@ -1,17 +1,34 @@
 #include "VideoEncoder.h"
 
+#include "FileIo.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 // ffmpeg reads the frames as fast as it encodes them; a frame that has not gone in this long
 // means it has hung.
 constexpr int WriteTimeoutMs = 60000;
 constexpr int FinishTimeoutMs = 600000;
+
+// ffmpeg words a refused write with the system's own (English) text: the program's words for it
+// go first.
+QString withWriteReason(const QString& said) {
+    for (const int error : {ENOSPC, EFBIG, EDQUOT, EACCES, EPERM, EROFS}) {
+        if (said.contains(QString::fromLocal8Bit(std::strerror(error)))) {
+            return writeFailureText(error) + QStringLiteral(" (") + said + u')';
+        }
+    }
+    return said;
+}
 } // namespace
 
 VideoEncoder::VideoEncoder(const QString& path, const QString& program,
@@ -98,12 +115,29 @@ QString VideoEncoder::ffmpegSays() {
         m_process.waitForFinished(3000);
     }
     const QString said = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
-    return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : said;
+    return said.isEmpty() ? QStringLiteral("ffmpeg завершился с ошибкой") : withWriteReason(said);
 }
 
 bool VideoEncoder::open(QSize size, int intervalMs) {
     m_padded = paddedSize(size);
     m_error.clear();
+    if (QString kind = notRegularFile(m_path); !kind.isEmpty()) {
+        return fail(kind);
+    }
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir()) {
+        return fail(writeFailureText(ENOENT));
+    }
+    // What an export that was killed left behind is no video anyone wants.
+    QFile::remove(partPath());
+    // A program killed outright cannot end its ffmpeg: the system ends it instead. The parent is
+    // looked at once more after asking, in case it went before the request was in place.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(1);
+        }
+    });
     // Started with an argument list, never through a shell: the path is the user's text.
     m_process.start(m_program, arguments(m_padded, intervalMs));
     if (!m_process.waitForStarted()) {
@@ -149,7 +183,7 @@ bool VideoEncoder::finish() {
     // never neither.
     if (std::rename(QFile::encodeName(partPath()).constData(),
                     QFile::encodeName(m_path).constData()) != 0) {
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(writeFailureText(errno));
     }
     return true;
 }

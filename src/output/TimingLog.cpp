@@ -1,5 +1,9 @@
 #include "TimingLog.h"
 
+#include "FileIo.h"
+
+#include <cerrno>
+
 QByteArray TimingLog::header() {
     QByteArray h = "pass,frame,deadline_ms,sent_ms,lateness_ms";
     for (int k = 1; k <= 16; ++k) {
@@ -21,14 +25,16 @@ QByteArray TimingLog::row(const TimingRow& r) {
 }
 
 bool TimingLog::fail(QString* error) {
+    const int reason = errno;
     if (error) {
         *error = QStringLiteral("Журнал времени %1 не записывается: %2")
-                     .arg(m_file.fileName(), m_file.errorString());
+                     .arg(m_file.fileName(), writeFailureText(reason));
     }
     return false;
 }
 
 bool TimingLog::open(QString* error) {
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return fail(error);
     }
@@ -41,6 +47,7 @@ bool TimingLog::open(QString* error) {
 bool TimingLog::write(TimingRing& ring, QString* error) {
     m_pending.clear();
     ring.drain([this](const TimingRow& r) { m_pending += row(r); });
+    errno = 0;
     if (m_file.write(m_pending) != m_pending.size() || !m_file.flush()) {
         return fail(error);
     }

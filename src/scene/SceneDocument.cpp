@@ -1,5 +1,6 @@
 #include "SceneDocument.h"
 
+#include "FileIo.h"
 #include "SceneSteps.h"
 
 #include <QImageReader>
@@ -92,6 +93,10 @@ void SceneDocument::show(const Scene& scene, const QString& title) {
 }
 
 bool SceneDocument::showPicture(QString* error) {
+    if (const QString kind = notRegularFile(BackPicturePath); !kind.isEmpty()) {
+        *error = QStringLiteral("Не удалось загрузить картинку %1: %2.").arg(BackPicturePath, kind);
+        return false;
+    }
     QImageReader reader(BackPicturePath);
     const QImage picture = reader.read();
     if (picture.isNull()) {

@@ -2,6 +2,8 @@
 
 #include "MainModule.h"
 
+#include <algorithm>
+
 namespace {
 QStringList trackPathsOf(const MainModule& state) {
     QStringList paths;
@@ -12,9 +14,11 @@ QStringList trackPathsOf(const MainModule& state) {
 }
 } // namespace
 
-TrackStepper::TrackStepper(const MainModule& state) : TrackStepper(trackPathsOf(state)) {}
+TrackStepper::TrackStepper(const MainModule& state)
+    : TrackStepper(trackPathsOf(state), deviceType(state.ProjectType).channels) {}
 
-TrackStepper::TrackStepper(QStringList paths) : m_paths(std::move(paths)) {}
+TrackStepper::TrackStepper(QStringList paths, int channels)
+    : m_paths(std::move(paths)), m_channels(channels) {}
 
 void TrackStepper::reset() {
     m_effectIndex = 1;
@@ -61,5 +65,7 @@ TrackStepper::Step TrackStepper::next() {
         return {Status::End, {}};
     }
     ++m_framePos;
-    return {Status::Frame, m_loaded.frame(m_framePos)};
+    Step step{Status::Frame, m_loaded.frame(m_framePos)};
+    std::fill(step.values.begin() + m_channels, step.values.end(), uint8_t{0});
+    return step;
 }

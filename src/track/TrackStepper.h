@@ -24,8 +24,10 @@ public:
         std::array<uint8_t, Effect::Channels> values{}; // channel 1 first; valid for Frame
     };
 
+    // A track of a project gives only the project's channels: the others stay 0 whatever the
+    // files hold, so no output and no picture lights a lamp the project's device does not have.
     explicit TrackStepper(const MainModule& state);
-    explicit TrackStepper(QStringList paths);
+    explicit TrackStepper(QStringList paths, int channels = Effect::Channels);
 
     // Back to before the first frame of the track; the next step reads the first effect again.
     void reset();
@@ -42,6 +44,7 @@ private:
     bool LoadNextFile(int n);
 
     QStringList m_paths;
+    int m_channels;
     Effect m_loaded;
     bool m_isLoaded = false;
     int m_effectIndex = 1; // position in the track (from 1) of the effect the walk is in

@@ -239,3 +239,35 @@ TEST_F(RecoveryTest, ACopyThatCannotBeWrittenIsReportedOnceUntilOneGoesThroughAg
     copy(blocked);
     EXPECT_EQ(reports.size(), 2);
 }
+
+// A link inside the recovery folder leads somewhere the program does not own: cleaning up must
+// not empty the folder it points to, and no copy is read through one.
+TEST_F(RecoveryTest, NoLinkInTheFolderIsFollowed) {
+    const QString elsewhere = dir.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    const QString precious = dir.write("elsewhere/precious", "keep me");
+    // A left run's note and copy, moved out of the recovery folder and linked from inside it.
+    leaveCopy("moved", "moved bytes", QDateTime::currentDateTime());
+    const QString moved = dir.path("moved");
+    ASSERT_TRUE(QDir().rename(root() + QStringLiteral("/moved"), moved));
+    QDir().mkpath(root() + QStringLiteral("/linked-note"));
+    ASSERT_TRUE(QFile::link(elsewhere, root() + QStringLiteral("/linked-run")));
+    ASSERT_TRUE(QFile::link(moved + QStringLiteral("/effect-1.note"),
+                            root() + QStringLiteral("/linked-note/effect-1.note")));
+    // A real note whose copy is a link.
+    const QString data = leaveCopy("linked-data", {}, QDateTime::currentDateTime());
+    QFile::remove(data);
+    ASSERT_TRUE(QFile::link(precious, data));
+
+    Recovery recovery(root());
+    QString error;
+    ASSERT_TRUE(recovery.begin(&error));
+    const std::vector<RecoveryCopy> copies = recovery.leftCopies();
+    // Only the real note is offered, and its linked copy counts as unreadable.
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0].damaged);
+    recovery.discard(copies[0]);
+    EXPECT_EQ(read(precious), QByteArray("keep me"));
+    EXPECT_EQ(read(moved + QStringLiteral("/effect-1.eff")), QByteArray("moved bytes"));
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/effect-1.note")));
+}

@@ -1,5 +1,6 @@
 #include "SceneCommands.h"
 #include "CommandLine.h"
+#include "Fifo.h"
 #include "Scene.h"
 #include "TempDir.h"
 
@@ -158,4 +159,28 @@ TEST_F(SceneCommands, RenderRefusesAPictureItCannotRead) {
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(p.err.contains(broken)) << p.err.toStdString();
     EXPECT_FALSE(QFile::exists(png));
+}
+
+// A named pipe where a file should be: read, it would wait for a writer for ever; replaced, the
+// pipe (or a device node, as root) would become a plain file.
+TEST_F(SceneCommands, RenderTakesAndWritesOnlyRegularFiles) {
+    const Fifo pipe(dir.path(QStringLiteral("pipe.png")));
+    const QString png = dir.path(QStringLiteral("x.png"));
+    const struct {
+        const char* what;
+        QStringList args;
+    } cases[] = {
+        {"scene", {pipe.path(), QStringLiteral("-o"), png}},
+        {"picture", {file, QStringLiteral("-o"), png, QStringLiteral("--picture"), pipe.path()}},
+        {"output", {file, QStringLiteral("-o"), pipe.path()}},
+    };
+    for (const auto& c : cases) {
+        Printed p;
+        EXPECT_TRUE(pipe.returnsWithin([&] { p = render(c.args); })) << c.what;
+        EXPECT_EQ(p.status, 1) << c.what;
+        EXPECT_TRUE(p.err.contains(pipe.path() + QStringLiteral(": не обычный файл")))
+            << c.what << ": " << p.err.toStdString();
+        EXPECT_FALSE(QFile::exists(png)) << c.what;
+        EXPECT_TRUE(pipe.stillThere()) << c.what;
+    }
 }

@@ -176,16 +176,20 @@ TEST(EffectDocument, OpeningAnOnOffFileWithGreysMendsTheShownChannelsAndSaysSo) 
     EXPECT_EQ(doc.effect().value(6, 1), 15);                 // (6 * 5 + 1) % 16 stays lit
     EXPECT_EQ(doc.effect().value(2, 1), 0);                  // 11 went dark
     EXPECT_EQ(doc.effect().value(12, 1), (12 * 5 + 1) % 16); // hidden, kept as read
+    // What the editor holds is no longer what the file holds: closing it must ask.
+    EXPECT_TRUE(doc.isModified());
 
     // A clean on/off file and a graded one open without a word and as they are.
     QByteArray clean = QByteArray::fromHex("010100") + QByteArray(16, 0);
     clean[3 + 2] = 15;
     ASSERT_TRUE(doc.open(dir.write(QStringLiteral("clean.eff"), clean), &error, &notice));
     EXPECT_TRUE(notice.isEmpty());
+    EXPECT_FALSE(doc.isModified());
     QByteArray graded = bytes;
     graded[0] = 2;
     ASSERT_TRUE(doc.open(dir.write(QStringLiteral("graded.eff"), graded), &error, &notice));
     EXPECT_TRUE(notice.isEmpty());
+    EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(encodeEffect(doc.effect()), graded);
 }
 
@@ -222,3 +226,24 @@ TEST(EffectDocument, AddingFramesStopsAt32000AndTheCountsFollowTheData) {
 }
 
 } // namespace
+
+TEST(EffectDocument, AfterARestoredCopyTheNextNewOrOpenedEffectStartsClean) {
+    TempDir dir;
+    const QString clean = dir.write(QStringLiteral("clean.eff"), encodeEffect(Effect(3, 2)));
+    const std::function<void(EffectDocument&)> next[] = {
+        [](EffectDocument& doc) { doc.newEffect(3, 4); },
+        [&clean](EffectDocument& doc) {
+            QString error;
+            QString notice;
+            ASSERT_TRUE(doc.open(clean, &error, &notice));
+        },
+    };
+    for (const auto& make : next) {
+        EffectDocument doc;
+        QString error;
+        ASSERT_TRUE(doc.restore(encodeEffect(Effect(3, 1)), clean, &error));
+        ASSERT_TRUE(doc.isModified());
+        make(doc);
+        EXPECT_FALSE(doc.isModified());
+    }
+}

@@ -1,3 +1,5 @@
+#include "DiskLimit.h"
+#include "Fifo.h"
 #include "GifEncoder.h"
 #include "GifReading.h"
 #include "ShowExport.h"
@@ -81,6 +83,7 @@ protected:
         const auto b = [](int c, int f) {
             return static_cast<uint8_t>((c * 7 + (f == 2 ? 1 : f) * 4) % 16);
         };
+        t.state.ProjectType = 3; // 16 channels, as the effects have
         t.addToTrack(t.effect(QStringLiteral("a.eff"), 3, a, 3), 3);
         t.addToTrack(t.effect(QStringLiteral("empty.eff"), 0, {}, 3), 0);
         t.addToTrack(t.effect(QStringLiteral("b.eff"), 4, b, 3), 4);
@@ -173,6 +176,7 @@ TEST_F(GifExport, LampColoursStayExactOnAPictureOfManyColours) {
         scene.addPoint(c, QPoint(30 + 25 * c, 200 + 5 * c));
     }
     const auto fill = [](int c, int f) { return static_cast<uint8_t>((c * 3 + f) % 16); };
+    t.state.ProjectType = 3;
     t.addToTrack(t.effect(QStringLiteral("walk.eff"), 24, fill, 3), 24);
     const QString path = t.dir.path(QStringLiteral("photo.gif"));
     const QImage picture = photoPicture();
@@ -264,6 +268,23 @@ TEST_F(GifExport, AFileThatCannotBeWrittenIsReported) {
     const QString path = blocker + QStringLiteral("/show.gif");
     EXPECT_EQ(exportTo(path, {}, QImage()), ShowExport::State::Failed);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": папки нет"))) << error.toStdString();
+
+    // A full disk (CI runs as root: a lowered file size limit stands for it) is said as such,
+    // and the old file stays.
+    const QString old = t.dir.write(QStringLiteral("old.gif"), "the old show");
+    {
+        DiskLimit full(2000);
+        EXPECT_EQ(exportTo(old, {}, bandedPicture()), ShowExport::State::Failed);
+    }
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": на диске нет места"))) << error.toStdString();
+    EXPECT_EQ(TempDir::read(old), QByteArray("the old show"));
+
+    // A named pipe as the target is refused before a byte goes anywhere.
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.gif")));
+    EXPECT_EQ(exportTo(pipe.path(), {}, QImage()), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": не обычный файл"))) << error.toStdString();
+    EXPECT_TRUE(pipe.stillThere());
 }
 
 TEST(ExportSettingsCheck, RefusesWhatTheTrackCannotGive) {

@@ -1,4 +1,5 @@
 #include "AnimationFormats.h"
+#include "Fifo.h"
 #include "ShowExport.h"
 #include "TrackFixture.h"
 #include "VideoEncoder.h"
@@ -21,18 +22,27 @@ protected:
 
     QString bin() const { return t.dir.path(QStringLiteral("bin")); }
     QString record(const char* name) const { return t.dir.path(QLatin1String(name)); }
-    // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input.
-    void install(int status) {
+    // A failing one gives up as ffmpeg does on a bad option: at once, reading none of its input,
+    // saying `says`. Asked to try the music alone (its output /dev/null), a working one takes
+    // only files that begin as a WAV file does.
+    void install(int status, const char* says = "Unknown encoder libx264") {
         const QString script = status == 0 ? QStringLiteral("#!/bin/sh\n"
                                                             "PATH=/usr/bin:/bin\n"
+                                                            "for last; do :; done\n"
+                                                            "if [ \"$last\" = /dev/null ]; then\n"
+                                                            "  head -c 4 \"$5\" | grep -q RIFF "
+                                                            "&& exit 0\n"
+                                                            "  echo 'Invalid data found' >&2\n"
+                                                            "  exit 1\n"
+                                                            "fi\n"
                                                             "printf '%s\\n' \"$@\" > '%1'\n"
                                                             "wc -c > '%2'\n"
-                                                            "for last; do :; done\n"
                                                             "echo video > \"$last\"\n")
                                                  .arg(record("args"), record("size"))
                                            : QStringLiteral("#!/bin/sh\n"
-                                                            "echo 'Unknown encoder libx264' >&2\n"
-                                                            "exit %1\n")
+                                                            "echo '%1' >&2\n"
+                                                            "exit %2\n")
+                                                 .arg(QLatin1String(says))
                                                  .arg(status);
         const QString path = bin() + QStringLiteral("/ffmpeg");
         t.dir.write(QStringLiteral("bin/ffmpeg"), script.toUtf8());
@@ -48,8 +58,9 @@ protected:
     ShowExport::State exportTo(const QString& path, const ExportSettings& settings,
                                const std::optional<ProjectMusic>& music = {}) {
         QString why;
+        notice.clear();
         const std::unique_ptr<FrameEncoder> encoder =
-            makeAnimationEncoder(path, &why, music, settings.from);
+            makeAnimationEncoder(path, &why, music, settings.from, &notice);
         if (!encoder) {
             error = why;
             return ShowExport::State::Failed;
@@ -66,6 +77,7 @@ protected:
     TrackFixture t;
     Scene scene;
     QString error;
+    QString notice;
 
 private:
     QByteArray m_savedPath;
@@ -148,11 +160,39 @@ TEST_F(FakeFfmpeg, MusicIsLaidUnderTheVideoAtTheShowsPace) {
                       QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest")}));
         EXPECT_FALSE(args.contains(QStringLiteral("-an")));
     }
+    EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
     // Music whose file has gone leaves the video silent rather than failing it.
     ASSERT_EQ(exportTo(t.dir.path(QStringLiteral("show.mp4")), {},
                        ProjectMusic{t.dir.path(QStringLiteral("gone.wav")), 0}),
               ShowExport::State::Done);
     EXPECT_TRUE(TempDir::read(record("args")).contains("\n-an\n"));
+}
+
+// Music that is there but cannot be read leaves the video silent too, and says so.
+TEST_F(FakeFfmpeg, MusicThatCannotBeReadLeavesTheVideoSilentWithAWord) {
+    install(0);
+    layTrack(3);
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.wav")));
+    const struct {
+        QString music;
+        const char* why;
+    } cases[] = {
+        {t.dir.write(QStringLiteral("damaged.wav"), "not a sound"), "Invalid data found"},
+        {pipe.path(), "не обычный файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShowExport::State state = ShowExport::State::Failed;
+        EXPECT_TRUE(pipe.returnsWithin([&] {
+            state = exportTo(t.dir.path(QStringLiteral("show.mp4")), {}, ProjectMusic{c.music, 0});
+        }));
+        ASSERT_EQ(state, ShowExport::State::Done) << error.toStdString();
+        EXPECT_TRUE(TempDir::read(record("args")).contains("\n-an\n"));
+        EXPECT_TRUE(notice.contains(c.music)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.why))) << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(QStringLiteral("Видео записывается без музыки.")))
+            << notice.toStdString();
+    }
 }
 
 TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
@@ -163,6 +203,22 @@ TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
     EXPECT_TRUE(error.contains(QStringLiteral("Unknown encoder libx264"))) << error.toStdString();
     EXPECT_EQ(TempDir::read(path), QByteArray("old video"));
     EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+// ffmpeg words a refused write with the system's English text; the program's words come first.
+// A folder that is not there is found before ffmpeg starts.
+TEST_F(FakeFfmpeg, AVideoThatCannotBeWrittenSaysWhyInTheProgramsWords) {
+    layTrack(2);
+    install(1, "av_interleaved_write_frame(): No space left on device");
+    EXPECT_EQ(exportTo(t.dir.path(QStringLiteral("show.mp4")), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral(": на диске нет места ("))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+
+    install(0);
+    const QString blocker = t.dir.write(QStringLiteral("plain"), "a file, not a folder");
+    EXPECT_EQ(exportTo(blocker + QStringLiteral("/show.mp4"), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": папки нет"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(record("args"))); // ffmpeg never started
 }
 
 TEST_F(FakeFfmpeg, CancelledVideoLeavesNoFile) {
@@ -187,4 +243,14 @@ TEST_F(FakeFfmpeg, WithoutFfmpegVideoIsRefusedNamingWhatToInstall) {
     EXPECT_FALSE(QFile::exists(path));
     // GIF needs nothing installed.
     EXPECT_EQ(exportTo(t.dir.path(QStringLiteral("show.gif")), {}), ShowExport::State::Done);
+}
+
+TEST_F(FakeFfmpeg, AVideoReplacesOnlyARegularFile) {
+    install(0);
+    layTrack(2);
+    const Fifo pipe(t.dir.path(QStringLiteral("pipe.mp4")));
+    EXPECT_EQ(exportTo(pipe.path(), {}), ShowExport::State::Failed);
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": не обычный файл"))) << error.toStdString();
+    EXPECT_TRUE(pipe.stillThere());
+    EXPECT_FALSE(QFile::exists(record("args"))); // ffmpeg never started
 }

@@ -92,3 +92,24 @@ TEST_F(NetworkRun, FramesASecondApartAreRefreshedInBetween) {
     }
 }
 } // namespace
+
+// The effects of an 8-channel project may hold bytes in channels 9..16 that no lamp of its
+// device shows: they go out dark.
+TEST_F(NetworkRun, AnEightChannelProjectSendsOnlyItsOwnChannels) {
+    TrackFixture eight;
+    eight.state.ProjectType = 2;
+    eight.addToTrack(eight.effect(
+                         QStringLiteral("full.eff"), 1, [](int, int) { return 15; }, 2),
+                     1);
+    TransmissionEngine engine(eight.state, sacn(), {1, false});
+    ASSERT_TRUE(engine.open()) << engine.errorText().toStdString();
+    ASSERT_EQ(engine.tick().kind, TransmissionEngine::Tick::Kind::Frame);
+    engine.close();
+    FrameValues lit{};
+    std::fill(lit.begin(), lit.begin() + 8, uint8_t{15});
+    const std::vector<QByteArray> arrived = receiver.drain();
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_EQ(arrived[0].toHex(' '), e131DataPacket({Cid, QStringLiteral("Lumivor"), 100}, 9, 0,
+                                                    false, dmxSlots(lit, 1, DmxLevels::Sixteen))
+                                         .toHex(' '));
+}

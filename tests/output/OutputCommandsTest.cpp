@@ -1,5 +1,6 @@
 #include "ArtNetPacket.h"
 #include "E131Packet.h"
+#include "Fifo.h"
 #include "FirmwareImage.h"
 #include "NetworkSettings.h"
 #include "ProjectFile.h"
@@ -148,6 +149,19 @@ TEST_F(Commands, FirmwareRefusalsAndUsageErrors) {
     EXPECT_FALSE(QFile::exists(out()));
 }
 
+// As root an atomic save would put a plain file in place of a device node; a named pipe stands
+// for one here.
+TEST_F(Commands, FirmwareWritesOnlyARegularFile) {
+    const QString prj = project(1);
+    const Fifo pipe(t.dir.path(QStringLiteral("device")));
+    const RunResult r =
+        lumivor({QStringLiteral("firmware"), prj, QStringLiteral("-o"), pipe.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("не обычный файл")))
+        << r.err.constData();
+    EXPECT_TRUE(pipe.stillThere());
+}
+
 TEST_F(Commands, PlaySendsTheTrackAndEndsWithASummary) {
     const QString prj = project(1);
     const RunResult r =
@@ -193,20 +207,25 @@ TEST_F(Commands, PlayRefusesWhatTheDialogRefuses) {
     EXPECT_TRUE(trace().isEmpty());
 }
 
-TEST_F(Commands, SigtermStopsAnEndlessPlayWithTheReset) {
+// Killed, interrupted, or its terminal closed: every way a user ends a run darkens the lamps.
+TEST_F(Commands, EveryStopSignalStopsAnEndlessPlayWithTheReset) {
     const QString prj = project(0);
-    QProcess p;
-    p.setProcessEnvironment(traced());
-    p.start(program(),
-            {QStringLiteral("play"), prj, QStringLiteral("--loop"), QStringLiteral("--interval"),
-             QStringLiteral("50"), QStringLiteral("--lpt-base"), QStringLiteral("278")});
-    ASSERT_TRUE(p.waitForReadyRead(10000));
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(trace().endsWith("0278 00\n027a 02\n0278 00\n027a 01\n027a 03\n"))
-        << trace().constData();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+        QProcess p;
+        p.setProcessEnvironment(traced());
+        p.start(program(), {QStringLiteral("play"), prj, QStringLiteral("--loop"),
+                            QStringLiteral("--interval"), QStringLiteral("50"),
+                            QStringLiteral("--lpt-base"), QStringLiteral("278")});
+        ASSERT_TRUE(p.waitForReadyRead(10000));
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(trace().endsWith("0278 00\n027a 02\n0278 00\n027a 01\n027a 03\n"))
+            << trace().constData();
+    }
 }
 
 TEST_F(Commands, PlayOnTheControllerWritesTheSerialFrames) {

@@ -1,3 +1,4 @@
+#include "DiskLimit.h"
 #include "OutputThread.h"
 #include "RecordingSink.h"
 #include "TempDir.h"
@@ -85,6 +86,24 @@ TEST(TimingLog, RowsKeepADecimalPointAndTheHeaderComesOnce) {
     QString error;
     EXPECT_FALSE(refused.open(&error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Журнал времени"))) << error.toStdString();
+}
+
+// CI runs as root: a missing folder is a path below a regular file, a full disk a lowered file
+// size limit.
+TEST(TimingLog, ALogThatCannotBeWrittenSaysWhyInTheProgramsWords) {
+    TempDir dir;
+    TimingLog noFolder(dir.write(QStringLiteral("file"), "x") + QStringLiteral("/timing.csv"));
+    QString error;
+    EXPECT_FALSE(noFolder.open(&error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": папки нет"))) << error.toStdString();
+
+    TimingLog full(dir.path(QStringLiteral("timing.csv")));
+    ASSERT_TRUE(full.open(&error)) << error.toStdString();
+    TimingRing ring(8);
+    ring.push({1, 1, 100, 100, {}});
+    DiskLimit limit(static_cast<rlim_t>(TimingLog::header().size()) + 4);
+    EXPECT_FALSE(full.write(ring, &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": на диске нет места"))) << error.toStdString();
 }
 
 TEST(TimingLog, RowsMatchWhatTheSinkReceived) {

@@ -77,6 +77,7 @@ TEST_F(Transmission, TwoPassesOfThreeAndTwoFramesThenTheEleventhTickStops) {
 }
 
 TEST_F(Transmission, SixteenChannelFramesAtTheOtherBase) {
+    t.state.ProjectType = 1; // the 16-channel LPT project the device plays
     TransmissionEngine engine(t.state, deviceSink("lpt16", port, 0x278), {1, false});
     ASSERT_TRUE(engine.open());
     for (int i = 0; i < 4; ++i) {

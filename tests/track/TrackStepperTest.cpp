@@ -66,3 +66,26 @@ TEST(TrackStepper, UnreadableEffectStopsTheWalkNamingTheFile) {
     EXPECT_FALSE(onlyDamaged.prepare());
     EXPECT_TRUE(onlyDamaged.errorText().contains(damaged));
 }
+
+TEST(TrackStepper, GivesOnlyTheProjectsChannelsWhateverTheFileHolds) {
+    // Every output and every picture takes its frames from here, so channels a device of the
+    // project does not have must already be dark: an 8-channel file may hold bytes in 9..16.
+    const struct {
+        uint8_t projectType;
+        int lit;
+    } cases[] = {{0, 8}, {1, 16}, {2, 8}, {3, 16}};
+    for (const auto& c : cases) {
+        TrackFixture t;
+        t.state.ProjectType = c.projectType;
+        t.addToTrack(t.effect(QStringLiteral("full.eff"), 2, [](int, int) { return 15; }), 2);
+        TrackStepper stepper(t.state);
+        for (int frame = 1; frame <= 2; ++frame) {
+            const TrackStepper::Step step = stepper.next();
+            ASSERT_EQ(step.status, TrackStepper::Status::Frame);
+            for (int ch = 1; ch <= Effect::Channels; ++ch) {
+                EXPECT_EQ(step.values[ch - 1], ch <= c.lit ? 15 : 0)
+                    << "type " << int(c.projectType) << ", channel " << ch;
+            }
+        }
+    }
+}

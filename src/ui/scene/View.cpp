@@ -272,10 +272,15 @@ void View::startExport(const QString& path, const ExportSettings& chosen) {
     QString error;
     const std::optional<ProjectMusic> music =
         m_music ? m_music->music() : std::optional<ProjectMusic>();
-    std::unique_ptr<FrameEncoder> encoder = makeAnimationEncoder(path, &error, music, chosen.from);
+    QString notice;
+    std::unique_ptr<FrameEncoder> encoder =
+        makeAnimationEncoder(path, &error, music, chosen.from, &notice);
     if (!encoder) {
         m_prompts.error(error);
         return;
+    }
+    if (!notice.isEmpty()) {
+        m_prompts.message(notice, QStringLiteral("Экспорт анимации"), Prompts::Icon::Warning);
     }
     // The file shows the scene as this window does: its picture and its grid colour.
     ExportSettings settings = chosen;

@@ -3,14 +3,33 @@
 #include "DialogMemory.h"
 #include "QtPrompts.h"
 
+#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTreeView>
 
 namespace {
+// Qt's usual icons and type names come from a file's contents when its name says nothing, and
+// reading some files in /proc (the kernel log, for one) waits for ever, which froze the whole
+// program as soon as a dialog showed such a folder. Here a file's icon and type come from its
+// name alone.
+class NameOnlyIcons : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile()) {
+            return QAbstractFileIconProvider::type(info);
+        }
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+};
+
 QLocale russian() {
     return QLocale(QLocale::Russian, QLocale::Russia);
 }
@@ -51,7 +70,10 @@ void widenColumns(QFileDialog& dialog) {
 } // namespace
 
 void prepareFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::AcceptMode mode) {
+    // Every dialog's model asks the one provider, which holds nothing and so outlives them all.
+    static NameOnlyIcons icons;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>

@@ -491,7 +491,12 @@ TEST_F(EditorTest, AnOnOffFileWithGreysIsMendedAndTheUserIsTold) {
     EXPECT_EQ(effect().value(1, 12), 15); // (3 + 12) % 16
     EXPECT_EQ(effect().value(1, 2), 0);
     EXPECT_EQ(colorAt(1, 2), QColor(15, 15, 15));
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + dir.path("e.eff"));
+    // The editor no longer shows what the file holds: the mark says so and closing asks.
+    EXPECT_EQ(editor->windowTitle(),
+              QStringLiteral("Редактор Эффектов ") + dir.path("e.eff") + u'*');
+    editor->close();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("Сохранить изменения эффекта?"));
 }
 
 TEST_F(EditorTest, FrameNumbersShowWholeAndEveryCellNamesItsChannelAndFrame) {

@@ -1,5 +1,6 @@
 #include "View.h"
 #include "FakePrompts.h"
+#include "Fifo.h"
 #include "MainModule.h"
 #include "TempDir.h"
 
@@ -322,6 +323,17 @@ TEST_F(SceneWindow, UnreadablePictureIsReportedAndTheOldOneStays) {
         << prompts.messages()[0].text.toStdString();
     EXPECT_EQ(pixel(0, 0), qRgb(0, 200, 0));
     EXPECT_EQ(view->document().BackPicturePath, good);
+}
+
+TEST_F(SceneWindow, APictureThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+    const Fifo pipe(dir.path("pipe.bmp"));
+    prompts.files = {pipe.path()};
+    EXPECT_TRUE(pipe.returnsWithin([this] { trigger("mnuLoadBack"); }));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(
+        prompts.messages()[0].text,
+        QStringLiteral("Не удалось загрузить картинку %1: не обычный файл.").arg(pipe.path()));
+    EXPECT_TRUE(view->document().BackPicturePath.isEmpty());
 }
 
 TEST_F(SceneWindow, SaveNewOpenRestoresTheSceneAndKeepsGridAndPicture) {

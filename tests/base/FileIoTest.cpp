@@ -1,0 +1,108 @@
+#include "FileIo.h"
+#include "DiskLimit.h"
+#include "Fifo.h"
+#include "ProjectFile.h"
+#include "ProjectSidecar.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+// A named pipe in the place of a file must be turned down before it is opened: opening it for
+// reading waits for a writer that never comes, and the program hangs.
+TEST(FileKind, ReadersRefuseANamedPipeWithoutWaitingOnIt) {
+    TempDir dir;
+    const Fifo project(dir.path(QStringLiteral("show.prj")));
+    const Fifo sidecar(dir.path(QStringLiteral("other.lumivor")));
+    dir.write(QStringLiteral("other.prj"), QByteArray());
+    const struct {
+        const char* what;
+        const Fifo& fifo;
+        std::function<QString()> read; // the message the reader gave
+    } readers[] = {
+        {"file start", project,
+         [&] {
+             QString error;
+             EXPECT_FALSE(readFileStart(project.path(), 16, QStringLiteral("эффекта"), &error));
+             return error;
+         }},
+        {"project", project,
+         [&] {
+             QString error;
+             EXPECT_FALSE(readProjectFile(project.path(), &error));
+             return error;
+         }},
+        {"sidecar", sidecar,
+         [&] { return readSidecar(dir.path(QStringLiteral("other.prj"))).problem; }},
+    };
+    for (const auto& r : readers) {
+        QString said;
+        EXPECT_TRUE(r.fifo.returnsWithin([&] { said = r.read(); })) << r.what;
+        EXPECT_TRUE(said.contains(r.fifo.path() + QStringLiteral(": не обычный файл")))
+            << r.what << ": " << said.toStdString();
+    }
+    // The message is the one every unreadable file gets, only the reason differs.
+    QString error;
+    EXPECT_TRUE(project.returnsWithin(
+        [&] { readFileStart(project.path(), 16, QStringLiteral("эффекта"), &error); }));
+    EXPECT_EQ(
+        error,
+        QStringLiteral("Не удалось открыть файл эффекта %1: не обычный файл").arg(project.path()));
+}
+
+TEST(FileKind, AnAtomicSaveReplacesNothingButARegularFile) {
+    TempDir dir;
+    const Fifo pipe(dir.path(QStringLiteral("pipe")));
+    QString reason;
+    EXPECT_FALSE(saveAtomically(pipe.path(), "bytes", &reason));
+    EXPECT_EQ(reason, QStringLiteral("не обычный файл"));
+    EXPECT_TRUE(pipe.stillThere());
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::System).size(), 1);
+
+    // A regular file and a new name are written as ever.
+    const QString old = dir.write(QStringLiteral("old"), "old");
+    EXPECT_TRUE(saveAtomically(old, "new", &reason)) << reason.toStdString();
+    EXPECT_EQ(TempDir::read(old), QByteArray("new"));
+    EXPECT_TRUE(saveAtomically(dir.path(QStringLiteral("fresh")), "x", &reason));
+}
+
+// CI runs as root, where permission bits stop nothing: a full disk is a lowered file size
+// limit, a missing folder a path below a regular file.
+TEST(WriteFailure, ASaveThatFailsSaysWhyInTheProgramsWords) {
+    TempDir dir;
+    const QString blocker = dir.write(QStringLiteral("plain"), "a file, not a folder");
+    const QString kept = dir.write(QStringLiteral("kept"), "old bytes");
+    QString reason;
+    {
+        DiskLimit full(1000);
+        EXPECT_FALSE(saveAtomically(kept, QByteArray(5000, 'x'), &reason));
+    }
+    EXPECT_EQ(reason, QStringLiteral("на диске нет места"));
+    EXPECT_EQ(TempDir::read(kept), QByteArray("old bytes"));
+    EXPECT_FALSE(saveAtomically(blocker + QStringLiteral("/show.prj"), "x", &reason));
+    EXPECT_EQ(reason, QStringLiteral("папки нет"));
+    EXPECT_FALSE(saveAtomically(dir.path(QStringLiteral("gone/show.prj")), "x", &reason));
+    EXPECT_EQ(reason, QStringLiteral("папки нет"));
+}
+
+TEST(WriteFailure, ErrorNumbersOfOneCauseShareOneText) {
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "на диске нет места"}, {EFBIG, "на диске нет места"},
+        {EDQUOT, "на диске нет места"}, {EACCES, "нет прав на запись"},
+        {EPERM, "нет прав на запись"},  {EROFS, "нет прав на запись"},
+        {ENOENT, "папки нет"},          {ENOTDIR, "папки нет"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeFailureText(c.error), QString::fromUtf8(c.text)) << c.error;
+    }
+    // Anything else is a sentence of ours with the system's own text after it.
+    const QString other = writeFailureText(EIO);
+    EXPECT_TRUE(other.startsWith(QStringLiteral("система не дала записать файл (")))
+        << other.toStdString();
+    EXPECT_TRUE(other.contains(QString::fromLocal8Bit(std::strerror(EIO))));
+}
