@@ -1,6 +1,7 @@
 #include "EffectCommands.h"
 
 #include "EffectDocument.h"
+#include "Transforms.h"
 
 #include <algorithm>
 
@@ -111,4 +112,26 @@ void FramesRemoved::undo() {
         std::copy(kept.begin(), kept.end(), e.run(c, from, from + gap - 1).begin());
     }
     announceFrames(after, m_before, m_first);
+}
+
+FramesResampled::FramesResampled(EffectDocument& doc, int after)
+    : EffectEdit(doc, QStringLiteral("Изменить длину")), m_after(after) {
+    const Effect& e = effect();
+    m_before = e.FrameCount();
+    m_old = e.values();
+}
+
+void FramesResampled::redo() {
+    resampleFrames(effect(), m_after);
+    announceFrames(m_before, m_after, 1);
+}
+
+void FramesResampled::undo() {
+    Effect& e = effect();
+    e.resize(static_cast<int16_t>(m_before));
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const auto from = m_old.begin() + static_cast<ptrdiff_t>(c - 1) * m_before;
+        std::copy_n(from, m_before, e.run(c, 1, m_before).begin());
+    }
+    announceFrames(m_after, m_before, 1);
 }

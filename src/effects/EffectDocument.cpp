@@ -1,6 +1,8 @@
 #include "EffectDocument.h"
 
 #include "EffectCommands.h"
+#include "Patterns.h"
+#include "Transforms.h"
 
 #include <algorithm>
 
@@ -183,6 +185,38 @@ bool EffectDocument::deleteToEnd(int current) {
     // Keeping frames 1..current is taking out the frames after it.
     m_undo.push(new FramesRemoved(*this, QStringLiteral("Удалить до конца"), current + 1,
                                   m_effect.FrameCount()));
+    return true;
+}
+
+bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& params) {
+    if (!editable() || block.empty() ||
+        !patternProblem(params, block.lastChannel - block.firstChannel + 1).isEmpty()) {
+        return false;
+    }
+    m_undo.push(
+        new CellsEdit(*this, patternName(params.kind), block,
+                      [params](Effect& e, const FrameBlock& b) { writePattern(e, b, params); }));
+    return true;
+}
+
+bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount) {
+    if (!editable() || block.empty() ||
+        !transformProblem(t, amount, m_effect.IsController()).isEmpty()) {
+        return false;
+    }
+    m_undo.push(
+        new CellsEdit(*this, transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
+            applyTransform(e, b, t, amount);
+        }));
+    return true;
+}
+
+bool EffectDocument::changeLength(int frames) {
+    if (!editable() || frames < 1 || frames > Effect::MaxFrames ||
+        frames == m_effect.FrameCount()) {
+        return false;
+    }
+    m_undo.push(new FramesResampled(*this, frames));
     return true;
 }
 

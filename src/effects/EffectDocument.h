@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+struct PatternParams;
+enum class Transform;
+
 // The effect open in the editor: the only place that changes it. It owns the effect, the lock
 // and the file name, and announces every change, so that the editor's window only shows and
 // forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
@@ -69,6 +72,13 @@ public:
     bool deleteFrames(int first, int last);
     // Keeps frames 1..current.
     bool deleteToEnd(int current);
+    // Writes a pattern over the block as one step named by its kind; refused under the lock and
+    // when the parameters do not fit the block.
+    bool applyPattern(const FrameBlock& block, const PatternParams& params);
+    // One step named by the transform; refused under the lock and when `amount` is out of range.
+    bool transform(const FrameBlock& block, Transform t, int amount = 0);
+    // Stretches or squeezes the whole effect to `frames` frames (1..32000), every stored channel.
+    bool changeLength(int frames);
 
 signals:
     // Values of a block changed; the frame count did not.
