@@ -15,20 +15,8 @@ constexpr long long floorMod(long long a, long long m) {
     return r < 0 ? r + m : r;
 }
 
-struct Range {
-    int low;
-    int high;
-};
-constexpr Range LevelRange{1, 15};
-constexpr Range WidthRange{1, 16};
-constexpr Range StepRange{1, 1000};
-constexpr int MaxSpacing = 64;
-constexpr Range LengthRange{1, 64};
-constexpr Range PeriodRange{2, 1000};
-constexpr Range DensityRange{1, 100};
-constexpr Range FlashRange{1, 100};
-constexpr Range OnRange{1, 100};
-constexpr Range OffRange{0, 100};
+using Range = PatternRange;
+using namespace PatternLimits;
 
 struct Problem {
     QString text;
@@ -128,16 +116,16 @@ bool patternHasDirection(PatternKind kind) {
 namespace {
 
 Problem problemOf(const PatternParams& p, int lamps) {
-    if (!inside(p.level, LevelRange)) {
-        return outside("--level", QStringLiteral("Яркость"), LevelRange.low, LevelRange.high);
+    if (!inside(p.level, Level)) {
+        return outside("--level", QStringLiteral("Яркость"), Level.low, Level.high);
     }
     switch (p.kind) {
     case PatternKind::Chase:
-        if (!inside(p.width, WidthRange)) {
-            return outside("--width", QStringLiteral("Ширина"), WidthRange.low, WidthRange.high);
+        if (!inside(p.width, Width)) {
+            return outside("--width", QStringLiteral("Ширина"), Width.low, Width.high);
         }
-        if (!inside(p.step, StepRange)) {
-            return outside("--step", QStringLiteral("Шаг"), StepRange.low, StepRange.high);
+        if (!inside(p.step, Step)) {
+            return outside("--step", QStringLiteral("Шаг"), Step.low, Step.high);
         }
         if (p.bounce && p.width > lamps) {
             return outside("--width", QStringLiteral("Ширина огня туда и обратно"), 1, lamps);
@@ -147,34 +135,32 @@ Problem problemOf(const PatternParams& p, int lamps) {
         }
         break;
     case PatternKind::Wave:
-        if (p.length != 0 && !inside(p.length, LengthRange)) {
-            return outside("--length", QStringLiteral("Длина волны"), LengthRange.low,
-                           LengthRange.high);
+        if (p.length != 0 && !inside(p.length, Length)) {
+            return outside("--length", QStringLiteral("Длина волны"), Length.low, Length.high);
         }
-        if (!inside(p.period, PeriodRange)) {
-            return outside("--period", QStringLiteral("Период"), PeriodRange.low, PeriodRange.high);
+        if (!inside(p.period, Period)) {
+            return outside("--period", QStringLiteral("Период"), Period.low, Period.high);
         }
         break;
     case PatternKind::Twinkle:
-        if (!inside(p.density, DensityRange)) {
-            return outside("--density", QStringLiteral("Плотность"), DensityRange.low,
-                           DensityRange.high);
+        if (!inside(p.density, Density)) {
+            return outside("--density", QStringLiteral("Плотность"), Density.low, Density.high);
         }
-        if (!inside(p.flash, FlashRange)) {
-            return outside("--flash", QStringLiteral("Вспышка"), FlashRange.low, FlashRange.high);
+        if (!inside(p.flash, Flash)) {
+            return outside("--flash", QStringLiteral("Вспышка"), Flash.low, Flash.high);
         }
         break;
     case PatternKind::Strobe:
-        if (!inside(p.on, OnRange)) {
-            return outside("--on", QStringLiteral("Горит"), OnRange.low, OnRange.high);
+        if (!inside(p.on, On)) {
+            return outside("--on", QStringLiteral("Горит"), On.low, On.high);
         }
-        if (!inside(p.off, OffRange)) {
-            return outside("--off", QStringLiteral("Не горит"), OffRange.low, OffRange.high);
+        if (!inside(p.off, Off)) {
+            return outside("--off", QStringLiteral("Не горит"), Off.low, Off.high);
         }
         break;
     case PatternKind::Fill:
-        if (!inside(p.fillStep, StepRange)) {
-            return outside("--step", QStringLiteral("Шаг"), StepRange.low, StepRange.high);
+        if (!inside(p.fillStep, Step)) {
+            return outside("--step", QStringLiteral("Шаг"), Step.low, Step.high);
         }
         break;
     }

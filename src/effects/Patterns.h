@@ -51,6 +51,24 @@ struct PatternParams {
     bool operator==(const PatternParams&) const = default;
 };
 
+// The ranges of the parameters, inclusive.
+struct PatternRange {
+    int low;
+    int high;
+};
+namespace PatternLimits {
+inline constexpr PatternRange Level{1, 15};
+inline constexpr PatternRange Width{1, 16};
+inline constexpr PatternRange Step{1, 1000};
+inline constexpr int MaxSpacing = 64; // and at least the width
+inline constexpr PatternRange Length{1, 64};
+inline constexpr PatternRange Period{2, 1000};
+inline constexpr PatternRange Density{1, 100};
+inline constexpr PatternRange Flash{1, 100};
+inline constexpr PatternRange On{1, 100};
+inline constexpr PatternRange Off{0, 100};
+} // namespace PatternLimits
+
 // Whether the kind uses the direction (the running light, the wave and the fill).
 bool patternHasDirection(PatternKind kind);
 

@@ -20,6 +20,8 @@ enum class Transform {
     Cascade,    // the first channel copied to the next ones, each delayed by more frames
 };
 
+inline constexpr int TransformCount = 9;
+
 // The menu item's text without its dots, which also names the undo step.
 QString transformName(Transform t);
 // The command line's word: reverse, mirror, shift-down, ...

@@ -132,6 +132,7 @@ void EffEditor::connectControls() {
         m_ui.Label7->setText(QString::number(std::abs(grid()->Col() - grid()->ColSel()) + 1));
     });
     setSelectMode(false);
+    connectPatternTools();
 }
 
 void EffEditor::resizeEvent(QResizeEvent* event) {
@@ -257,6 +258,7 @@ void EffEditor::updateAvailability() {
     m_ui.Command3->setEnabled(open);
     m_ui.mnuCopy->setEnabled(open);
     m_ui.mnuAddFrames->setEnabled(open);
+    updatePatternAvailability(editable);
 }
 
 void EffEditor::setProgressMaximum() {

@@ -1,0 +1,87 @@
+// The editor's patterns and transforms: the dialogs that ask for their parameters, and the
+// block they work on. The rules themselves are the effect model's.
+#include "EffEditor.h"
+
+#include "BusyGuard.h"
+#include "PatternDialog.h"
+#include "Patterns.h"
+#include "ProgramSettings.h"
+#include "TransformAmount.h"
+#include "Transforms.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+void EffEditor::connectPatternTools() {
+    connect(m_ui.cmdPattern, &QPushButton::clicked, this, &EffEditor::showPatternDialog);
+    connect(m_ui.mnuPattern, &QAction::triggered, this, &EffEditor::showPatternDialog);
+    for (int k = 0; k < TransformCount; ++k) {
+        connect(m_ui.mnuTransforms[static_cast<size_t>(k)], &QAction::triggered, this,
+                [this, k] { transformSelection(static_cast<Transform>(k)); });
+    }
+    connect(m_ui.mnuLength, &QAction::triggered, this, &EffEditor::showLengthDialog);
+}
+
+void EffEditor::updatePatternAvailability(bool editable) {
+    m_ui.cmdPattern->setEnabled(editable);
+    m_ui.mnuPattern->setEnabled(editable);
+    m_ui.mnuTransform->setEnabled(editable);
+    // The percentage would make values an on/off lamp cannot show.
+    m_ui.mnuTransforms[static_cast<size_t>(Transform::Brightness)]->setEnabled(editable &&
+                                                                               m_doc.graded());
+}
+
+void EffEditor::showPatternDialog() {
+    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+        return;
+    }
+    const FrameBlock block = toolBlock(m_doc.effect(), selection());
+    const PatternParams last = readPatternParams(*openProgramSettings());
+    auto* dialog = new PatternDialog(
+        m_doc.effect(), block, last,
+        [this, block](const PatternParams& p) {
+            BusyGuard busy;
+            if (m_doc.applyPattern(block, p)) {
+                writePatternParams(*openProgramSettings(), p);
+            }
+        },
+        this);
+    dialog->open();
+}
+
+void EffEditor::transformSelection(Transform t) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+        return;
+    }
+    const FrameBlock block = toolBlock(m_doc.effect(), selection());
+    const auto apply = [this, block, t](int amount) {
+        BusyGuard busy;
+        m_doc.transform(block, t, amount);
+    };
+    if (t == Transform::Brightness) {
+        (new TransformAmount(transformName(t), QStringLiteral("Яркость, %:"), 0, 400, 100, apply,
+                             this))
+            ->open();
+    } else if (t == Transform::Cascade) {
+        (new TransformAmount(transformName(t), QStringLiteral("Задержка, кадров:"), 1, 1000, 1,
+                             apply, this))
+            ->open();
+    } else {
+        apply(0);
+    }
+}
+
+void EffEditor::showLengthDialog() {
+    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+        return;
+    }
+    (new TransformAmount(
+         QStringLiteral("Изменить длину"), QStringLiteral("Число кадров:"), 1, Effect::MaxFrames,
+         std::max<int>(1, m_doc.effect().FrameCount()),
+         [this](int frames) {
+             BusyGuard busy;
+             m_doc.changeLength(frames);
+         },
+         this))
+        ->open();
+}
