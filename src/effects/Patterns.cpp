@@ -31,55 +31,120 @@ bool inside(int v, Range r) {
     return v >= r.low && v <= r.high;
 }
 
-// Whether lamp i is lit in frame j of a block of n lamps. The draws of the twinkle depend on the
-// order of the cells, so it is written on its own.
-bool chaseLit(const PatternParams& p, int n, int i, int j) {
-    const long long k = j / p.step;
-    if (!p.bounce) {
-        const int spacing = p.spacing == 0 ? n : p.spacing;
-        return floorMod(i - k, spacing) < p.width;
+// The writers follow each rule frame by frame with counters in place of the divisions and
+// remainders of the rule, which is what keeps a whole effect within a couple of milliseconds.
+// `run` is lamp i's frames j = 0..m-1.
+
+// Lit when (i - k) mod p < w, k = j / s: the remainder falls by one each step, wrapping.
+void writeChase(std::span<uint8_t> run, const PatternParams& p, int n, int i, uint8_t level) {
+    const int spacing = p.spacing == 0 ? n : p.spacing;
+    int r = static_cast<int>(floorMod(i, spacing));
+    int inStep = 0;
+    for (uint8_t& v : run) {
+        v = r < p.width ? level : 0;
+        if (++inStep == p.step) {
+            inStep = 0;
+            r = r == 0 ? spacing - 1 : r - 1;
+        }
     }
-    const long long q = 2LL * (n - p.width);
-    long long pos = 0;
-    if (q > 0) {
-        const long long t = k % q;
-        pos = t <= n - p.width ? t : q - t;
-    }
-    return pos <= i && i < pos + p.width;
 }
 
-int waveLevel(const PatternParams& p, int n, int level, int i, int j) {
-    const long long length = p.length == 0 ? n : p.length;
-    const long long tp = p.period * length;
-    const long long u = floorMod(j * length - i * static_cast<long long>(p.period), tp);
-    const long long d = std::llabs(2 * u - tp);
-    return static_cast<int>(level - (2 * level * d + tp) / (2 * tp));
+// The light's first lamp in each frame when it runs there and back: t = k mod 2(n - w), and the
+// light stands at t on the way out and at 2(n - w) - t on the way back.
+std::vector<int> bouncePositions(const PatternParams& p, int n, int frames) {
+    std::vector<int> pos(static_cast<size_t>(frames));
+    const int q = 2 * (n - p.width);
+    int t = 0;
+    int inStep = 0;
+    for (int& at : pos) {
+        at = q == 0 ? 0 : (t <= n - p.width ? t : q - t);
+        if (++inStep == p.step) {
+            inStep = 0;
+            t = t + 1 == q ? 0 : t + 1;
+        }
+    }
+    return pos;
 }
 
-bool strobeLit(const PatternParams& p, int i, int j) {
+// The level at each u = 0..TP-1 of the period: L - (2L|2u - TP| + TP) / (2TP). On/off lamps
+// follow the full wave and are lit on its upper half.
+std::vector<uint8_t> waveLevels(long long tp, bool graded, int level) {
+    std::vector<uint8_t> levels(static_cast<size_t>(tp));
+    const long long full = graded ? level : Effect::MaxValue;
+    for (long long u = 0; u < tp; ++u) {
+        const long long d = std::llabs(2 * u - tp);
+        const auto v = static_cast<uint8_t>(full - (2 * full * d + tp) / (2 * tp));
+        levels[static_cast<size_t>(u)] = graded ? v : (v >= 8 ? Effect::MaxValue : 0);
+    }
+    return levels;
+}
+
+// u = (j P - i T) mod TP grows by P each frame.
+void writeWave(std::span<uint8_t> run, const std::vector<uint8_t>& levels, long long length,
+               long long period, int i) {
+    const auto tp = static_cast<long long>(levels.size());
+    long long u = floorMod(-static_cast<long long>(i) * period, tp);
+    for (uint8_t& v : run) {
+        v = levels[static_cast<size_t>(u)];
+        u += length;
+        if (u >= tp) {
+            u -= tp;
+        }
+    }
+}
+
+// Lit when (j mod (a + b)) < a, the odd lamps of an alternating strobe a frames later.
+void writeStrobe(std::span<uint8_t> run, const PatternParams& p, int i, uint8_t level) {
     const int cycle = p.on + p.off;
-    const int shifted = p.alternate && i % 2 == 1 ? j + p.on : j;
-    return shifted % cycle < p.on;
-}
-
-bool fillLit(const PatternParams& p, int n, int i, int j) {
-    const int k = j / p.fillStep;
-    if (!p.clear) {
-        return i <= k;
+    int phase = p.alternate && i % 2 == 1 ? p.on % cycle : 0;
+    for (uint8_t& v : run) {
+        v = phase < p.on ? level : 0;
+        phase = phase + 1 == cycle ? 0 : phase + 1;
     }
-    const int c = k % (2 * n);
-    return (c < n && i <= c) || (c >= n && i > c - n);
 }
 
+// c' = (j / s) mod 2n lamps counted: lit while filling when i <= c', and while emptying
+// (c' >= n) when i > c' - n. Without emptying, lamp i is lit from frame i s on.
+void writeFill(std::span<uint8_t> run, const PatternParams& p, int n, int i, uint8_t level) {
+    if (!p.clear) {
+        const auto dark = std::min(run.size(), static_cast<size_t>(i) * p.fillStep);
+        std::fill(run.begin(), run.begin() + static_cast<ptrdiff_t>(dark), 0);
+        std::fill(run.begin() + static_cast<ptrdiff_t>(dark), run.end(), level);
+        return;
+    }
+    int counted = 0;
+    int inStep = 0;
+    for (uint8_t& v : run) {
+        const bool lit = counted < n ? i <= counted : i > counted - n;
+        v = lit ? level : 0;
+        if (++inStep == p.fillStep) {
+            inStep = 0;
+            counted = counted + 1 == 2 * n ? 0 : counted + 1;
+        }
+    }
+}
+
+// One draw of mt19937 for each block of f frames and, inside it, each lamp in channel order;
+// the lamp is lit for the block when the draw mod 100 is under the density.
 void writeTwinkle(Effect& e, const FrameBlock& b, const PatternParams& p, uint8_t level) {
     std::mt19937 g(p.seed);
     const auto density = static_cast<uint32_t>(p.density);
-    for (int start = b.firstFrame; start <= b.lastFrame; start += p.flash) {
-        const int end = std::min(b.lastFrame, start + p.flash - 1);
-        for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
-            const uint8_t v = g() % 100 < density ? level : 0;
-            std::span<uint8_t> run = e.run(c, start, end);
-            std::fill(run.begin(), run.end(), v);
+    const int frames = b.lastFrame - b.firstFrame + 1;
+    const int blocks = (frames + p.flash - 1) / p.flash;
+    const int n = b.lastChannel - b.firstChannel + 1;
+    std::vector<uint8_t> lit(static_cast<size_t>(blocks) * static_cast<size_t>(n));
+    for (uint8_t& v : lit) {
+        v = g() % 100 < density ? level : 0;
+    }
+    for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
+        std::span<uint8_t> run = e.run(c, b.firstFrame, b.lastFrame);
+        for (int k = 0; k < blocks; ++k) {
+            const auto from = static_cast<size_t>(k) * static_cast<size_t>(p.flash);
+            const size_t to = std::min(run.size(), from + static_cast<size_t>(p.flash));
+            const uint8_t v =
+                lit[static_cast<size_t>(k) * n + static_cast<size_t>(c - b.firstChannel)];
+            std::fill(run.begin() + static_cast<ptrdiff_t>(from),
+                      run.begin() + static_cast<ptrdiff_t>(to), v);
         }
     }
 }
@@ -189,32 +254,38 @@ void writePattern(Effect& e, const FrameBlock& b, const PatternParams& p) {
         return;
     }
     const bool reversed = p.up && patternHasDirection(p.kind);
+    const int frames = b.lastFrame - b.firstFrame + 1;
+    const long long length = p.length == 0 ? n : p.length;
+    const std::vector<uint8_t> levels = p.kind == PatternKind::Wave
+                                            ? waveLevels(p.period * length, graded, level)
+                                            : std::vector<uint8_t>();
+    const std::vector<int> bounce = p.kind == PatternKind::Chase && p.bounce
+                                        ? bouncePositions(p, n, frames)
+                                        : std::vector<int>();
     for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
         const int i = reversed ? b.lastChannel - c : c - b.firstChannel;
         std::span<uint8_t> run = e.run(c, b.firstFrame, b.lastFrame);
-        for (size_t j = 0; j < run.size(); ++j) {
-            const int frame = static_cast<int>(j);
-            uint8_t v = 0;
-            switch (p.kind) {
-            case PatternKind::Chase:
-                v = chaseLit(p, n, i, frame) ? level : 0;
-                break;
-            case PatternKind::Wave: {
-                // An on/off lamp follows the full wave and is lit on its upper half.
-                const int w = waveLevel(p, n, graded ? level : Effect::MaxValue, i, frame);
-                v = graded ? static_cast<uint8_t>(w) : (w >= 8 ? Effect::MaxValue : 0);
-                break;
+        switch (p.kind) {
+        case PatternKind::Chase:
+            if (p.bounce) {
+                std::transform(bounce.begin(), bounce.end(), run.begin(), [&](int pos) {
+                    return pos <= i && i < pos + p.width ? level : uint8_t(0);
+                });
+            } else {
+                writeChase(run, p, n, i, level);
             }
-            case PatternKind::Strobe:
-                v = strobeLit(p, i, frame) ? level : 0;
-                break;
-            case PatternKind::Fill:
-                v = fillLit(p, n, i, frame) ? level : 0;
-                break;
-            case PatternKind::Twinkle:
-                break;
-            }
-            run[j] = v;
+            break;
+        case PatternKind::Wave:
+            writeWave(run, levels, length, p.period, i);
+            break;
+        case PatternKind::Strobe:
+            writeStrobe(run, p, i, level);
+            break;
+        case PatternKind::Fill:
+            writeFill(run, p, n, i, level);
+            break;
+        case PatternKind::Twinkle:
+            break;
         }
     }
 }

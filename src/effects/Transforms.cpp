@@ -52,10 +52,16 @@ void rotateChannels(Effect& e, const FrameBlock& b, bool down) {
     }
 }
 
+// Every value of the block through a table of the sixteen values; a value above 15, which no
+// file of ours holds, is taken as 15.
 template <typename F> void mapValues(Effect& e, const FrameBlock& b, F f) {
+    std::array<uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        table[static_cast<size_t>(v)] = f(static_cast<uint8_t>(std::min(v, 15)));
+    }
     for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
         for (uint8_t& v : e.run(c, b.firstFrame, b.lastFrame)) {
-            v = f(v);
+            v = table[v];
         }
     }
 }
@@ -135,9 +141,7 @@ void applyTransform(Effect& e, const FrameBlock& b, Transform t, int amount) {
         break;
     case Transform::Invert:
         if (e.IsController()) {
-            mapValues(e, b, [](uint8_t v) {
-                return uint8_t(Effect::MaxValue - std::min(v, Effect::MaxValue));
-            });
+            mapValues(e, b, [](uint8_t v) { return uint8_t(Effect::MaxValue - v); });
         } else {
             mapValues(e, b, [](uint8_t v) { return v == 0 ? Effect::MaxValue : uint8_t(0); });
         }
@@ -158,15 +162,22 @@ void resampleFrames(Effect& e, int frames) {
     if (frames == old) {
         return;
     }
-    const Effect before = e;
-    e.resize(static_cast<int16_t>(frames));
+    const Effect before = std::move(e);
+    e = Effect(before.EffectType(), static_cast<int16_t>(frames));
+    if (old == 0) {
+        // An effect of no frames has nothing to stretch: the new frames are dark.
+        return;
+    }
+    // The same old frame for every channel: worked out once.
+    std::vector<int> from(static_cast<size_t>(frames));
+    for (int j = 0; j < frames; ++j) {
+        from[static_cast<size_t>(j)] = static_cast<int>(static_cast<long long>(j) * old / frames);
+    }
     for (int c = 1; c <= Effect::Channels; ++c) {
+        const std::span<const uint8_t> source = before.run(c, 1, old);
         std::span<uint8_t> run = e.run(c, 1, frames);
-        for (int j = 0; j < frames; ++j) {
-            // An effect of no frames has nothing to stretch: the new frames are dark.
-            const long long from = static_cast<long long>(j) * old / frames;
-            run[static_cast<size_t>(j)] =
-                old == 0 ? 0 : before.value(c, static_cast<int>(from) + 1);
+        for (size_t j = 0; j < run.size(); ++j) {
+            run[j] = source[static_cast<size_t>(from[j])];
         }
     }
 }
