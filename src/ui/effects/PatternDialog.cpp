@@ -25,7 +25,7 @@ PatternPreview::PatternPreview(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void PatternPreview::show(const Effect& cells, int lamps) {
+void PatternPreview::setCells(const Effect& cells, int lamps) {
     m_cells = cells;
     m_lamps = lamps;
     update();
@@ -218,7 +218,7 @@ void PatternDialog::refresh() {
     if (problem.isEmpty() && !m_block.empty()) {
         writePattern(cells, {1, lamps, 1, frames}, p);
     }
-    m_preview->show(cells, std::max(lamps, 0));
+    m_preview->setCells(cells, std::max(lamps, 0));
 }
 
 void PatternDialog::confirm() {

@@ -21,7 +21,7 @@ class QSpinBox;
 class PatternPreview : public QWidget {
 public:
     explicit PatternPreview(QWidget* parent = nullptr);
-    void show(const Effect& cells, int lamps);
+    void setCells(const Effect& cells, int lamps);
     QSize sizeHint() const override;
     // The value drawn at a lamp (0-based, channel order) and a frame (0-based).
     uint8_t valueAt(int lamp, int frame) const { return m_cells.value(lamp + 1, frame + 1); }
