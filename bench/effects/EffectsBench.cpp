@@ -44,6 +44,13 @@ QString writeLongest(const QTemporaryDir& dir) {
     return path;
 }
 
+// The heap in use; blocks as large as an undo step may be mapped on their own rather than taken
+// from the heap, so those count too.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 struct Bench {
     QTemporaryDir dir;
     MainModule state;
@@ -111,19 +118,14 @@ void BM_PasteWholeEffect(benchmark::State& st) {
 }
 BENCHMARK(BM_PasteWholeEffect)->Unit(benchmark::kMillisecond);
 
-// Undoing and redoing a fade over all of the longest effect, each with the repaint; the step's
-// heap is what the fade's undo step keeps.
-void BM_UndoRedoFadeAll(benchmark::State& st) {
+// Makes one edit over all of the longest effect, then undoes and redoes it, each with the
+// repaint; the step's heap is what the edit's undo step keeps.
+template <typename Edit> void undoRedoOverAll(benchmark::State& st, Edit edit) {
     Bench b;
     b.selectAll();
-    // Blocks this large may be mapped on their own rather than taken from the heap.
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
-    const size_t before = inUse();
-    b.editor.fadeIn();
-    st.counters["step_bytes"] = double(inUse() - before);
+    const size_t before = heapInUse();
+    edit(b.editor);
+    st.counters["step_bytes"] = double(heapInUse() - before);
     EffectDocument& doc = b.editor.document();
     for (auto _ : st) {
         doc.undo();
@@ -132,6 +134,10 @@ void BM_UndoRedoFadeAll(benchmark::State& st) {
         b.paint();
     }
     st.counters["changed_bytes"] = 16.0 * Effect::MaxFrames;
+}
+
+void BM_UndoRedoFadeAll(benchmark::State& st) {
+    undoRedoOverAll(st, [](EffEditor& e) { e.fadeIn(); });
 }
 BENCHMARK(BM_UndoRedoFadeAll)->Unit(benchmark::kMillisecond);
 
@@ -181,27 +187,13 @@ void BM_ChangeLengthOfTheLongest(benchmark::State& st) {
 }
 BENCHMARK(BM_ChangeLengthOfTheLongest)->Unit(benchmark::kMillisecond);
 
-// Undoing and redoing a twinkle over all of the longest effect; the step's heap against the
-// bytes it changes.
+// A twinkle, the pattern whose redo draws the most.
 void BM_UndoRedoPatternAll(benchmark::State& st) {
-    Bench b;
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
-    PatternParams p;
-    p.kind = PatternKind::Twinkle;
-    EffectDocument& doc = b.editor.document();
-    const size_t before = inUse();
-    doc.applyPattern({1, 16, 1, Effect::MaxFrames}, p);
-    st.counters["step_bytes"] = double(inUse() - before);
-    for (auto _ : st) {
-        doc.undo();
-        b.paint();
-        doc.redo();
-        b.paint();
-    }
-    st.counters["changed_bytes"] = 16.0 * Effect::MaxFrames;
+    undoRedoOverAll(st, [](EffEditor& e) {
+        PatternParams p;
+        p.kind = PatternKind::Twinkle;
+        e.document().applyPattern({1, 16, 1, Effect::MaxFrames}, p);
+    });
 }
 BENCHMARK(BM_UndoRedoPatternAll)->Unit(benchmark::kMillisecond);
 

@@ -66,21 +66,24 @@ std::optional<int> openEffect(EffectDocument& doc, const QString& path) {
 std::variant<FrameBlock, int> blockOf(const QCommandLineParser& parser, const Common& c,
                                       const QString& verb, const Effect& e) {
     FrameBlock b{1, e.ChannelCount(), 1, e.FrameCount()};
-    if (parser.isSet(c.channels)) {
-        const auto r = rangeOf(parser.value(c.channels), e.ChannelCount());
-        if (!r) {
-            return cli::usageError(
-                verb, QStringLiteral("--channels must lie within 1-%1").arg(e.ChannelCount()));
+    // Narrows first..last to the option's range; false when it lies outside 1..count.
+    const auto narrow = [&](const QCommandLineOption& option, int count, int& first, int& last) {
+        if (!parser.isSet(option)) {
+            return true;
         }
-        std::tie(b.firstChannel, b.lastChannel) = *r;
+        const auto r = rangeOf(parser.value(option), count);
+        if (r) {
+            std::tie(first, last) = *r;
+        }
+        return r.has_value();
+    };
+    if (!narrow(c.channels, e.ChannelCount(), b.firstChannel, b.lastChannel)) {
+        return cli::usageError(
+            verb, QStringLiteral("--channels must lie within 1-%1").arg(e.ChannelCount()));
     }
-    if (parser.isSet(c.frames)) {
-        const auto r = rangeOf(parser.value(c.frames), e.FrameCount());
-        if (!r) {
-            return cli::usageError(
-                verb, QStringLiteral("--frames must lie within 1-%1").arg(e.FrameCount()));
-        }
-        std::tie(b.firstFrame, b.lastFrame) = *r;
+    if (!narrow(c.frames, e.FrameCount(), b.firstFrame, b.lastFrame)) {
+        return cli::usageError(verb,
+                               QStringLiteral("--frames must lie within 1-%1").arg(e.FrameCount()));
     }
     if (b.empty()) {
         return cli::usageError(verb, QStringLiteral("the effect has no frames"));

@@ -137,14 +137,14 @@ void writeTwinkle(Effect& e, const FrameBlock& b, const PatternParams& p, uint8_
         v = g() % 100 < density ? level : 0;
     }
     for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
-        std::span<uint8_t> run = e.run(c, b.firstFrame, b.lastFrame);
-        for (int k = 0; k < blocks; ++k) {
-            const auto from = static_cast<size_t>(k) * static_cast<size_t>(p.flash);
-            const size_t to = std::min(run.size(), from + static_cast<size_t>(p.flash));
-            const uint8_t v =
-                lit[static_cast<size_t>(k) * n + static_cast<size_t>(c - b.firstChannel)];
-            std::fill(run.begin() + static_cast<ptrdiff_t>(from),
-                      run.begin() + static_cast<ptrdiff_t>(to), v);
+        auto at = static_cast<size_t>(c - b.firstChannel);
+        int inBlock = 0;
+        for (uint8_t& v : e.run(c, b.firstFrame, b.lastFrame)) {
+            v = lit[at];
+            if (++inBlock == p.flash) {
+                inBlock = 0;
+                at += static_cast<size_t>(n);
+            }
         }
     }
 }

@@ -1,9 +1,9 @@
+#include "CellRows.h"
 #include "Effect.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,27 +11,14 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    QByteArray err;
-};
+using RunResult = ProgramRun;
 
 RunResult lumivor(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor"), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardError()};
+    return runLumivor(args);
 }
 
 std::string row(const Effect& e, int channel) {
-    std::string r;
-    for (int f = 1; f <= e.FrameCount(); ++f) {
-        r += "0123456789abcdef"[e.value(channel, f) & 15];
-    }
-    return r;
+    return cellRow(e, channel, 1, e.FrameCount());
 }
 
 // A 16-level effect of 10 frames, channel c holding c - 1 in every frame, and an on/off one.

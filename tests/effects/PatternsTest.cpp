@@ -1,5 +1,7 @@
 #include "Patterns.h"
 
+#include "CellRows.h"
+
 #include "ProgramSettings.h"
 #include "SettingsSandbox.h"
 
@@ -13,19 +15,6 @@
 namespace {
 
 constexpr uint8_t Marker = 5;
-
-// Each lamp of a block as a row of hex digits, one per frame: "0f7" is 0, 15, 7.
-std::vector<std::string> rowsOf(const Effect& e, const FrameBlock& b) {
-    std::vector<std::string> rows;
-    for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
-        std::string row;
-        for (int f = b.firstFrame; f <= b.lastFrame; ++f) {
-            row += "0123456789abcdef"[e.value(c, f) & 15];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 struct Case {
     const char* name;
@@ -134,7 +123,7 @@ TEST(Patterns, EachRuleWritesTheCellsWorkedOutByHandAndNothingElse) {
         const FrameBlock block{3, 3 + lamps - 1, 2, 2 + frames - 1};
         ASSERT_TRUE(patternProblem(c.params, lamps).isEmpty());
         writePattern(e, block, c.params);
-        EXPECT_EQ(rowsOf(e, block), c.rows);
+        EXPECT_EQ(cellRows(e, block), c.rows);
         for (int ch = 1; ch <= Effect::Channels; ++ch) {
             for (int f = 1; f <= 20; ++f) {
                 const bool inside = ch >= block.firstChannel && ch <= block.lastChannel &&

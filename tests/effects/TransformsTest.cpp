@@ -1,4 +1,5 @@
 #include "Transforms.h"
+#include "CellRows.h"
 #include "EffectDocument.h"
 #include "Patterns.h"
 
@@ -26,15 +27,7 @@ Effect effectOf(uint8_t type, const std::vector<std::string>& rows) {
 }
 
 std::vector<std::string> rowsOf(const Effect& e, int firstChannel, int lastChannel) {
-    std::vector<std::string> rows;
-    for (int c = firstChannel; c <= lastChannel; ++c) {
-        std::string row;
-        for (int f = 1; f <= e.FrameCount(); ++f) {
-            row += "0123456789abcdef"[e.value(c, f) & 15];
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return cellRows(e, {firstChannel, lastChannel, 1, e.FrameCount()});
 }
 
 const std::vector<std::string> Grid = {"123456", "789abc", "def012", "345678", "9abcde"};

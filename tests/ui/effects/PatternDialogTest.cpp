@@ -1,4 +1,5 @@
 #include "PatternDialog.h"
+#include "CellRows.h"
 #include "EditorFixture.h"
 #include "SettingsSandbox.h"
 #include "TransformAmount.h"
@@ -30,11 +31,15 @@ protected:
         QTest::mouseClick(in<QPushButton>(d, button), Qt::LeftButton);
     }
     std::string row(int channel, int first, int last) const {
-        std::string r;
-        for (int f = first; f <= last; ++f) {
-            r += "0123456789abcdef"[effect().value(channel, f) & 15];
-        }
-        return r;
+        return cellRow(effect(), channel, first, last);
+    }
+    // Selects channels row..rowSel and frames col..colSel and opens «Узор…».
+    PatternDialog* openDialog(int row, int col, int rowSel, int colSel) {
+        select(row, col, rowSel, colSel);
+        action("mnuPattern")->trigger();
+        const QList<PatternDialog*> open = editor->findChildren<PatternDialog*>();
+        EXPECT_FALSE(open.isEmpty());
+        return open.isEmpty() ? nullptr : open.last();
     }
     void expectSelection(int row, int col, int rowSel, int colSel) const {
         EXPECT_EQ(grid()->Row(), row);
@@ -46,9 +51,7 @@ protected:
 
 TEST_F(PatternToolsTest, OkWritesThePreviewedPatternIntoTheSelectionAsOneStep) {
     editor->NewEffect(3, 20);
-    select(2, 3, 4, 8);
-    action("mnuPattern")->trigger();
-    auto* d = dialog<PatternDialog>("PatternDialog");
+    auto* d = openDialog(2, 3, 4, 8);
     ASSERT_TRUE(d);
     in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Strobe));
     in<QSpinBox>(d, "onBox")->setValue(1);
@@ -82,24 +85,20 @@ TEST_F(PatternToolsTest, OkWritesThePreviewedPatternIntoTheSelectionAsOneStep) {
 
 TEST_F(PatternToolsTest, CancelChangesNeitherTheEffectNorTheRememberedParameters) {
     editor->NewEffect(3, 20);
-    select(1, 1, 3, 5);
-    action("mnuPattern")->trigger();
-    auto* d = dialog<PatternDialog>("PatternDialog");
+    auto* d = openDialog(1, 1, 3, 5);
     ASSERT_TRUE(d);
     in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Fill));
     click(d, "CancelButton");
     EXPECT_EQ(editor->document().undoStack().count(), 0);
     EXPECT_EQ(row(1, 1, 20), std::string(20, '0'));
-    action("mnuPattern")->trigger();
-    d = editor->findChildren<PatternDialog*>().last();
+    d = openDialog(1, 1, 3, 5);
+    ASSERT_TRUE(d);
     EXPECT_EQ(d->params(), PatternParams());
 }
 
 TEST_F(PatternToolsTest, ASingleCellTakesTheWholeEffectAndOnOffLampsLightFully) {
     editor->NewEffect(0, 6);
-    select(3, 4, 3, 4);
-    action("mnuPattern")->trigger();
-    auto* d = dialog<PatternDialog>("PatternDialog");
+    auto* d = openDialog(3, 4, 3, 4);
     ASSERT_TRUE(d);
     EXPECT_FALSE(in<QSpinBox>(d, "levelBox")->isEnabled());
     in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
@@ -115,9 +114,7 @@ TEST_F(PatternToolsTest, ASingleCellTakesTheWholeEffectAndOnOffLampsLightFully) 
 
 TEST_F(PatternToolsTest, AProblemIsShownAndOkWaitsUntilItIsMended) {
     editor->NewEffect(3, 20);
-    select(1, 1, 3, 10);
-    action("mnuPattern")->trigger();
-    auto* d = dialog<PatternDialog>("PatternDialog");
+    auto* d = openDialog(1, 1, 3, 10);
     ASSERT_TRUE(d);
     in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
     in<QCheckBox>(d, "bounceBox")->setChecked(true);
