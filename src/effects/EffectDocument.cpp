@@ -188,8 +188,13 @@ bool EffectDocument::deleteToEnd(int current) {
     return true;
 }
 
+bool EffectDocument::holds(const FrameBlock& block) const {
+    return !block.empty() && block.firstChannel >= 1 && block.firstFrame >= 1 &&
+           block.lastChannel <= m_effect.ChannelCount() && block.lastFrame <= m_effect.FrameCount();
+}
+
 bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& params) {
-    if (!editable() || block.empty() ||
+    if (!editable() || !holds(block) ||
         !patternProblem(params, block.lastChannel - block.firstChannel + 1).isEmpty()) {
         return false;
     }
@@ -200,7 +205,7 @@ bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& 
 }
 
 bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount) {
-    if (!editable() || block.empty() ||
+    if (!editable() || !holds(block) ||
         !transformProblem(t, amount, m_effect.IsController()).isEmpty()) {
         return false;
     }

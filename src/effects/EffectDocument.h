@@ -96,6 +96,8 @@ private:
 
     bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name);
     bool editable() const { return m_hasEffect && !m_locked; }
+    // The block lies on the shown channels and the frames of the effect held.
+    bool holds(const FrameBlock& block) const;
     // On an on/off effect every value of the block other than 15 becomes 0. Gives whether any
     // value changed.
     bool keepOnOff(const FrameBlock& block);

@@ -189,7 +189,7 @@ TEST(Transforms, EveryPatternAndTransformIsOneStepThatUndoesToTheExactBytes) {
     }
 }
 
-TEST(Transforms, TheLockAndTheOnOffTypesRefuseWhatTheyMust) {
+TEST(Transforms, TheLockTheOnOffTypesAndBlocksOutsideTheEffectAreRefused) {
     Held locked(3);
     locked.doc.setLocked(true);
     EXPECT_FALSE(locked.doc.applyPattern({1, 4, 1, 10}, PatternParams()));
@@ -207,6 +207,14 @@ TEST(Transforms, TheLockAndTheOnOffTypesRefuseWhatTheyMust) {
     EXPECT_FALSE(onOff.doc.applyPattern({1, 4, 1, 10}, tooWide));
     EXPECT_EQ(onOff.doc.undoStack().count(), 0);
     EXPECT_FALSE(EffectDocument().applyPattern({1, 4, 1, 10}, PatternParams()));
+
+    // A block from before the effect was replaced or shortened must not reach past it.
+    Held eight(2);
+    EXPECT_FALSE(eight.doc.applyPattern({1, 9, 1, 10}, PatternParams()));
+    EXPECT_FALSE(eight.doc.applyPattern({1, 8, 25, 31}, PatternParams()));
+    EXPECT_FALSE(eight.doc.transform({0, 4, 1, 10}, Transform::Mirror));
+    EXPECT_FALSE(eight.doc.transform({1, 4, 1, 31}, Transform::Reverse));
+    EXPECT_EQ(eight.doc.undoStack().count(), 0);
 }
 
 } // namespace

@@ -22,6 +22,19 @@ void EffEditor::connectPatternTools() {
     connect(m_ui.mnuLength, &QAction::triggered, this, &EffEditor::showLengthDialog);
 }
 
+namespace {
+
+// A dialog asked about the effect as it was when it opened: another effect, another length or
+// the lock make its answer meaningless, so it goes away.
+void closeOnChange(QDialog* dialog, EffectDocument& doc) {
+    QObject::connect(&doc, &EffectDocument::loaded, dialog, &QDialog::reject);
+    QObject::connect(&doc, &EffectDocument::framesChanged, dialog, &QDialog::reject);
+    QObject::connect(&doc, &EffectDocument::lockChanged, dialog, &QDialog::reject);
+    dialog->open();
+}
+
+} // namespace
+
 void EffEditor::updatePatternAvailability(bool editable) {
     m_ui.cmdPattern->setEnabled(editable);
     m_ui.mnuPattern->setEnabled(editable);
@@ -46,7 +59,7 @@ void EffEditor::showPatternDialog() {
             }
         },
         this);
-    dialog->open();
+    closeOnChange(dialog, m_doc);
 }
 
 void EffEditor::transformSelection(Transform t) {
@@ -59,13 +72,13 @@ void EffEditor::transformSelection(Transform t) {
         m_doc.transform(block, t, amount);
     };
     if (t == Transform::Brightness) {
-        (new TransformAmount(transformName(t), QStringLiteral("Яркость, %:"), 0, 400, 100, apply,
-                             this))
-            ->open();
+        closeOnChange(new TransformAmount(transformName(t), QStringLiteral("Яркость, %:"), 0, 400,
+                                          100, apply, this),
+                      m_doc);
     } else if (t == Transform::Cascade) {
-        (new TransformAmount(transformName(t), QStringLiteral("Задержка, кадров:"), 1, 1000, 1,
-                             apply, this))
-            ->open();
+        closeOnChange(new TransformAmount(transformName(t), QStringLiteral("Задержка, кадров:"), 1,
+                                          1000, 1, apply, this),
+                      m_doc);
     } else {
         apply(0);
     }
@@ -75,13 +88,12 @@ void EffEditor::showLengthDialog() {
     if (!m_doc.hasEffect() || m_doc.EditLocked()) {
         return;
     }
-    (new TransformAmount(
-         QStringLiteral("Изменить длину"), QStringLiteral("Число кадров:"), 1, Effect::MaxFrames,
-         std::max<int>(1, m_doc.effect().FrameCount()),
-         [this](int frames) {
-             BusyGuard busy;
-             m_doc.changeLength(frames);
-         },
-         this))
-        ->open();
+    const auto apply = [this](int frames) {
+        BusyGuard busy;
+        m_doc.changeLength(frames);
+    };
+    closeOnChange(new TransformAmount(QStringLiteral("Изменить длину"),
+                                      QStringLiteral("Число кадров:"), 1, Effect::MaxFrames,
+                                      std::max<int>(1, m_doc.effect().FrameCount()), apply, this),
+                  m_doc);
 }

@@ -127,6 +127,21 @@ TEST_F(PatternToolsTest, AProblemIsShownAndOkWaitsUntilItIsMended) {
     EXPECT_TRUE(in<QLabel>(d, "problemLabel")->isHidden());
 }
 
+TEST_F(PatternToolsTest, TheDialogsGoAwayWhenTheEffectTheyAskAboutChanges) {
+    editor->NewEffect(3, 40);
+    PatternDialog* pattern = openDialog(1, 1, 16, 40);
+    ASSERT_TRUE(pattern);
+    select(1, 1, 16, 40);
+    action("mnuCascade")->trigger();
+    QPointer<TransformAmount> amount = editor->findChildren<TransformAmount*>().last();
+    // Another window hands the editor a shorter effect while both are open.
+    editor->NewEffect(3, 5);
+    EXPECT_FALSE(pattern->isVisible());
+    EXPECT_FALSE(amount->isVisible());
+    EXPECT_EQ(effect().FrameCount(), 5);
+    EXPECT_EQ(editor->document().undoStack().count(), 0);
+}
+
 TEST_F(PatternToolsTest, TheToolsRestWithoutAnEffectAndUnderTheLock) {
     const auto available = [this] {
         return std::vector<bool>{control<QPushButton>("cmdPattern")->isEnabled(),
