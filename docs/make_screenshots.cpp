@@ -7,6 +7,8 @@
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "MusicDocument.h"
+#include "PatternDialog.h"
+#include "Patterns.h"
 #include "Prompts.h"
 #include "QtPrompts.h"
 #include "QtTranslation.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -65,6 +68,42 @@ bool save(QWidget& window, const QString& path) {
     return ok;
 }
 
+// The pattern dialog over the first 60 frames of the effect, showing a wave, and a picture of
+// each pattern's cells as the dialog's preview draws them, for the README.
+bool savePatterns(EffEditor& editor, const QString& out) {
+    editor.grid()->setSelection(1, 1, 16, 60);
+    editor.findChild<QAction*>(QStringLiteral("mnuPattern"))->trigger();
+    auto* dialog = editor.findChild<PatternDialog*>();
+    if (!dialog) {
+        return false;
+    }
+    dialog->findChild<QComboBox*>(QStringLiteral("kindBox"))
+        ->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+    bool ok = save(*dialog, out + QStringLiteral("/pattern-dialog.png"));
+    dialog->reject();
+    for (int k = 0; k < PatternKindCount; ++k) {
+        PatternParams p;
+        p.kind = static_cast<PatternKind>(k);
+        p.width = 2;
+        p.step = 2;
+        p.bounce = true;
+        p.period = 16;
+        p.density = 30;
+        p.on = 2;
+        p.off = 2;
+        p.alternate = true;
+        Effect cells(3, 48);
+        writePattern(cells, {1, 16, 1, 48}, p);
+        PatternPreview picture;
+        picture.setCells(cells, 16);
+        picture.resize(picture.sizeHint());
+        ok =
+            picture.grab().save(out + QStringLiteral("/pattern-%1.png").arg(patternWord(p.kind))) &&
+            ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -104,6 +143,7 @@ int main(int argc, char* argv[]) {
     prompts.files.push_back(examples + QStringLiteral("/controller16/wave.eff"));
     editor.openEffect();
     ok = save(editor, out + QStringLiteral("/effects-editor.png")) && ok;
+    ok = savePatterns(editor, out) && ok;
 
     View& view = window.view();
     view.openSceneFiles(examples + QStringLiteral("/house.scn"),

@@ -3,8 +3,10 @@
 #include "CellGrid.h"
 #include "EffEditor.h"
 #include "MainModule.h"
+#include "Patterns.h"
 #include "Prompts.h"
 #include "SceneTarget.h"
+#include "Transforms.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -40,6 +42,13 @@ QString writeLongest(const QTemporaryDir& dir) {
     QString error;
     writeEffectFile(path, e, &error);
     return path;
+}
+
+// The heap in use; blocks as large as an undo step may be mapped on their own rather than taken
+// from the heap, so those count too.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 struct Bench {
@@ -109,19 +118,14 @@ void BM_PasteWholeEffect(benchmark::State& st) {
 }
 BENCHMARK(BM_PasteWholeEffect)->Unit(benchmark::kMillisecond);
 
-// Undoing and redoing a fade over all of the longest effect, each with the repaint; the step's
-// heap is what the fade's undo step keeps.
-void BM_UndoRedoFadeAll(benchmark::State& st) {
+// Makes one edit over all of the longest effect, then undoes and redoes it, each with the
+// repaint; the step's heap is what the edit's undo step keeps.
+template <typename Edit> void undoRedoOverAll(benchmark::State& st, Edit edit) {
     Bench b;
     b.selectAll();
-    // Blocks this large may be mapped on their own rather than taken from the heap.
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
-    const size_t before = inUse();
-    b.editor.fadeIn();
-    st.counters["step_bytes"] = double(inUse() - before);
+    const size_t before = heapInUse();
+    edit(b.editor);
+    st.counters["step_bytes"] = double(heapInUse() - before);
     EffectDocument& doc = b.editor.document();
     for (auto _ : st) {
         doc.undo();
@@ -131,7 +135,67 @@ void BM_UndoRedoFadeAll(benchmark::State& st) {
     }
     st.counters["changed_bytes"] = 16.0 * Effect::MaxFrames;
 }
+
+void BM_UndoRedoFadeAll(benchmark::State& st) {
+    undoRedoOverAll(st, [](EffEditor& e) { e.fadeIn(); });
+}
 BENCHMARK(BM_UndoRedoFadeAll)->Unit(benchmark::kMillisecond);
+
+// Each pattern over all of the longest effect, with the repaint.
+void BM_PatternAll(benchmark::State& st) {
+    Bench b;
+    PatternParams p;
+    p.kind = static_cast<PatternKind>(st.range(0));
+    p.width = 2;
+    p.bounce = p.kind == PatternKind::Chase;
+    const FrameBlock all{1, 16, 1, Effect::MaxFrames};
+    for (auto _ : st) {
+        if (!b.editor.document().applyPattern(all, p)) {
+            st.SkipWithError("the pattern was refused");
+        }
+        b.paint();
+    }
+    st.SetLabel(patternWord(p.kind).toStdString());
+}
+BENCHMARK(BM_PatternAll)->DenseRange(0, PatternKindCount - 1)->Unit(benchmark::kMillisecond);
+
+// Each transform over all of the longest effect, with the repaint.
+void BM_TransformAll(benchmark::State& st) {
+    Bench b;
+    const auto t = static_cast<Transform>(st.range(0));
+    const int amount = t == Transform::Brightness ? 150 : 3;
+    const FrameBlock all{1, 16, 1, Effect::MaxFrames};
+    for (auto _ : st) {
+        if (!b.editor.document().transform(all, t, amount)) {
+            st.SkipWithError("the transform was refused");
+        }
+        b.paint();
+    }
+    st.SetLabel(transformWord(t).toStdString());
+}
+BENCHMARK(BM_TransformAll)->DenseRange(0, TransformCount - 1)->Unit(benchmark::kMillisecond);
+
+// The longest effect's length changed by one frame and back, with the repaint of the grid.
+void BM_ChangeLengthOfTheLongest(benchmark::State& st) {
+    Bench b;
+    int frames = Effect::MaxFrames;
+    for (auto _ : st) {
+        frames = frames == Effect::MaxFrames ? Effect::MaxFrames - 1 : Effect::MaxFrames;
+        b.editor.document().changeLength(frames);
+        b.paint();
+    }
+}
+BENCHMARK(BM_ChangeLengthOfTheLongest)->Unit(benchmark::kMillisecond);
+
+// A twinkle, the pattern whose redo draws the most.
+void BM_UndoRedoPatternAll(benchmark::State& st) {
+    undoRedoOverAll(st, [](EffEditor& e) {
+        PatternParams p;
+        p.kind = PatternKind::Twinkle;
+        e.document().applyPattern({1, 16, 1, Effect::MaxFrames}, p);
+    });
+}
+BENCHMARK(BM_UndoRedoPatternAll)->Unit(benchmark::kMillisecond);
 
 // Heap taken by the editor for the longest effect, over the same editor holding none.
 void BM_MemoryOfTheLongestEffect(benchmark::State& st) {

@@ -1,10 +1,13 @@
-// Writes the demo show into the folder given: for a 16-channel controller project and an 8-channel
-// LPT project, their effects and project files, and the scene of the house with its picture. It
-// uses the program's own file code, so the examples always match what the program reads.
+// Writes the demo show into the folder given, in two passes around the pattern verbs of
+// scripts/make-examples.sh: `--effects` writes the effects of a 16-channel controller project and
+// an 8-channel LPT project (dark, at their length, those a pattern makes), and `--show` builds
+// the project files and the music from the effect files as they are then, and the scene of the
+// house with its picture. It uses the program's own file code, so the examples always match what
+// the program reads.
+#include "DemoEffects.h"
 #include "DemoTune.h"
 #include "FileIo.h"
 #include "HousePicture.h"
-#include "Patterns.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "Scene.h"
@@ -35,10 +38,10 @@ QStringList showOrder(const QStringList& effects) {
 
 // The controller's show has music of its own: 8 kHz mono at 8 bits keeps the two minutes of it
 // under a megabyte.
-bool writeMusic(const QString& projectPath, const std::vector<NamedEffect>& effects) {
+bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects) {
     std::vector<const Effect*> track;
     for (int k : ShowOrder) {
-        track.push_back(&effects[k].effect);
+        track.push_back(&effects[k]);
     }
     constexpr int Rate = 8000;
     const QString music = QFileInfo(projectPath).dir().absoluteFilePath(QStringLiteral("demo.wav"));
@@ -50,20 +53,37 @@ bool writeMusic(const QString& projectPath, const std::vector<NamedEffect>& effe
     return true;
 }
 
-bool writeProject(const QDir& root, const QString& folder, uint8_t type, bool withMusic) {
-    QDir dir(root.filePath(folder));
+QDir folderOf(const QDir& root, const QString& folder) {
+    return QDir(root.filePath(folder));
+}
+
+bool writeEffects(const QDir& root, const QString& folder, uint8_t type) {
+    const QDir dir = folderOf(root, folder);
     if (!dir.mkpath(QStringLiteral("."))) {
         return fail(QStringLiteral("cannot create ") + dir.path());
     }
+    QString error;
+    for (const NamedEffect& e : demoEffects(type)) {
+        if (!writeEffectFile(dir.absoluteFilePath(e.fileName), e.effect, &error)) {
+            return fail(error);
+        }
+    }
+    return true;
+}
+
+bool writeProject(const QDir& root, const QString& folder, uint8_t type, bool withMusic) {
+    const QDir dir = folderOf(root, folder);
     ProjectData project;
     project.type = type;
     QString error;
-    const std::vector<NamedEffect> effects = demoEffects(type);
-    for (const NamedEffect& e : effects) {
+    std::vector<Effect> effects;
+    for (const NamedEffect& e : demoEffects(type)) {
         const QString path = dir.absoluteFilePath(e.fileName);
-        if (!writeEffectFile(path, e.effect, &error)) {
+        std::optional<Effect> written = readEffectFile(path, &error);
+        if (!written) {
             return fail(error);
         }
+        effects.push_back(std::move(*written));
         project.managerPaths << path;
     }
     project.trackPaths = showOrder(project.managerPaths);
@@ -96,11 +116,17 @@ bool writeScene(const QDir& root) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: make_examples FOLDER\n";
+    const QString pass = argc == 3 ? QString::fromLatin1(argv[1]) : QString();
+    if (pass != QLatin1String("--effects") && pass != QLatin1String("--show")) {
+        QTextStream(stderr) << "usage: make_examples --effects|--show FOLDER\n";
         return 2;
     }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
+    const QDir root(QString::fromLocal8Bit(argv[2]));
+    if (pass == QLatin1String("--effects")) {
+        const bool ok = writeEffects(root, QStringLiteral("controller16"), 3) &&
+                        writeEffects(root, QStringLiteral("lpt8"), 0);
+        return ok ? 0 : 1;
+    }
     const bool ok = writeProject(root, QStringLiteral("controller16"), 3, true) &&
                     writeProject(root, QStringLiteral("lpt8"), 0, false) && writeScene(root);
     return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "FirmwareCommand.h"
 #include "InfoCommand.h"
+#include "PatternCommands.h"
 #include "PlayCommand.h"
 #include "SceneCommands.h"
 #include "ScheduleCommand.h"
@@ -48,6 +49,18 @@ const char* const Usage =
     "               play the shows of a schedule at their times until stopped\n"
     "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"
     "               print the windows the schedule will play\n"
+    "  pattern FILE.eff chase|wave|twinkle|strobe|fill [--channels A-B]\n"
+    "           [--frames F-G] [--level L] [--width W] [--step S] [--spacing P]\n"
+    "           [--return] [--length P] [--period T] [--density D] [--flash F]\n"
+    "           [--seed N] [--on A] [--off B] [--alternate] [--keep] [--up]\n"
+    "           [-o OUT.eff]\n"
+    "               write a pattern over the channels and frames (the whole\n"
+    "               effect when left out), into the file or OUT.eff\n"
+    "  transform FILE.eff reverse|mirror|shift-down|shift-up|shift-right|\n"
+    "           shift-left|invert|brightness P|cascade D|length N\n"
+    "           [--channels A-B] [--frames F-G] [-o OUT.eff]\n"
+    "               rearrange the channels and frames, or give the effect N\n"
+    "               frames\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n";
 
@@ -79,6 +92,12 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     }
     if (verb == QLatin1String("render")) {
         return runRenderCommand(arguments.mid(1), out, err);
+    }
+    if (verb == QLatin1String("pattern")) {
+        return runPatternCommand(arguments.mid(1));
+    }
+    if (verb == QLatin1String("transform")) {
+        return runTransformCommand(arguments.mid(1));
     }
     if (verb == QLatin1String("info")) {
         return runInfoCommand(arguments.mid(1), out, err);

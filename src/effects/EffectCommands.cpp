@@ -45,3 +45,15 @@ void FramesRemoved::redo() {
 void FramesRemoved::undo() {
     m_doc.putFramesBack(m_first, m_last, m_before, m_removed);
 }
+
+FramesResampled::FramesResampled(EffectDocument& doc, int after)
+    : EffectEdit(doc, QStringLiteral("Изменить длину")), m_before(doc.effect().FrameCount()),
+      m_after(after), m_old(doc.allValues()) {}
+
+void FramesResampled::redo() {
+    m_doc.resampleTo(m_after);
+}
+
+void FramesResampled::undo() {
+    m_doc.putAllValues(m_before, m_old);
+}

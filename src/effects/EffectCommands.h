@@ -62,3 +62,17 @@ private:
     int m_before;
     RemovedFrames m_removed;
 };
+
+// The whole effect stretched or squeezed to another frame count. Every frame may change, so the
+// old values of every stored channel are kept; redo resamples again.
+class FramesResampled : public EffectEdit {
+public:
+    FramesResampled(EffectDocument& doc, int after);
+    void redo() override;
+    void undo() override;
+
+private:
+    int m_before;
+    int m_after;
+    std::vector<uint8_t> m_old;
+};

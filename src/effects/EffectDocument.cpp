@@ -1,6 +1,8 @@
 #include "EffectDocument.h"
 
 #include "EffectCommands.h"
+#include "Patterns.h"
+#include "Transforms.h"
 
 #include <algorithm>
 
@@ -179,6 +181,43 @@ bool EffectDocument::deleteToEnd(int current) {
     return true;
 }
 
+bool EffectDocument::holds(const FrameBlock& block) const {
+    return !block.empty() && block.firstChannel >= 1 && block.firstFrame >= 1 &&
+           block.lastChannel <= m_effect.ChannelCount() && block.lastFrame <= m_effect.FrameCount();
+}
+
+bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& params) {
+    if (!editable() || !holds(block) ||
+        !patternProblem(params, block.lastChannel - block.firstChannel + 1).isEmpty()) {
+        return false;
+    }
+    push(
+        new CellsEdit(*this, patternName(params.kind), block,
+                      [params](Effect& e, const FrameBlock& b) { writePattern(e, b, params); }));
+    return true;
+}
+
+bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount) {
+    if (!editable() || !holds(block) ||
+        !transformProblem(t, amount, m_effect.IsController()).isEmpty()) {
+        return false;
+    }
+    push(
+        new CellsEdit(*this, transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
+            applyTransform(e, b, t, amount);
+        }));
+    return true;
+}
+
+bool EffectDocument::changeLength(int frames) {
+    if (!editable() || frames < 1 || frames > Effect::MaxFrames ||
+        frames == m_effect.FrameCount()) {
+        return false;
+    }
+    push(new FramesResampled(*this, frames));
+    return true;
+}
+
 bool EffectDocument::keepOnOff(const FrameBlock& block) {
     if (m_effect.IsController()) {
         return false;
@@ -225,6 +264,22 @@ void EffectDocument::runTool(const FrameBlock& block,
 void EffectDocument::putFrameCount(int before, int after) {
     m_effect.resize(static_cast<int16_t>(after));
     emit framesChanged(before, after, std::min(before, after) + 1);
+}
+
+void EffectDocument::resampleTo(int after) {
+    const int before = m_effect.FrameCount();
+    resampleFrames(m_effect, after);
+    emit framesChanged(before, after, 1);
+}
+
+void EffectDocument::putAllValues(int before, const std::vector<uint8_t>& values) {
+    const int after = m_effect.FrameCount();
+    m_effect.resize(static_cast<int16_t>(before));
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        const auto from = values.begin() + static_cast<ptrdiff_t>(c - 1) * before;
+        std::copy_n(from, before, m_effect.run(c, 1, before).begin());
+    }
+    emit framesChanged(after, before, 1);
 }
 
 RemovedFrames EffectDocument::framesOf(int first, int last) const {

@@ -14,6 +14,9 @@
 // What a deletion takes out of each of the sixteen channels.
 using RemovedFrames = std::array<std::vector<uint8_t>, Effect::Channels>;
 
+struct PatternParams;
+enum class Transform;
+
 // The effect open in the editor: the only place that changes it. It owns the effect, the lock
 // and the file name, and announces every change, so that the editor's window only shows and
 // forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
@@ -70,6 +73,13 @@ public:
     bool deleteFrames(int first, int last);
     // Keeps frames 1..current.
     bool deleteToEnd(int current);
+    // Writes a pattern over the block as one step named by its kind; refused under the lock and
+    // when the parameters do not fit the block.
+    bool applyPattern(const FrameBlock& block, const PatternParams& params);
+    // One step named by the transform; refused under the lock and when `amount` is out of range.
+    bool transform(const FrameBlock& block, Transform t, int amount = 0);
+    // Stretches or squeezes the whole effect to `frames` frames (1..32000), every stored channel.
+    bool changeLength(int frames);
 
 signals:
     // Values of a block changed; the frame count did not.
@@ -85,6 +95,7 @@ private:
     friend class CellsEdit;
     friend class FramesAdded;
     friend class FramesRemoved;
+    friend class FramesResampled;
 
     // What the steps run; each announces the change.
     std::vector<uint8_t> cells(const FrameBlock& block) const;
@@ -98,9 +109,16 @@ private:
     RemovedFrames framesOf(int first, int last) const;
     void takeFrames(int first, int last);
     void putFramesBack(int first, int last, int before, const RemovedFrames& removed);
+    // Every stored value, channel after channel, as the whole effect resampled takes them away.
+    std::vector<uint8_t> allValues() const { return m_effect.values(); }
+    void resampleTo(int after);
+    // The effect as it was: `before` frames of `values` (every stored channel, in a row).
+    void putAllValues(int before, const std::vector<uint8_t>& values);
 
     bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name);
     bool editable() const { return m_hasEffect && !isLocked(); }
+    // The block lies on the shown channels and the frames of the effect held.
+    bool holds(const FrameBlock& block) const;
     // On an on/off effect every value of the block other than 15 becomes 0. Gives whether any
     // value changed.
     bool keepOnOff(const FrameBlock& block);

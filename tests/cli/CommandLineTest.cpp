@@ -1,25 +1,13 @@
-#include <QCoreApplication>
-#include <QProcess>
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RunResult {
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
+using RunResult = ProgramRun;
 
-// Runs the real program without a display, as a user's shell would.
 RunResult lumivor(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumivor"), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return runLumivor(args);
 }
 
 } // namespace

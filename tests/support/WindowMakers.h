@@ -10,6 +10,7 @@
 #include "Manager.h"
 #include "MusicDialog.h"
 #include "MusicDocument.h"
+#include "PatternDialog.h"
 #include "ProjectDocument.h"
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
@@ -17,6 +18,7 @@
 #include "ScheduleDialog.h"
 #include "ScheduleFile.h"
 #include "Track.h"
+#include "TransformAmount.h"
 #include "View.h"
 #include "frmAbout.h"
 #include "frmHistory.h"
@@ -82,6 +84,17 @@ inline const std::vector<WindowMaker>& windowMakers() {
          }},
         {"AddFrames",
          [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
+        {"PatternDialog",
+         [](WindowContext&) -> Made {
+             return std::make_unique<PatternDialog>(Effect(3, 100), FrameBlock{1, 16, 1, 100},
+                                                    PatternParams(), [](const PatternParams&) {});
+         }},
+        {"TransformAmount",
+         [](WindowContext&) -> Made {
+             return std::make_unique<TransformAmount>(QStringLiteral("Изменить длину"),
+                                                      QStringLiteral("Число кадров:"), 1, 32000,
+                                                      100, [](int) {});
+         }},
         {"View",
          [](WindowContext& c) -> Made { return std::make_unique<View>(c.state, c.prompts); }},
         {"frmHistory",

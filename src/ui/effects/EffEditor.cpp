@@ -129,6 +129,7 @@ void EffEditor::connectControls() {
     connect(grid(), &CellGrid::selectionChanged, this, [this] {
         m_ui.Label7->setText(QString::number(std::abs(grid()->Col() - grid()->ColSel()) + 1));
     });
+    connectPatternTools();
 }
 
 void EffEditor::resizeEvent(QResizeEvent* event) {
@@ -253,6 +254,7 @@ void EffEditor::updateAvailability() {
     m_ui.Command3->setEnabled(open);
     m_ui.mnuCopy->setEnabled(open);
     m_ui.mnuAddFrames->setEnabled(open);
+    updatePatternAvailability(editable);
 }
 
 void EffEditor::setProgressMaximum() {

@@ -70,6 +70,12 @@ public:
     void setLocked(bool on);
     void toggleShowValues();
     void showParameters();
+    // «Узор…»: the pattern dialog over the selection, or the whole effect for a single cell.
+    void showPatternDialog();
+    // «Преобразовать»: on the same block; the transforms that take a number ask for it first.
+    void transformSelection(Transform t);
+    // «Изменить длину…»: asks for the new frame count of the whole effect.
+    void showLengthDialog();
 
 signals:
     // The preview's "Показать на сцене" was ticked: the scene window should come up.
@@ -107,6 +113,8 @@ private:
     // and the lock.
     void updateAvailability();
     void setProgressMaximum();
+    void connectPatternTools();
+    void updatePatternAvailability(bool editable);
 
     MainModule& m_state;
     Prompts& m_prompts;

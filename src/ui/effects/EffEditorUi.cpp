@@ -98,6 +98,17 @@ QIcon selectIcon() {
     });
 }
 
+QIcon patternIcon() {
+    return cellsIcon([](QPainter& p, const QRectF& r) {
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                p.setBrush(col == row ? Qt::white : QColor(40, 40, 40));
+                p.drawRect(QRectF(r.left() + 2 + 7 * col, r.top() + 2 + 7 * row, 6, 6));
+            }
+        }
+    });
+}
+
 QAction* item(QMenu* menu, const char* name, const char* text, QKeySequence keys = {}) {
     QAction* a = menu->addAction(QString::fromUtf8(text));
     a->setObjectName(QLatin1String(name));
@@ -252,4 +263,27 @@ void EffEditorUi::build(QMainWindow* window) {
     v.Timer1 = new QTimer(window);
     v.Timer1->setObjectName(QStringLiteral("Timer1"));
     v.Timer1->setInterval(100);
+    buildPatternTools(edit);
+}
+
+void EffEditorUi::buildPatternTools(QMenu* edit) {
+    cmdPattern = button(Frame1, "cmdPattern", "Узор", twipsRect(45, 240, 405, 615), patternIcon());
+    cmdPattern->setIconSize(cmdPattern->size() * 3 / 4);
+    edit->addSeparator();
+    mnuPattern = item(edit, "mnuPattern", "Узор…", QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuTransform = edit->addMenu(QStringLiteral("Преобразовать"));
+    mnuTransform->setObjectName(QStringLiteral("mnuTransform"));
+    for (int k = 0; k < TransformCount; ++k) {
+        const auto t = static_cast<Transform>(k);
+        // shift-down -> mnuShiftDown
+        QString name = QStringLiteral("mnu");
+        for (const QString& part : transformWord(t).split(u'-')) {
+            name += part.left(1).toUpper() + part.mid(1);
+        }
+        const QString text =
+            transformName(t) + (transformTakesAmount(t) ? QStringLiteral("…") : QString());
+        mnuTransforms[static_cast<size_t>(k)] =
+            item(mnuTransform, name.toLatin1().constData(), text.toUtf8().constData());
+    }
+    mnuLength = item(mnuTransform, "mnuLength", "Изменить длину…");
 }

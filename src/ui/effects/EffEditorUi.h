@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transforms.h"
+
 #include <QAction>
 
 #include <array>
@@ -81,5 +83,14 @@ struct EffEditorUi {
     QAction* mnuShowValues = nullptr;  // show each cell's value
     QAction* mnuShowParameters = nullptr; // the effect's channels, gradations and frames
 
+    QPushButton* cmdPattern = nullptr;                    // the pattern dialog, beside the fades
+    QAction* mnuPattern = nullptr;                        // «Узор…», as cmdPattern
+    QMenu* mnuTransform = nullptr;                        // «Преобразовать»
+    std::array<QAction*, TransformCount> mnuTransforms{}; // in the order of Transform
+    QAction* mnuLength = nullptr;                         // «Изменить длину…»
+
     void build(QMainWindow* window);
+
+private:
+    void buildPatternTools(QMenu* edit);
 };

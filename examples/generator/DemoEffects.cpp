@@ -1,4 +1,4 @@
-#include "Patterns.h"
+#include "DemoEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,11 @@ struct Shape {
     }
 };
 
+// The length of a cycle of `cycle` frames played over and over for about 12 seconds.
+int repeatedFrames(int cycle) {
+    return cycle * std::max(1, (120 + cycle - 1) / cycle);
+}
+
 template <typename F> Effect build(const Shape& s, int frames, F valueAt) {
     Effect e(s.type, static_cast<int16_t>(frames));
     for (int f = 1; f <= frames; ++f) {
@@ -37,14 +42,9 @@ template <typename F> Effect build(const Shape& s, int frames, F valueAt) {
     return e;
 }
 
-// One lamp runs along the string and back, twice.
-Effect runningLight(const Shape& s) {
-    const int lap = 2 * (s.channels - 1);
-    return build(s, 2 * lap, [&](int c, int f) -> uint8_t {
-        const int step = (f - 1) % lap;
-        const int lit = step < s.channels ? step + 1 : lap - step + 1;
-        return c == lit ? On : 0;
-    });
+// Two laps of one lamp out to the last and back, repeated: `lumivor pattern FILE chase --return`.
+int runningLightFrames(const Shape& s) {
+    return repeatedFrames(4 * (s.channels - 1));
 }
 
 // The string fills up lamp by lamp, holds, then empties from the far end.
@@ -71,16 +71,6 @@ Effect fadeInOut(const Shape& s) {
     return build(s, 30, [&](int, int f) -> uint8_t {
         const int period = f <= 10 ? 5 : (f <= 20 ? 3 : 2);
         return f % period == 0 ? On : 0;
-    });
-}
-
-// All lamps flash together, then odd and even strings take turns.
-Effect strobe(const Shape& s) {
-    return build(s, 24, [&](int c, int f) -> uint8_t {
-        if (f <= 12) {
-            return f % 2 ? On : 0;
-        }
-        return (f % 2) == (c % 2) ? On : 0;
     });
 }
 
@@ -114,8 +104,7 @@ Effect sparkle(const Shape& s) {
 
 // Plays a cycle over and over until the effect lasts about 12 seconds, as a user would paste it.
 Effect repeated(const Effect& cycle) {
-    const int frames =
-        cycle.FrameCount() * std::max(1, (120 + cycle.FrameCount() - 1) / cycle.FrameCount());
+    const int frames = repeatedFrames(cycle.FrameCount());
     Effect e(cycle.EffectType(), static_cast<int16_t>(frames));
     for (int f = 1; f <= frames; ++f) {
         for (int c = 1; c <= Effect::Channels; ++c) {
@@ -130,10 +119,13 @@ Effect repeated(const Effect& cycle) {
 std::vector<NamedEffect> demoEffects(uint8_t type) {
     const Shape s(type);
     return {
-        {QStringLiteral("running-light.eff"), repeated(runningLight(s))},
+        {QStringLiteral("running-light.eff"),
+         Effect(type, static_cast<int16_t>(runningLightFrames(s)))},
         {QStringLiteral("fill-and-empty.eff"), repeated(fillAndEmpty(s))},
         {QStringLiteral("fade-in-out.eff"), repeated(fadeInOut(s))},
-        {QStringLiteral("strobe.eff"), repeated(strobe(s))},
+        // All lamps flash together for 12 frames, then odd and even strings take turns for 12:
+        // `lumivor pattern FILE strobe` and `strobe --alternate` on each half.
+        {QStringLiteral("strobe.eff"), Effect(type, static_cast<int16_t>(repeatedFrames(24)))},
         {QStringLiteral("wave.eff"), repeated(wave(s))},
         {QStringLiteral("alternating.eff"), repeated(alternating(s))},
         {QStringLiteral("sparkle.eff"), sparkle(s)},

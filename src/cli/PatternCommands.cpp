@@ -1,0 +1,275 @@
+#include "PatternCommands.h"
+
+#include "CliSupport.h"
+#include "EffectDocument.h"
+#include "Patterns.h"
+#include "Transforms.h"
+
+#include <QCommandLineParser>
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <variant>
+
+namespace {
+
+const QString PatternVerb = QStringLiteral("pattern");
+const QString TransformVerb = QStringLiteral("transform");
+
+// A whole number, or nothing when the text is not one.
+std::optional<long long> wholeNumber(const QString& text) {
+    bool ok = false;
+    const long long v = text.toLongLong(&ok);
+    return ok ? std::optional<long long>(v) : std::nullopt;
+}
+
+// "A-B" or "A", 1-based and inclusive, within 1..count.
+std::optional<std::pair<int, int>> rangeOf(const QString& text, int count) {
+    const QStringList ends = text.split(u'-');
+    if (ends.size() > 2) {
+        return std::nullopt;
+    }
+    const std::optional<long long> first = wholeNumber(ends.first());
+    const std::optional<long long> last = wholeNumber(ends.last());
+    if (!first || !last || *first < 1 || *last < *first || *last > count) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>(int(*first), int(*last));
+}
+
+struct Common {
+    QCommandLineOption channels{QStringLiteral("channels"), QStringLiteral("channels A-B"),
+                                QStringLiteral("A-B")};
+    QCommandLineOption frames{QStringLiteral("frames"), QStringLiteral("frames F-G"),
+                              QStringLiteral("F-G")};
+    QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("the effect to write"), QStringLiteral("OUT.eff")};
+};
+
+// Opens the effect named first among the positional arguments. Gives the exit status when it
+// cannot be opened.
+std::optional<int> openEffect(EffectDocument& doc, const QString& path) {
+    QString error;
+    QString notice;
+    if (!doc.open(path, &error, &notice)) {
+        return cli::refuse(error);
+    }
+    if (!notice.isEmpty()) {
+        QTextStream(stderr) << "lumivor: " << notice << "\n";
+    }
+    return std::nullopt;
+}
+
+// The block the options name, the whole effect where one is left out. Gives the exit status of
+// a range outside the effect.
+std::variant<FrameBlock, int> blockOf(const QCommandLineParser& parser, const Common& c,
+                                      const QString& verb, const Effect& e) {
+    FrameBlock b{1, e.ChannelCount(), 1, e.FrameCount()};
+    // Narrows first..last to the option's range; false when it lies outside 1..count.
+    const auto narrow = [&](const QCommandLineOption& option, int count, int& first, int& last) {
+        if (!parser.isSet(option)) {
+            return true;
+        }
+        const auto r = rangeOf(parser.value(option), count);
+        if (r) {
+            std::tie(first, last) = *r;
+        }
+        return r.has_value();
+    };
+    if (!narrow(c.channels, e.ChannelCount(), b.firstChannel, b.lastChannel)) {
+        return cli::usageError(
+            verb, QStringLiteral("--channels must lie within 1-%1").arg(e.ChannelCount()));
+    }
+    if (!narrow(c.frames, e.FrameCount(), b.firstFrame, b.lastFrame)) {
+        return cli::usageError(verb,
+                               QStringLiteral("--frames must lie within 1-%1").arg(e.FrameCount()));
+    }
+    if (b.empty()) {
+        return cli::usageError(verb, QStringLiteral("the effect has no frames"));
+    }
+    return b;
+}
+
+int save(EffectDocument& doc, const QCommandLineParser& parser, const Common& c,
+         const QString& path) {
+    const QString out = parser.isSet(c.output) ? parser.value(c.output) : path;
+    QString error;
+    if (!doc.save(out, &error)) {
+        return cli::refuse(error);
+    }
+    return 0;
+}
+
+// Each kind's own flags; --level belongs to every kind.
+const std::map<PatternKind, QStringList>& kindFlags() {
+    static const std::map<PatternKind, QStringList> flags = {
+        {PatternKind::Chase, {"width", "step", "spacing", "return", "up"}},
+        {PatternKind::Wave, {"length", "period", "up"}},
+        {PatternKind::Twinkle, {"density", "flash", "seed"}},
+        {PatternKind::Strobe, {"on", "off", "alternate"}},
+        {PatternKind::Fill, {"step", "keep", "up"}},
+    };
+    return flags;
+}
+
+} // namespace
+
+int runPatternCommand(const QStringList& arguments) {
+    const QString& verb = PatternVerb;
+    QCommandLineParser parser;
+    Common common;
+    parser.addOptions({common.channels, common.frames, common.output});
+    const QStringList valued = {"level",   "width", "step", "spacing", "length", "period",
+                                "density", "flash", "seed", "on",      "off"};
+    const QStringList switches = {"return", "alternate", "keep", "up"};
+    for (const QString& name : valued) {
+        parser.addOption(QCommandLineOption(name, name, QStringLiteral("N")));
+    }
+    for (const QString& name : switches) {
+        parser.addOption(QCommandLineOption(name, name));
+    }
+    if (!parser.parse(QStringList{QStringLiteral("lumivor pattern")} + arguments)) {
+        return cli::usageError(verb, parser.errorText());
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        return cli::usageError(verb, QStringLiteral("expected FILE.eff and a kind"));
+    }
+    std::optional<PatternKind> kind;
+    for (int k = 0; k < PatternKindCount; ++k) {
+        if (patternWord(PatternKind(k)) == positional[1]) {
+            kind = PatternKind(k);
+        }
+    }
+    if (!kind) {
+        return cli::usageError(verb, QStringLiteral("unknown kind '%1': chase, wave, twinkle, "
+                                                    "strobe or fill")
+                                         .arg(positional[1]));
+    }
+    const QStringList& own = kindFlags().at(*kind);
+    for (const QString& name : valued + switches) {
+        if (parser.isSet(name) && name != QLatin1String("level") && !own.contains(name)) {
+            return cli::usageError(
+                verb, QStringLiteral("--%1 does not belong to %2").arg(name, positional[1]));
+        }
+    }
+    PatternParams p;
+    p.kind = *kind;
+    p.bounce = parser.isSet(QStringLiteral("return"));
+    p.alternate = parser.isSet(QStringLiteral("alternate"));
+    p.clear = !parser.isSet(QStringLiteral("keep"));
+    p.up = parser.isSet(QStringLiteral("up"));
+    std::map<QString, int*> fields = {
+        {"level", &p.level},     {"width", &p.width},
+        {"spacing", &p.spacing}, {"length", &p.length},
+        {"period", &p.period},   {"density", &p.density},
+        {"flash", &p.flash},     {"on", &p.on},
+        {"off", &p.off},         {"step", *kind == PatternKind::Fill ? &p.fillStep : &p.step},
+    };
+    for (const auto& [name, field] : fields) {
+        if (!parser.isSet(name)) {
+            continue;
+        }
+        const std::optional<long long> v = wholeNumber(parser.value(name));
+        if (!v || *v < -1'000'000 || *v > 1'000'000) {
+            return cli::usageError(verb, QStringLiteral("--%1 needs a whole number").arg(name));
+        }
+        // 0 means "as many as the lamps" inside the model: a typed 0 is out of range.
+        if (*v == 0 && (name == QLatin1String("spacing") || name == QLatin1String("length"))) {
+            *field = -1;
+        } else {
+            *field = int(*v);
+        }
+    }
+    if (parser.isSet(QStringLiteral("seed"))) {
+        const std::optional<long long> seed = wholeNumber(parser.value(QStringLiteral("seed")));
+        if (!seed || *seed < 0 || *seed > 0xFFFFFFFFLL) {
+            return cli::usageError(verb, QStringLiteral("--seed must be 0..4294967295"));
+        }
+        p.seed = static_cast<uint32_t>(*seed);
+    }
+
+    EffectDocument doc;
+    if (const std::optional<int> failed = openEffect(doc, positional[0])) {
+        return *failed;
+    }
+    const auto block = blockOf(parser, common, verb, doc.effect());
+    if (const int* status = std::get_if<int>(&block)) {
+        return *status;
+    }
+    const FrameBlock& b = std::get<FrameBlock>(block);
+    if (parser.isSet(QStringLiteral("level")) && !doc.graded()) {
+        return cli::usageError(verb, QStringLiteral("--level applies to 16-level effects only"));
+    }
+    QString flag;
+    const QString problem = patternProblem(p, b.lastChannel - b.firstChannel + 1, &flag);
+    if (!problem.isEmpty()) {
+        return cli::usageError(verb, flag + QStringLiteral(" (") + problem + u')');
+    }
+    doc.applyPattern(b, p);
+    return save(doc, parser, common, positional[0]);
+}
+
+int runTransformCommand(const QStringList& arguments) {
+    const QString& verb = TransformVerb;
+    QCommandLineParser parser;
+    Common common;
+    parser.addOptions({common.channels, common.frames, common.output});
+    if (!parser.parse(QStringList{QStringLiteral("lumivor transform")} + arguments)) {
+        return cli::usageError(verb, parser.errorText());
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2) {
+        return cli::usageError(verb, QStringLiteral("expected FILE.eff and a transform"));
+    }
+    const QString& name = positional[1];
+    const bool length = name == QLatin1String("length");
+    std::optional<Transform> t;
+    for (int k = 0; k <= static_cast<int>(Transform::Cascade); ++k) {
+        if (transformWord(Transform(k)) == name) {
+            t = Transform(k);
+        }
+    }
+    if (!t && !length) {
+        return cli::usageError(verb, QStringLiteral("unknown transform '%1'").arg(name));
+    }
+    const bool amounted = length || transformTakesAmount(*t);
+    if (positional.size() != (amounted ? 3 : 2)) {
+        return cli::usageError(verb, amounted ? QStringLiteral("%1 needs a number").arg(name)
+                                              : QStringLiteral("%1 takes no number").arg(name));
+    }
+    const std::optional<long long> amount =
+        amounted ? wholeNumber(positional[2]) : std::optional<long long>(0);
+    if (!amount || *amount < -1'000'000 || *amount > 1'000'000) {
+        return cli::usageError(verb, QStringLiteral("%1 needs a whole number").arg(name));
+    }
+    if (length && (parser.isSet(common.channels) || parser.isSet(common.frames))) {
+        return cli::usageError(verb,
+                               QStringLiteral("length changes the whole effect: no --channels "
+                                              "or --frames"));
+    }
+
+    EffectDocument doc;
+    if (const std::optional<int> failed = openEffect(doc, positional[0])) {
+        return *failed;
+    }
+    if (length) {
+        if (*amount < 1 || *amount > Effect::MaxFrames) {
+            return cli::usageError(
+                verb, QStringLiteral("length must be 1..%1 frames").arg(Effect::MaxFrames));
+        }
+        doc.changeLength(int(*amount));
+        return save(doc, parser, common, positional[0]);
+    }
+    const auto block = blockOf(parser, common, verb, doc.effect());
+    if (const int* status = std::get_if<int>(&block)) {
+        return *status;
+    }
+    const QString problem = transformProblem(*t, int(*amount), doc.graded());
+    if (!problem.isEmpty()) {
+        return cli::usageError(verb, name + QStringLiteral(" (") + problem + u')');
+    }
+    doc.transform(std::get<FrameBlock>(block), *t, int(*amount));
+    return save(doc, parser, common, positional[0]);
+}

@@ -1,0 +1,138 @@
+#include "CellRows.h"
+#include "Effect.h"
+#include "ProgramRun.h"
+#include "TempDir.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using RunResult = ProgramRun;
+
+RunResult lumivor(const QStringList& args) {
+    return runLumivor(args);
+}
+
+std::string row(const Effect& e, int channel) {
+    return cellRow(e, channel, 1, e.FrameCount());
+}
+
+// A 16-level effect of 10 frames, channel c holding c - 1 in every frame, and an on/off one.
+struct Files {
+    TempDir dir;
+    QString graded = dir.path(QStringLiteral("graded.eff"));
+    QString onOff = dir.path(QStringLiteral("onoff.eff"));
+    QString out = dir.path(QStringLiteral("out.eff"));
+    Files() {
+        Effect e(3, 10);
+        for (int c = 1; c <= 16; ++c) {
+            for (int f = 1; f <= 10; ++f) {
+                e.setValue(c, f, static_cast<uint8_t>(c - 1));
+            }
+        }
+        QString error;
+        EXPECT_TRUE(writeEffectFile(graded, e, &error));
+        EXPECT_TRUE(writeEffectFile(onOff, Effect(1, 10), &error));
+    }
+    Effect read(const QString& path) const {
+        QString error;
+        return readEffectFile(path, &error).value_or(Effect());
+    }
+};
+
+TEST(PatternCommands, APatternGoesIntoTheNamedBlockOfTheOutputFile) {
+    Files f;
+    const QByteArray source = TempDir::read(f.graded);
+    const RunResult r = lumivor({"pattern", f.graded, "chase", "--channels", "2-4", "--frames",
+                                 "3-6", "--level", "9", "-o", f.out});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(TempDir::read(f.graded), source);
+    const Effect e = f.read(f.out);
+    EXPECT_EQ(row(e, 1), "0000000000");
+    EXPECT_EQ(row(e, 2), "1190091111");
+    EXPECT_EQ(row(e, 3), "2209002222");
+    EXPECT_EQ(row(e, 4), "3300903333");
+    EXPECT_EQ(row(e, 5), "4444444444");
+}
+
+TEST(PatternCommands, ATransformWithoutAnOutputRewritesTheFileItself) {
+    Files f;
+    ASSERT_EQ(lumivor({"transform", f.graded, "mirror", "--channels", "1-3"}).status, 0);
+    EXPECT_EQ(row(f.read(f.graded), 1), "2222222222");
+    EXPECT_EQ(row(f.read(f.graded), 3), "0000000000");
+    ASSERT_EQ(lumivor({"transform", f.graded, "brightness", "200", "--channels", "2-2"}).status, 0);
+    EXPECT_EQ(row(f.read(f.graded), 2), "2222222222");
+    ASSERT_EQ(lumivor({"transform", f.graded, "length", "4"}).status, 0);
+    EXPECT_EQ(f.read(f.graded).FrameCount(), 4);
+    ASSERT_EQ(lumivor({"pattern", f.onOff, "strobe", "--on", "2", "--off", "3"}).status, 0);
+    EXPECT_EQ(row(f.read(f.onOff), 16), "ff000ff000");
+}
+
+TEST(PatternCommands, UsageErrorsNameTheParameterExitTwoAndWriteNothing) {
+    const struct {
+        std::vector<const char*> args; // after the verb and the file; "onoff" picks that file
+        const char* verb;
+        const char* said;
+    } cases[] = {
+        {{"blink"}, "pattern", "unknown kind 'blink'"},
+        {{"wave", "--width", "2"}, "pattern", "--width does not belong to wave"},
+        {{"fill", "--seed", "2"}, "pattern", "--seed does not belong to fill"},
+        {{"chase", "--width", "17"}, "pattern", "--width"},
+        {{"chase", "--width", "3", "--spacing", "2"}, "pattern", "--spacing"},
+        {{"chase", "--spacing", "0"}, "pattern", "--spacing"},
+        {{"chase", "--width", "x"}, "pattern", "--width needs a whole number"},
+        {{"wave", "--period", "1"}, "pattern", "--period"},
+        {{"twinkle", "--seed", "4294967296"}, "pattern", "--seed must be 0..4294967295"},
+        {{"twinkle", "--density", "0"}, "pattern", "--density"},
+        {{"strobe", "--off", "101"}, "pattern", "--off"},
+        {{"fill", "--channels", "0-3"}, "pattern", "--channels must lie within 1-16"},
+        {{"fill", "--frames", "5-11"}, "pattern", "--frames must lie within 1-10"},
+        {{"fill", "--frames", "6-5"}, "pattern", "--frames"},
+        {{"onoff", "chase", "--level", "7"}, "pattern", "--level"},
+        {{"onoff", "fill", "--channels", "1-17"}, "pattern", "--channels"},
+        {{"spin"}, "transform", "unknown transform 'spin'"},
+        {{"onoff", "brightness", "50"}, "transform", "brightness"},
+        {{"brightness", "401"}, "transform", "brightness"},
+        {{"brightness"}, "transform", "brightness needs a number"},
+        {{"cascade", "0"}, "transform", "cascade"},
+        {{"reverse", "3"}, "transform", "reverse takes no number"},
+        {{"length", "0"}, "transform", "length must be 1..32000"},
+        {{"length", "20", "--frames", "1-2"}, "transform", "--frames"},
+        {{"invert", "--channels", "3-17"}, "transform", "--channels"},
+    };
+    for (const auto& c : cases) {
+        Files f;
+        QStringList args{QString::fromLatin1(c.verb)};
+        bool onOff = false;
+        for (const char* a : c.args) {
+            if (QLatin1String(a) == QLatin1String("onoff")) {
+                onOff = true;
+            } else {
+                args << QString::fromUtf8(a);
+            }
+        }
+        const QString file = onOff ? f.onOff : f.graded;
+        args.insert(1, file);
+        args << QStringLiteral("-o") << f.out;
+        const QByteArray before = TempDir::read(file);
+        const RunResult r = lumivor(args);
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(f.out));
+        EXPECT_EQ(TempDir::read(file), before);
+    }
+}
+
+TEST(PatternCommands, AFileThatDoesNotOpenIsRefusedWithStatusOne) {
+    Files f;
+    const RunResult r = lumivor({"pattern", f.dir.path("none.eff"), "wave", "-o", f.out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(f.out));
+}
+
+} // namespace

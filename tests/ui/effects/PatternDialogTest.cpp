@@ -1,0 +1,209 @@
+#include "PatternDialog.h"
+#include "CellRows.h"
+#include "EditorFixture.h"
+#include "SettingsSandbox.h"
+#include "TransformAmount.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSpinBox>
+
+namespace {
+
+class PatternToolsTest : public EditorTest {
+protected:
+    SettingsSandbox sandbox;
+
+    template <typename D> D* dialog(const char* name) const {
+        D* d = editor->findChild<D*>(QLatin1String(name));
+        EXPECT_TRUE(d && d->isVisible()) << name;
+        return d;
+    }
+    template <typename W> W* in(QWidget* d, const char* name) const {
+        W* w = d->findChild<W*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void click(QWidget* d, const char* button) {
+        QTest::mouseClick(in<QPushButton>(d, button), Qt::LeftButton);
+    }
+    std::string row(int channel, int first, int last) const {
+        return cellRow(effect(), channel, first, last);
+    }
+    // Selects channels row..rowSel and frames col..colSel and opens «Узор…».
+    PatternDialog* openDialog(int row, int col, int rowSel, int colSel) {
+        select(row, col, rowSel, colSel);
+        action("mnuPattern")->trigger();
+        const QList<PatternDialog*> open = editor->findChildren<PatternDialog*>();
+        EXPECT_FALSE(open.isEmpty());
+        return open.isEmpty() ? nullptr : open.last();
+    }
+    void expectSelection(int row, int col, int rowSel, int colSel) const {
+        EXPECT_EQ(grid()->Row(), row);
+        EXPECT_EQ(grid()->Col(), col);
+        EXPECT_EQ(grid()->RowSel(), rowSel);
+        EXPECT_EQ(grid()->ColSel(), colSel);
+    }
+};
+
+TEST_F(PatternToolsTest, OkWritesThePreviewedPatternIntoTheSelectionAsOneStep) {
+    editor->NewEffect(3, 20);
+    auto* d = openDialog(2, 3, 4, 8);
+    ASSERT_TRUE(d);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Strobe));
+    in<QSpinBox>(d, "onBox")->setValue(1);
+    in<QSpinBox>(d, "offBox")->setValue(2);
+    in<QSpinBox>(d, "levelBox")->setValue(9);
+    // The preview shows the block's first frames as they will be.
+    EXPECT_TRUE(in<QWidget>(d, "offBox")->isVisibleTo(d));
+    EXPECT_FALSE(in<QWidget>(d, "widthBox")->isVisibleTo(d));
+    EXPECT_EQ(d->preview().frames(), 6);
+    EXPECT_EQ(d->preview().valueAt(2, 3), 9);
+    EXPECT_EQ(d->preview().valueAt(2, 4), 0);
+    click(d, "OKButton");
+    EXPECT_EQ(row(2, 1, 10), "0090090000");
+    EXPECT_EQ(row(4, 1, 10), "0090090000");
+    EXPECT_EQ(row(1, 1, 10), "0000000000");
+    EXPECT_EQ(row(5, 1, 10), "0000000000");
+    EXPECT_EQ(editor->document().stepCount(), 1);
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Стробоскоп"));
+    expectSelection(2, 3, 4, 8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor->findChild<PatternDialog*>());
+
+    // The next dialog starts from the last parameters, also after the program starts again.
+    control<QPushButton>("cmdPattern")->click();
+    d = dialog<PatternDialog>("PatternDialog");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->params().kind, PatternKind::Strobe);
+    EXPECT_EQ(d->params().off, 2);
+    EXPECT_EQ(d->params().level, 9);
+}
+
+TEST_F(PatternToolsTest, CancelChangesNeitherTheEffectNorTheRememberedParameters) {
+    editor->NewEffect(3, 20);
+    auto* d = openDialog(1, 1, 3, 5);
+    ASSERT_TRUE(d);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Fill));
+    click(d, "CancelButton");
+    EXPECT_EQ(editor->document().stepCount(), 0);
+    EXPECT_EQ(row(1, 1, 20), std::string(20, '0'));
+    d = openDialog(1, 1, 3, 5);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->params(), PatternParams());
+}
+
+TEST_F(PatternToolsTest, ASingleCellTakesTheWholeEffectAndOnOffLampsLightFully) {
+    editor->NewEffect(0, 6);
+    auto* d = openDialog(3, 4, 3, 4);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(in<QSpinBox>(d, "levelBox")->isEnabled());
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QSpinBox>(d, "levelBox")->setValue(4);
+    click(d, "OKButton");
+    const char* const rows[] = {"f00000", "0f0000", "00f000", "000f00",
+                                "0000f0", "00000f", "000000", "000000"};
+    for (int c = 1; c <= 8; ++c) {
+        EXPECT_EQ(row(c, 1, 6), rows[c - 1]) << "channel " << c;
+    }
+    expectSelection(3, 4, 3, 4);
+}
+
+TEST_F(PatternToolsTest, AProblemIsShownAndOkWaitsUntilItIsMended) {
+    editor->NewEffect(3, 20);
+    auto* d = openDialog(1, 1, 3, 10);
+    ASSERT_TRUE(d);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QCheckBox>(d, "bounceBox")->setChecked(true);
+    in<QSpinBox>(d, "widthBox")->setValue(4);
+    EXPECT_FALSE(in<QPushButton>(d, "OKButton")->isEnabled());
+    EXPECT_TRUE(in<QLabel>(d, "problemLabel")->text().contains(QStringLiteral("от 1 до 3")));
+    EXPECT_FALSE(in<QSpinBox>(d, "spacingBox")->isEnabled());
+    in<QSpinBox>(d, "widthBox")->setValue(3);
+    EXPECT_TRUE(in<QPushButton>(d, "OKButton")->isEnabled());
+    EXPECT_TRUE(in<QLabel>(d, "problemLabel")->isHidden());
+}
+
+TEST_F(PatternToolsTest, TheDialogsGoAwayWhenTheEffectTheyAskAboutChanges) {
+    editor->NewEffect(3, 40);
+    PatternDialog* pattern = openDialog(1, 1, 16, 40);
+    ASSERT_TRUE(pattern);
+    select(1, 1, 16, 40);
+    action("mnuCascade")->trigger();
+    QPointer<TransformAmount> amount = editor->findChildren<TransformAmount*>().last();
+    // Another window hands the editor a shorter effect while both are open.
+    editor->NewEffect(3, 5);
+    EXPECT_FALSE(pattern->isVisible());
+    EXPECT_FALSE(amount->isVisible());
+    EXPECT_EQ(effect().FrameCount(), 5);
+    EXPECT_EQ(editor->document().stepCount(), 0);
+}
+
+TEST_F(PatternToolsTest, TheToolsRestWithoutAnEffectAndUnderTheLock) {
+    const auto available = [this] {
+        return std::vector<bool>{control<QPushButton>("cmdPattern")->isEnabled(),
+                                 action("mnuPattern")->isEnabled(),
+                                 control<QMenu>("mnuTransform")->isEnabled()};
+    };
+    EXPECT_EQ(available(), std::vector<bool>(3, false));
+    editor->NewEffect(1, 10);
+    EXPECT_EQ(available(), std::vector<bool>(3, true));
+    EXPECT_FALSE(action("mnuBrightness")->isEnabled());
+    EXPECT_TRUE(action("mnuInvert")->isEnabled());
+    editor->setLocked(true);
+    EXPECT_EQ(available(), std::vector<bool>(3, false));
+    // The shortcut reaches the editor even when the menu is shut: it must not open the dialog.
+    editor->showPatternDialog();
+    editor->transformSelection(Transform::Invert);
+    EXPECT_FALSE(editor->findChild<PatternDialog*>());
+    EXPECT_EQ(editor->document().stepCount(), 0);
+    editor->setLocked(false);
+    editor->NewEffect(2, 10);
+    EXPECT_TRUE(action("mnuBrightness")->isEnabled());
+}
+
+TEST_F(PatternToolsTest, TransformsWorkOnTheSelectionAndAskForTheirNumber) {
+    editor->NewEffect(3, 10);
+    select(1, 1, 1, 4);
+    editor->paletteFill(8);
+    select(1, 1, 2, 2);
+    editor->paletteFill(2);
+    select(1, 1, 2, 5);
+    action("mnuReverse")->trigger();
+    EXPECT_EQ(row(1, 1, 6), "088220");
+    EXPECT_EQ(row(2, 1, 6), "000220");
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Обратить во времени"));
+    expectSelection(1, 1, 2, 5);
+
+    action("mnuBrightness")->trigger();
+    auto* amount = dialog<TransformAmount>("TransformAmount");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(in<QSpinBox>(amount, "valueBox")->value(), 100);
+    in<QSpinBox>(amount, "valueBox")->setValue(150);
+    click(amount, "OKButton");
+    EXPECT_EQ(row(1, 1, 6), "0cc330");
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Яркость"));
+
+    action("mnuCascade")->trigger();
+    amount = editor->findChildren<TransformAmount*>().last();
+    click(amount, "CancelButton");
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Яркость"));
+
+    action("mnuLength")->trigger();
+    amount = editor->findChildren<TransformAmount*>().last();
+    EXPECT_EQ(in<QSpinBox>(amount, "valueBox")->value(), 10);
+    in<QSpinBox>(amount, "valueBox")->setValue(20);
+    click(amount, "OKButton");
+    EXPECT_EQ(effect().FrameCount(), 20);
+    EXPECT_EQ(row(1, 1, 12), "00cccc333300");
+    EXPECT_EQ(grid()->Cols(), 21);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 20);
+    editor->document().undo();
+    EXPECT_EQ(effect().FrameCount(), 10);
+    EXPECT_EQ(grid()->Cols(), 11);
+}
+
+} // namespace
