@@ -171,7 +171,7 @@ void frmTransmission::buildControls() {
         devices << QString::fromUtf8(device.caption);
     }
     // Wider than designed, so that the network devices' entries fit.
-    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1785);
+    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1935);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
