@@ -440,7 +440,8 @@ void frmTransmission::outputEnded(const QString& error) {
 }
 
 void frmTransmission::openPortSetup() {
-    m_showModal(*new frmPortSetup(m_state, m_prompts, m_port, this));
+    m_showModal(
+        *new frmPortSetup(m_state, m_prompts, m_port, this, outputDevices()[DeviceKind].network));
 }
 
 void frmTransmission::closeEvent(QCloseEvent* event) {

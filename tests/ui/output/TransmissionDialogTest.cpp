@@ -573,3 +573,17 @@ TEST_F(TransmissionDialog, TheStatusLineAndTheCounterTellTheSameFrame) {
     }
     d->Command1->click();
 }
+
+TEST_F(NetworkTransmission, ThePortSettingsShowTheNetworkOfTheDeviceChosen) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("127.0.0.1"), 1, 1, 100, QStringLiteral("Зал")});
+    auto d = open();
+    QDialog* shown = nullptr;
+    d->setShowModal([&](QDialog& dialog) { shown = &dialog; });
+    d->Combo1->setCurrentIndex(4);
+    d->cmd_Setup->click();
+    auto* setup = qobject_cast<frmPortSetup*>(shown);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->NetworkProtocolText->text().startsWith(QStringLiteral("Art-Net")));
+    EXPECT_TRUE(setup->NetworkPriority->isHidden());
+    delete shown;
+}
