@@ -18,9 +18,8 @@ namespace {
 // Between two slices of the export the loop takes Ctrl+C and the progress line is rewritten.
 constexpr std::chrono::milliseconds Slice{50};
 
-int usage(QTextStream& err, const QString& why) {
-    err << "lumivor render: " << why << " (try --help)\n";
-    return cli::UsageError;
+int usage(const QString& why) {
+    return cli::usageError(QStringLiteral("render"), why);
 }
 
 int refuse(QTextStream& err, const QString& why) {
@@ -66,7 +65,8 @@ private:
 
 int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextStream& err) {
     if (!animationFormatOf(request.output)) {
-        return usage(err, QStringLiteral("with a project the output must end in .gif or .mp4"));
+        return usage(QStringLiteral("с проектом имя файла после -o должно оканчиваться на .gif "
+                                    "или .mp4"));
     }
     ExportSettings settings;
     const std::optional<int> interval = wholeNumber(request.interval, settings.interval);
@@ -74,10 +74,14 @@ int runAnimationRender(const AnimationRequest& request, QTextStream& out, QTextS
     const std::optional<int> to = wholeNumber(request.to, 0);
     if (!interval || *interval < ExportSettings::MinInterval ||
         *interval > ExportSettings::MaxInterval || *interval % ExportSettings::IntervalStep != 0) {
-        return usage(err, QStringLiteral("--interval must be 50..1000 in steps of 50"));
+        return usage(QStringLiteral("--interval: время кадра должно быть от 50 до 1000 мс с "
+                                    "шагом 50 мс"));
     }
     if (!from || *from < 1 || !to || (!request.to.isEmpty() && *to < 1)) {
-        return usage(err, QStringLiteral("--from and --to need a frame number from 1"));
+        return usage(QStringLiteral("--from и --to: нужен номер кадра от 1"));
+    }
+    if (!request.to.isEmpty() && *from > *to) {
+        return usage(QStringLiteral("--from и --to: первый кадр не может быть больше последнего"));
     }
     settings.interval = *interval;
     settings.from = *from;

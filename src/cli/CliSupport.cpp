@@ -14,21 +14,56 @@ int refuse(const QString& text) {
 }
 
 int usageError(const QString& verb, const QString& text) {
-    QTextStream(stderr) << "lumivor " << verb << ": " << text << " (try --help)\n";
+    const QString program =
+        verb.isEmpty() ? QStringLiteral("lumivor") : QStringLiteral("lumivor ") + verb;
+    QTextStream(stderr) << program << ": " << text << " (подробнее: " << program << " --help)\n";
     return UsageError;
 }
+
+QString quotedFlag(const QString& name) {
+    const QString dashes = name.startsWith(u'-') ? QString()
+                           : name.size() == 1    ? QStringLiteral("-")
+                                                 : QStringLiteral("--");
+    return QStringLiteral("«%1%2»").arg(dashes, name);
+}
+
+namespace {
+// Qt words its parse errors in English; the flag they name is the one between quotes.
+QString parseErrorText(const QCommandLineParser& parser) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+        return QStringLiteral("неизвестный флаг %1")
+            .arg(quotedFlag(parser.unknownOptionNames().first()));
+    }
+    const QString qt = parser.errorText();
+    const qsizetype open = qt.indexOf(u'\'');
+    const qsizetype close = qt.lastIndexOf(u'\'');
+    const QString flag = open >= 0 && close > open ? qt.mid(open + 1, close - open - 1) : QString();
+    if (qt.startsWith(QLatin1String("Missing value"))) {
+        return QStringLiteral("после %1 нужно значение").arg(quotedFlag(flag));
+    }
+    if (qt.startsWith(QLatin1String("Unexpected value"))) {
+        return QStringLiteral("флаг %1 не принимает значения")
+            .arg(quotedFlag(flag.section(u'=', 0, 0)));
+    }
+    return QStringLiteral("неверные аргументы");
+}
+} // namespace
 
 bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("PROJECT.prj"), QStringLiteral("the project"));
     if (!parser.parse(QStringList{QStringLiteral("lumivor ") + verb} + arguments)) {
-        usageError(verb, parser.errorText());
+        usageError(verb, parseErrorText(parser));
         return false;
     }
     if (parser.positionalArguments().size() != 1) {
-        usageError(verb, QStringLiteral("expected one project file"));
+        usageError(verb, QStringLiteral("нужен один файл проекта"));
         return false;
     }
     return true;
+}
+
+bool asksForHelp(const QStringList& arguments) {
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
 }
 
 std::optional<QImage> scenePicture(const QString& named, const QString& scene, QString* error) {

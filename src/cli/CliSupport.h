@@ -15,11 +15,18 @@ constexpr int Refused = 1;
 constexpr int UsageError = 2;
 
 int refuse(const QString& text);
+// The text ends with a pointer to the verb's help; an empty verb points to the program's.
 int usageError(const QString& verb, const QString& text);
 
+// What is wrong with a flag as the user reads it: «--name».
+QString quotedFlag(const QString& name);
+
 // Parses `arguments` (those after the verb) and checks for exactly one project argument.
-// False with the usage error already reported.
+// False with the usage error already reported, in Russian whatever Qt says.
 bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
+
+// "--help" or "-h" among the arguments of a verb.
+bool asksForHelp(const QStringList& arguments);
 
 // The background picture of a scene as the windows take it: `named` when given, else the picture
 // of the same name beside the scene, else none (a null image). A picture that is there but cannot

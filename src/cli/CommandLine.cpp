@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "CliHelp.h"
+#include "CliSupport.h"
 #include "FirmwareCommand.h"
 #include "InfoCommand.h"
 #include "PatternCommands.h"
@@ -16,54 +18,6 @@ namespace {
 const QStringList PictureSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
                                      QStringLiteral("jpeg"), QStringLiteral("bmp")};
 
-const char* const Usage =
-    "Usage: lumivor [FILE.prj] [FILE.eff] [FILE.scn [PICTURE]] | VERB ...\n"
-    "\n"
-    "Without arguments Lumivor starts its main window.\n"
-    "\n"
-    "  FILE.prj     start the main window with that project open\n"
-    "  FILE.eff     open that effect in the effects editor\n"
-    "  FILE.scn [PICTURE]\n"
-    "               open that scene in the scene editor, on PICTURE (.png,\n"
-    "               .jpg, .bmp) or the picture of the same name beside it\n"
-    "  info FILE.prj | FILE.scn | FILE.eff...\n"
-    "               describe a project, a scene or effects\n"
-    "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
-    "           [--grid] [--picture PICTURE]\n"
-    "               draw a scene on its picture, optionally lit with one\n"
-    "               frame\n"
-    "  render FILE.prj FILE.scn -o OUT.gif|OUT.mp4 [--interval MS] [--grid]\n"
-    "           [--from F] [--to F] [--picture PICTURE]\n"
-    "               the track played on the scene, as an animated GIF or\n"
-    "               (with ffmpeg installed) an MP4 video\n"
-    "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
-    "           [--speed 20|10|5]\n"
-    "               write the project's firmware image\n"
-    "  play FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--repeat N | --loop]\n"
-    "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
-    "           [--com N] [--host HOST] [--universe N] [--address A]\n"
-    "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
-    "               send the track to a lamp board, a light controller or a DMX\n"
-    "               node on the network\n"
-    "  schedule [SCHEDULE.json]\n"
-    "               play the shows of a schedule at their times until stopped\n"
-    "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"
-    "               print the windows the schedule will play\n"
-    "  pattern FILE.eff chase|wave|twinkle|strobe|fill [--channels A-B]\n"
-    "           [--frames F-G] [--level L] [--width W] [--step S] [--spacing P]\n"
-    "           [--return] [--length P] [--period T] [--density D] [--flash F]\n"
-    "           [--seed N] [--on A] [--off B] [--alternate] [--keep] [--up]\n"
-    "           [-o OUT.eff]\n"
-    "               write a pattern over the channels and frames (the whole\n"
-    "               effect when left out), into the file or OUT.eff\n"
-    "  transform FILE.eff reverse|mirror|shift-down|shift-up|shift-right|\n"
-    "           shift-left|invert|brightness P|cascade D|length N\n"
-    "           [--channels A-B] [--frames F-G] [-o OUT.eff]\n"
-    "               rearrange the channels and frames, or give the effect N\n"
-    "               frames\n"
-    "  --help       show this text and exit\n"
-    "  --version    show the version and exit\n";
-
 } // namespace
 
 std::optional<int> runCommandLine(const QStringList& arguments) {
@@ -74,11 +28,17 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     QTextStream err(stderr);
     const QString& verb = arguments.first();
     if (verb == QLatin1String("--help") || verb == QLatin1String("-h")) {
-        out << Usage;
+        out << cli::programHelp();
         return 0;
     }
     if (verb == QLatin1String("--version")) {
         out << "lumivor " << LUMIVOR_VERSION << "\n";
+        return 0;
+    }
+    // Every verb answers its --help alike, whatever else stands on the line.
+    if (const std::optional<QString> help = cli::verbHelp(verb);
+        help && cli::asksForHelp(arguments.mid(1))) {
+        out << *help;
         return 0;
     }
     if (verb == QLatin1String("firmware")) {
@@ -105,8 +65,9 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     if (startFiles(arguments)) {
         return std::nullopt;
     }
-    err << "lumivor: unknown argument '" << verb << "' (try --help)\n";
-    return 2;
+    return cli::usageError(QString(), verb.startsWith(u'-')
+                                          ? QStringLiteral("неизвестный флаг «%1»").arg(verb)
+                                          : QStringLiteral("неизвестный аргумент «%1»").arg(verb));
 }
 
 std::optional<StartFiles> startFiles(const QStringList& arguments) {

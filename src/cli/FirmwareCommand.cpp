@@ -20,16 +20,15 @@ int runFirmwareCommand(const QStringList& arguments) {
         return cli::UsageError;
     }
     if (!parser.isSet(output) || parser.value(output).isEmpty()) {
-        return cli::usageError(verb, QStringLiteral("-o OUT.bin is required"));
+        return cli::usageError(verb, QStringLiteral("нужно -o OUT.bin"));
     }
     if (parser.isSet(simple) && parser.isSet(controller)) {
-        return cli::usageError(verb,
-                               QStringLiteral("--simple and --controller exclude each other"));
+        return cli::usageError(verb, QStringLiteral("--simple и --controller несовместимы"));
     }
     const QStringList speeds = {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")};
     const int speedChoice = static_cast<int>(speeds.indexOf(parser.value(speed)));
     if (speedChoice < 0) {
-        return cli::usageError(verb, QStringLiteral("--speed must be 20, 10 or 5"));
+        return cli::usageError(verb, QStringLiteral("--speed: скорость 20, 10 или 5"));
     }
 
     MainModule state;

@@ -28,6 +28,32 @@ struct PlayOptions {
     bool music = true;
 };
 
+// The first flag given that the device has no use for: a port of another kind, the network of
+// a board, a priority Art-Net does not carry. Empty when there is none.
+QString foreignFlag(const QCommandLineParser& parser, int device) {
+    const OutputDeviceInfo& info = outputDevices()[device];
+    QStringList foreign;
+    if (info.line != DeviceLine::Lpt) {
+        foreign << QStringLiteral("lpt-base");
+    }
+    if (info.line != DeviceLine::Serial) {
+        foreign << QStringLiteral("com");
+    }
+    if (info.line != DeviceLine::Network) {
+        foreign << QStringLiteral("host") << QStringLiteral("universe")
+                << QStringLiteral("address");
+    }
+    if (info.network != NetworkProtocol::Sacn) {
+        foreign << QStringLiteral("priority");
+    }
+    for (const QString& name : foreign) {
+        if (parser.isSet(name)) {
+            return name;
+        }
+    }
+    return {};
+}
+
 // The options of the dialog's controls, checked as its controls would allow them.
 std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
     const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
@@ -85,7 +111,7 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         if (ok) {
             target = value;
         } else {
-            problem = QStringLiteral("--%1 needs a whole number").arg(option.names().first());
+            problem = QStringLiteral("--%1: нужно целое число").arg(option.names().first());
         }
         return ok;
     };
@@ -96,6 +122,7 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
             return true;
         }
         run.network.emplace();
+        run.network->protocol = *outputDevices()[run.device].network;
         run.network->host = parser.value(host);
         return number(universe, run.network->universe) &&
                number(address, run.network->startAddress) &&
@@ -106,18 +133,21 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     }
     int passes = 1;
     if (run.device < 0) {
-        problem = QStringLiteral("--device must be ") + outputDeviceNames();
+        problem = QStringLiteral("--device: устройство ") + outputDeviceNames();
+    } else if (const QString foreign = foreignFlag(parser, run.device); !foreign.isEmpty()) {
+        problem = QStringLiteral("%1 не относится к устройству %2")
+                      .arg(cli::quotedFlag(foreign), parser.value(device));
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
-        problem = QStringLiteral("--repeat and --loop exclude each other");
+        problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
                !number(com, run.ComPort) || !networkFlags()) {
         // The flag that is no number has said so.
     } else if (run.ComPort < 1 || run.ComPort > 10) {
-        problem = QStringLiteral("--com must be 1..10");
+        problem = QStringLiteral("--com: номер порта от 1 до 10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
-        problem = QStringLiteral("--lpt-base must be 378 or 278");
+        problem = QStringLiteral("--lpt-base: адрес 378 или 278");
     } else if (run.startAt && !run.startAt->isValid()) {
-        problem = QStringLiteral("--at must be a time of day HH:MM:SS");
+        problem = QStringLiteral("--at: время пуска ЧЧ:ММ:СС");
     } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
         problem = p->text;
     }
@@ -161,6 +191,13 @@ int runPlayCommand(const QStringList& arguments) {
     if (!options) {
         return cli::UsageError;
     }
+    const std::optional<NetworkSettings>& network = options->run.network;
+    if (network && network->protocol == NetworkProtocol::ArtNet && network->host.isEmpty()) {
+        // The window's words, with the flag in place of its settings.
+        return cli::refuse(QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) "
+                                          "флагом --host: Art-Net передаётся только на заданный "
+                                          "узел."));
+    }
     MainModule state;
     MusicPlayer music;
     QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
@@ -201,9 +238,12 @@ int runPlayCommand(const QStringList& arguments) {
     int status = 0;
     bool opened = true;
     QTextStream out(stdout);
-    PlayProgress progress(out, {static_cast<bool>(::isatty(STDOUT_FILENO)), options->quiet,
-                                options->run.passes.LoopForever, state.TrackFrames,
-                                options->run.intervalMs});
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    const TransmissionSettings& passes = options->run.passes;
+    PlayProgress progress(out,
+                          {terminal, options->quiet, passes.LoopForever || passes.RepeatCount > 1,
+                           state.TrackFrames, options->run.intervalMs,
+                           terminal ? terminalColumns(STDOUT_FILENO) : 0});
     QObject::connect(&run, &LiveRun::failed, &loop, [&](const QString& failure) {
         opened = false;
         status = cli::refuse(failure);

@@ -2,10 +2,32 @@
 
 #include "TimingText.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+
+#include <sys/ioctl.h>
 
 namespace {
 constexpr int BarWidth = 20;
+}
+
+int terminalColumns(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 0;
+}
+
+QString PlayProgress::fitted(const QString& line, int columns) {
+    // Every character of the status line takes one column: digits, Cyrillic, "·" and the bar.
+    if (columns <= 0 || line.size() < columns) {
+        return line;
+    }
+    return line.left(std::max(0, columns - 1));
 }
 
 QString PlayProgress::bar(int frame, int trackFrames) {
@@ -17,7 +39,7 @@ QString PlayProgress::bar(int frame, int trackFrames) {
 void PlayProgress::show(const OutputThread::Progress& p) {
     QString line =
         timingStatusText(p.framesShown, m_options.trackFrames, m_options.intervalMs, p.timing);
-    if (m_options.loop) {
+    if (m_options.passes) {
         line += QStringLiteral(" · проход %1").arg(p.pass);
     }
     if (m_options.terminal) {
@@ -48,7 +70,7 @@ void PlayProgress::put(const QString& line) {
     }
     if (m_options.terminal) {
         // Back to the start of the line, the new text, and the rest of the old one erased.
-        m_out << '\r' << line << "\x1b[K";
+        m_out << '\r' << fitted(line, m_options.columns) << "\x1b[K";
         m_inPlace = true;
     } else {
         m_out << line << '\n';

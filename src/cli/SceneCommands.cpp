@@ -43,12 +43,23 @@ std::optional<SceneTarget::Frame> parseLevels(const QString& text) {
     return frame;
 }
 
-int usage(QTextStream& err, const QString& why) {
-    err << "lumivor: " << why
-        << " (usage: lumivor render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]"
-           " [--grid] [--picture FILE], or lumivor render SHOW.prj FILE.scn -o OUT.gif|OUT.mp4"
-           " [--interval MS] [--grid] [--from F] [--to F] [--picture FILE])\n";
-    return 2;
+int usage(const QString& why) {
+    return cli::usageError(QStringLiteral("render"), why);
+}
+
+const QStringList ValueFlags = {QStringLiteral("-o"),        QStringLiteral("--levels"),
+                                QStringLiteral("--picture"), QStringLiteral("--interval"),
+                                QStringLiteral("--from"),    QStringLiteral("--to")};
+
+// Why an argument the loop did not take is wrong.
+QString strayArgument(const QString& a) {
+    if (ValueFlags.contains(a)) {
+        return QStringLiteral("после %1 нужно значение").arg(cli::quotedFlag(a));
+    }
+    if (a.startsWith(u'-')) {
+        return QStringLiteral("неизвестный флаг %1").arg(cli::quotedFlag(a));
+    }
+    return QStringLiteral("лишний аргумент «%1»").arg(a);
 }
 
 // The image format of a still by its file's ending; nothing for an ending no format has.
@@ -100,7 +111,8 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         } else if (a == QLatin1String("--levels") && hasValue) {
             levels = parseLevels(arguments[++i]);
             if (!levels) {
-                return usage(err, QStringLiteral("--levels needs sixteen values 0..15"));
+                return usage(QStringLiteral(
+                    "--levels: нужно шестнадцать яркостей от 0 до 15 через запятую"));
             }
         } else if (a == QLatin1String("--picture") && hasValue) {
             pictureFile = arguments[++i];
@@ -115,17 +127,17 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         } else if (!a.startsWith(u'-') && inputs.size() < 2) {
             inputs << a;
         } else {
-            return usage(err, QStringLiteral("unexpected argument '%1'").arg(a));
+            return usage(strayArgument(a));
         }
     }
     const bool withProject =
         !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
     if (withProject) {
         if (inputs.size() != 2 || output.isEmpty()) {
-            return usage(err, QStringLiteral("render needs a project, a scene and -o OUT.gif"));
+            return usage(QStringLiteral("нужны проект, сцена и -o OUT.gif"));
         }
         if (levels) {
-            return usage(err, QStringLiteral("--levels draws a still of a scene alone"));
+            return usage(QStringLiteral("--levels освещает только картинку сцены, без проекта"));
         }
         animation.project = inputs[0];
         animation.scene = inputs[1];
@@ -135,15 +147,16 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return runAnimationRender(animation, out, err);
     }
     if (inputs.size() != 1 || output.isEmpty()) {
-        return usage(err, QStringLiteral("render needs a scene file and -o OUT.png"));
+        return usage(QStringLiteral("нужны файл сцены и -o OUT.png"));
     }
     if (!animation.interval.isEmpty() || !animation.from.isEmpty() || !animation.to.isEmpty()) {
-        return usage(err, QStringLiteral("--interval, --from and --to need a project"));
+        return usage(QStringLiteral("--interval, --from и --to действуют только с проектом"));
     }
     const QString& input = inputs.first();
     const char* format = stillFormatOf(output);
     if (!format) {
-        return usage(err, QStringLiteral("the output must end in .png, .jpg or .bmp"));
+        return usage(QStringLiteral("имя файла после -o должно оканчиваться на .png, .jpg "
+                                    "или .bmp"));
     }
     const std::optional<Scene> scene = loadScene(input, err);
     if (!scene) {

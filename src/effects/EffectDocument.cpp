@@ -191,9 +191,8 @@ bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& 
         !patternProblem(params, block.lastChannel - block.firstChannel + 1).isEmpty()) {
         return false;
     }
-    push(
-        new CellsEdit(*this, patternName(params.kind), block,
-                      [params](Effect& e, const FrameBlock& b) { writePattern(e, b, params); }));
+    push(new CellsEdit(*this, patternName(params.kind), block,
+                       [params](Effect& e, const FrameBlock& b) { writePattern(e, b, params); }));
     return true;
 }
 
@@ -202,10 +201,9 @@ bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount)
         !transformProblem(t, amount, m_effect.IsController()).isEmpty()) {
         return false;
     }
-    push(
-        new CellsEdit(*this, transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
-            applyTransform(e, b, t, amount);
-        }));
+    push(new CellsEdit(*this, transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
+        applyTransform(e, b, t, amount);
+    }));
     return true;
 }
 

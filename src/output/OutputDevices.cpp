@@ -39,11 +39,12 @@ std::unique_ptr<OutputSink> makeArtNet(const SinkSettings& s) {
 // On/off boards take only the projects whose gradations and channels they can show; the
 // controller and the network, which carry 16 levels, show every project.
 const std::array<OutputDeviceInfo, 5> Devices{{
-    {"LPT 8 каналов", "lpt8", TypeBit(0), makeLpt8, std::nullopt},
-    {"LPT 16 каналов", "lpt16", TypeBit(0) | TypeBit(1), makeLpt16, std::nullopt},
-    {"COM контроллер", "com", EveryType, makeSerial, std::nullopt},
-    {"Сеть: sACN (E1.31)", "sacn", EveryType, makeSacn, NetworkProtocol::Sacn},
-    {"Сеть: Art-Net", "artnet", EveryType, makeArtNet, NetworkProtocol::ArtNet},
+    {"LPT 8 каналов", "lpt8", TypeBit(0), makeLpt8, std::nullopt, DeviceLine::Lpt},
+    {"LPT 16 каналов", "lpt16", TypeBit(0) | TypeBit(1), makeLpt16, std::nullopt, DeviceLine::Lpt},
+    {"COM контроллер", "com", EveryType, makeSerial, std::nullopt, DeviceLine::Serial},
+    {"Сеть: sACN (E1.31)", "sacn", EveryType, makeSacn, NetworkProtocol::Sacn, DeviceLine::Network},
+    {"Сеть: Art-Net", "artnet", EveryType, makeArtNet, NetworkProtocol::ArtNet,
+     DeviceLine::Network},
 }};
 
 } // namespace
@@ -70,7 +71,7 @@ QString outputDeviceNames() {
     }
     const QString last = names.takeLast();
     return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
 }
 
 std::unique_ptr<OutputSink> makeOutputSink(int device, const SinkSettings& settings) {

@@ -22,6 +22,9 @@ struct SinkSettings {
     NetworkOutput network;     // where the network devices send, whichever protocol they speak
 };
 
+// What a device is wired to, and so which port settings concern it.
+enum class DeviceLine { Lpt, Serial, Network };
+
 // One output device as the user meets it, and how its sink is made. This table is the only
 // place that tells devices apart: the dialog's device box, the play verb's --device names and
 // the project types each device plays all come from it.
@@ -31,6 +34,7 @@ struct OutputDeviceInfo {
     uint8_t projectTypes; // bit t set: a project of type t plays on it
     std::unique_ptr<OutputSink> (*make)(const SinkSettings& settings);
     std::optional<NetworkProtocol> network; // the protocol of a network device
+    DeviceLine line;
 
     // A type code above 3 (a project file can carry one) counts as 3.
     bool accepts(uint8_t projectType) const;
@@ -40,7 +44,7 @@ struct OutputDeviceInfo {
 std::span<const OutputDeviceInfo> outputDevices();
 // The index of a --device name, or -1.
 int outputDeviceIndex(QAnyStringView name);
-// Every --device name, for help and usage texts: "lpt8, lpt16 or com".
+// Every --device name, for help and usage texts: "lpt8, lpt16 или com".
 QString outputDeviceNames();
 
 // The sink of device `device` (an index of outputDevices()). Nothing is opened yet.

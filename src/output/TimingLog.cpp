@@ -34,11 +34,23 @@ bool TimingLog::fail(QString* error) {
 }
 
 bool TimingLog::open(QString* error) {
+    // Rows appended to a file of another kind would spoil it: only a timing log is added to.
+    QFile before(m_file.fileName());
+    if (before.exists() && before.size() > 0 && before.open(QIODevice::ReadOnly) &&
+        before.readLine(header().size() + 1) != header()) {
+        if (error) {
+            *error = QStringLiteral("Файл %1 не журнал времени: его первая строка не заголовок "
+                                    "журнала. Укажите новый файл или журнал прошлого вывода.")
+                         .arg(m_file.fileName());
+        }
+        return false;
+    }
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return fail(error);
     }
-    if (m_file.size() == 0 && m_file.write(header()) < 0) {
+    // Each run's rows start with the header, so that a reader finds where a run begins.
+    if (m_file.write(header()) < 0) {
         return fail(error);
     }
     return m_file.flush() || fail(error);

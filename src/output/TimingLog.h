@@ -12,7 +12,8 @@ class TimingLog {
 public:
     explicit TimingLog(const QString& path) : m_file(path) {}
 
-    // Opens the file for appending; a file that is still empty gets the header line first.
+    // Opens the file for appending and writes the header line that starts this run's rows. A
+    // file that is there but is no timing log is refused, and left as it is.
     bool open(QString* error);
     // Writes every row waiting in `ring` and flushes. False, with the reason, when the file
     // refuses them.

@@ -89,6 +89,7 @@ TEST_F(AnimationCommand, WrongArgumentsAreUsageErrors) {
         withOutput(out, {QStringLiteral("--interval"), "fast"}),
         withOutput(out, {QStringLiteral("--from"), "0"}),
         withOutput(out, {QStringLiteral("--to"), "end"}),
+        withOutput(out, {QStringLiteral("--from"), "4", QStringLiteral("--to"), "2"}),
         QStringList{project, QStringLiteral("-o"), out},
         QStringList{sceneFile, QStringLiteral("-o"), out},
         QStringList{sceneFile, QStringLiteral("-o"), t.dir.path(QStringLiteral("x.png")),

@@ -56,7 +56,7 @@ done <<<"$pairs"
 
 # play names its devices when it refuses one.
 devices=$({ "$lumivor" play none.prj --device none 2>&1 || true; } |
-          sed -n 's/.*--device must be \(.*\) (try.*/\1/p' | sed 's/ or / /' | tr -d ',' |
+          sed -n 's/.*--device: устройство \(.*\) (подробнее.*/\1/p' | sed 's/ или / /' | tr -d ',' |
           tr ' ' '\n' | sort)
 [ -n "$devices" ] || { echo "play does not name its devices"; exit 1; }
 [ "$(offers play x.prj --device "" | sort)" = "$devices" ] ||

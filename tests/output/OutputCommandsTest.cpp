@@ -315,14 +315,18 @@ TEST_F(Commands, QuietPlayPrintsOnlyTheSummaryAndTheTimingLogHasARowPerFrame) {
             << r.out.constData();
     }
     const QList<QByteArray> rows = TempDir::read(csv).split('\n');
-    ASSERT_EQ(rows.size(), 1 + 20 + 1); // one header for both runs, and the end of the last line
-    EXPECT_TRUE(rows[0].startsWith("pass,frame,deadline_ms,sent_ms,lateness_ms,ch1,"));
-    for (int i = 0; i < 20; ++i) {
-        const QList<QByteArray> cells = rows[1 + i].split(',');
-        ASSERT_EQ(cells.size(), 5 + 16) << i;
-        EXPECT_EQ(cells[0].toInt(), i % 10 / 5 + 1) << i;
-        EXPECT_EQ(cells[1].toInt(), i % 5 + 1) << i;
-        EXPECT_EQ(cells[2].split('.').value(1).size(), 3) << rows[1 + i].constData();
+    ASSERT_EQ(rows.size(), 2 * (1 + 10) + 1); // each run's header and rows, and the last line end
+    for (int run = 0; run < 2; ++run) {
+        const qsizetype first = run * 11;
+        EXPECT_TRUE(rows[first].startsWith("pass,frame,deadline_ms,sent_ms,lateness_ms,ch1,"))
+            << run;
+        for (int i = 0; i < 10; ++i) {
+            const QList<QByteArray> cells = rows[first + 1 + i].split(',');
+            ASSERT_EQ(cells.size(), 5 + 16) << i;
+            EXPECT_EQ(cells[0].toInt(), i / 5 + 1) << i;
+            EXPECT_EQ(cells[1].toInt(), i % 5 + 1) << i;
+            EXPECT_EQ(cells[2].split('.').value(1).size(), 3) << rows[first + 1 + i].constData();
+        }
     }
     // Frame 1 of the first effect: channel 1 full and channel 16 at 7.
     EXPECT_TRUE(rows[1].endsWith(",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7")) << rows[1].constData();
@@ -411,6 +415,7 @@ TEST_F(Commands, PlayOnTheNetworkRefusesBadFlagsAndArtNetWithoutANode) {
     EXPECT_EQ(noNode.status, 1);
     EXPECT_TRUE(QString::fromUtf8(noNode.err).contains(QStringLiteral("укажите адрес узла")))
         << noNode.err.constData();
+    EXPECT_TRUE(noNode.err.contains("--host")) << noNode.err.constData();
     const QString host = QStringLiteral("127.0.0.1");
     const struct {
         const char* device;
@@ -482,4 +487,88 @@ TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {
         }
         EXPECT_EQ(trace(), Reset378 + pass + Reset378) << c.what;
     }
+}
+
+TEST_F(Commands, AFlagOfAnotherDeviceIsAUsageError) {
+    const QString prj = project(0);
+    UdpReceiver node;
+    const struct {
+        const char* device;
+        QStringList flag;
+    } cases[] = {
+        {"lpt8", {QStringLiteral("--host"), QStringLiteral("127.0.0.1")}},
+        {"lpt16", {QStringLiteral("--universe"), QStringLiteral("2")}},
+        {"com", {QStringLiteral("--address"), QStringLiteral("3")}},
+        {"com", {QStringLiteral("--priority"), QStringLiteral("100")}},
+        {"lpt8", {QStringLiteral("--com"), QStringLiteral("1")}},
+        {"com", {QStringLiteral("--lpt-base"), QStringLiteral("378")}},
+        {"sacn", {QStringLiteral("--com"), QStringLiteral("2")}},
+        {"artnet", {QStringLiteral("--lpt-base"), QStringLiteral("278")}},
+        {"artnet", {QStringLiteral("--priority"), QStringLiteral("100")}},
+    };
+    for (const auto& c : cases) {
+        QStringList args{QStringLiteral("play"), prj, QStringLiteral("--device"),
+                         QLatin1String(c.device)};
+        if (QByteArray(c.device).startsWith("sacn") || QByteArray(c.device) == "artnet") {
+            args << QStringLiteral("--host") << QStringLiteral("127.0.0.1");
+        }
+        QProcessEnvironment env = networked(node.port());
+        env.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), t.dir.path(QStringLiteral("trace.txt")));
+        const RunResult r = lumivor(args + c.flag, env);
+        const QString what = QLatin1String(c.device) + u' ' + c.flag.first();
+        EXPECT_EQ(r.status, 2) << what.toStdString();
+        EXPECT_TRUE(
+            QString::fromUtf8(r.err).contains(QStringLiteral("«%1» не относится к устройству %2")
+                                                  .arg(c.flag.first(), QLatin1String(c.device))))
+            << r.err.constData();
+    }
+    EXPECT_TRUE(trace().isEmpty());
+    EXPECT_TRUE(node.drain().empty());
+}
+
+TEST_F(Commands, PlayOnANarrowTerminalKeepsItsStatusLineOnOneRowAndShowsThePass) {
+    const QString prj = project(0);
+    Pty terminal;
+    terminal.setColumns(40);
+    QProcess p;
+    p.setProcessEnvironment(traced());
+    p.setStandardOutputFile(terminal.slavePath());
+    p.start(program(), {QStringLiteral("play"), prj, QStringLiteral("--interval"),
+                        QStringLiteral("100"), QStringLiteral("--repeat"), QStringLiteral("2")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QString shown = QString::fromUtf8(terminal.read(1 << 16, 500));
+    const QString statusLines = shown.section(QStringLiteral("\r\n"), 0, 0);
+    const QStringList lines = statusLines.split(u'\r', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << shown.toStdString();
+    for (const QString& line : lines) {
+        ASSERT_TRUE(line.endsWith(QStringLiteral("\x1b[K"))) << line.toStdString();
+        EXPECT_LT(line.size() - 3, 40) << line.toStdString();
+    }
+    // The wide terminal of the same run shows which pass of the two is going.
+    Pty wide;
+    wide.setColumns(200);
+    QProcess again;
+    again.setProcessEnvironment(traced());
+    again.setStandardOutputFile(wide.slavePath());
+    again.start(program(),
+                {QStringLiteral("play"), prj, QStringLiteral("--interval"), QStringLiteral("100"),
+                 QStringLiteral("--repeat"), QStringLiteral("2")});
+    ASSERT_TRUE(again.waitForFinished(10000));
+    const QString wideShown = QString::fromUtf8(wide.read(1 << 16, 500));
+    EXPECT_TRUE(wideShown.contains(QStringLiteral(" · проход 2 ["))) << wideShown.toStdString();
+    EXPECT_TRUE(wideShown.contains(QStringLiteral(" · проход 1 "))) << wideShown.toStdString();
+}
+
+TEST_F(Commands, PlayRefusesATimingLogThatIsAnotherFile) {
+    const QString prj = project(0);
+    const QByteArray table = "name,age\nАня,7\n";
+    const QString csv = t.dir.write(QStringLiteral("table.csv"), table);
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--timing-log"), csv}, traced());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("не журнал времени")))
+        << r.err.constData();
+    EXPECT_EQ(TempDir::read(csv), table);
+    EXPECT_TRUE(trace().isEmpty());
 }

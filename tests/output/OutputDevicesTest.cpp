@@ -25,7 +25,7 @@ TEST(OutputDevices, CaptionsAndNamesInTheOrderOfTheDeviceBox) {
     EXPECT_EQ(outputDeviceIndex(u"com"), 2);
     EXPECT_EQ(outputDeviceIndex(u"lpt"), -1);
     EXPECT_EQ(outputDeviceIndex(u"artnet"), 4);
-    EXPECT_EQ(outputDeviceNames(), QStringLiteral("lpt8, lpt16, com, sacn or artnet"));
+    EXPECT_EQ(outputDeviceNames(), QStringLiteral("lpt8, lpt16, com, sacn или artnet"));
 }
 
 TEST(OutputDevices, OutputsFollowTheType) {

@@ -61,7 +61,7 @@ TEST(TimingRing, RowsComeOutInOrderAndAFullRingCountsWhatItLoses) {
     EXPECT_EQ(ring.lost(), 2);
 }
 
-TEST(TimingLog, RowsKeepADecimalPointAndTheHeaderComesOnce) {
+TEST(TimingLog, RowsKeepADecimalPointAndEachRunStartsWithTheHeader) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Russian)); // a locale with a decimal comma
     TempDir dir;
@@ -79,7 +79,8 @@ TEST(TimingLog, RowsKeepADecimalPointAndTheHeaderComesOnce) {
     }
     QLocale::setDefault(before);
     const QByteArray row = "2,7,700.000,700.412,0.412,15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3\n";
-    EXPECT_EQ(TempDir::read(path).toStdString(), (TimingLog::header() + row + row).toStdString());
+    EXPECT_EQ(TempDir::read(path).toStdString(),
+              (TimingLog::header() + row + TimingLog::header() + row).toStdString());
     EXPECT_TRUE(TimingLog::header().startsWith("pass,frame,deadline_ms,sent_ms,lateness_ms,ch1,"));
 
     TimingLog refused(dir.write(QStringLiteral("file"), "x") + QStringLiteral("/timing.csv"));
@@ -104,6 +105,33 @@ TEST(TimingLog, ALogThatCannotBeWrittenSaysWhyInTheProgramsWords) {
     DiskLimit limit(static_cast<rlim_t>(TimingLog::header().size()) + 4);
     EXPECT_FALSE(full.write(ring, &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral(": на диске нет места"))) << error.toStdString();
+}
+
+TEST(TimingLog, AFileThatIsNoTimingLogIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"a timing log", TimingLog::header(), true},
+        {"another table", "name,age\nАня,7\n", false},
+        {"the header cut short", TimingLog::header().left(20), false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.write(QStringLiteral("log.csv"), c.content);
+        TimingLog log(path);
+        QString error;
+        EXPECT_EQ(log.open(&error), c.taken) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(TempDir::read(path), c.content + TimingLog::header()) << c.what;
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("не журнал времени"))) << c.what;
+            EXPECT_EQ(TempDir::read(path), c.content) << c.what;
+        }
+    }
 }
 
 TEST(TimingLog, RowsMatchWhatTheSinkReceived) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 // A pseudo-terminal pair: the program opens the slave by its path, the test reads the master.
@@ -56,6 +57,13 @@ public:
             }
             out.append(buf, static_cast<int>(n));
         }
+    }
+    // The terminal's size as a program on it asks for it, as a narrow window gives it.
+    void setColumns(int columns) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = static_cast<unsigned short>(columns);
+        ::ioctl(m_master, TIOCSWINSZ, &size);
     }
     // Hangs the line up, as pulling the cable out does.
     void closeMaster() {

@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent)
+frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent,
+                           std::optional<NetworkProtocol> protocol)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_port(port) {
     setObjectName(QStringLiteral("frmPortSetup"));
     setWindowTitle(QStringLiteral("Настройки"));
@@ -47,7 +48,7 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
         placed(new QPushButton(QStringLiteral("OK"), this), "OKButton", 4680, 120, 1215, 375);
     CancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton", 4680,
                           600, 1215, 375);
-    buildNetworkGroup();
+    buildNetworkGroup(protocol);
     for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Label1, Label2}) {
         w->setFont(arialNarrow(8.25, w == Label2));
     }
@@ -82,34 +83,39 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmPortSetup::buildNetworkGroup() {
+void frmPortSetup::buildNetworkGroup(std::optional<NetworkProtocol> protocol) {
     NetworkFrame = placed(new QGroupBox(QStringLiteral("Сеть (DMX)"), this), "NetworkFrame", 120,
                           2640, 5790, 2520);
     const auto label = [this](const char* name, const char* text, int x, int y, int w) {
-        placed(new QLabel(QString::fromUtf8(text), NetworkFrame), name, x, y, w, 255);
+        return placed(new QLabel(QString::fromUtf8(text), NetworkFrame), name, x, y, w, 255);
     };
     const auto edit = [this](const char* name, int x, int y, int w) {
         return placed(new QLineEdit(NetworkFrame), name, x, y, w, 315);
     };
     label("NetworkProtocolLabel", "Протокол:", 120, 390, 1815);
-    NetworkProtocolBox =
-        placed(new QComboBox(NetworkFrame), "NetworkProtocolBox", 2040, 360, 1815, 315);
-    NetworkProtocolBox->addItems({QStringLiteral("sACN (E1.31)"), QStringLiteral("Art-Net")});
+    NetworkProtocolText = label("NetworkProtocolText", "", 2040, 390, 3615);
     label("NetworkHostLabel", "Узел (IP или имя):", 120, 810, 1815);
     NetworkHost = edit("NetworkHost", 2040, 780, 3615);
-    NetworkHost->setPlaceholderText(QStringLiteral("пусто: групповая рассылка sACN"));
     label("NetworkUniverseLabel", "Вселенная:", 120, 1230, 1815);
     NetworkUniverse = edit("NetworkUniverse", 2040, 1200, 735);
     label("NetworkAddressLabel", "Первый адрес DMX:", 2880, 1230, 2010);
     NetworkAddress = edit("NetworkAddress", 4920, 1200, 735);
-    label("NetworkPriorityLabel", "Приоритет sACN:", 120, 1650, 1815);
+    QLabel* priorityLabel = label("NetworkPriorityLabel", "Приоритет sACN:", 120, 1650, 1815);
     NetworkPriority = edit("NetworkPriority", 2040, 1620, 735);
     label("NetworkSourceNameLabel", "Имя источника:", 120, 2070, 1815);
     NetworkSourceName = edit("NetworkSourceName", 2040, 2040, 3615);
 
     const std::unique_ptr<QSettings> settings = openProgramSettings();
     const NetworkFields fields = networkFields(loadNetworkSettings(*settings));
-    NetworkProtocolBox->setCurrentIndex(fields.protocol == NetworkProtocol::ArtNet ? 1 : 0);
+    m_protocol = protocol.value_or(fields.protocol);
+    const bool artNet = m_protocol == NetworkProtocol::ArtNet;
+    NetworkProtocolText->setText(artNet ? QStringLiteral("Art-Net (задаётся устройством)")
+                                        : QStringLiteral("sACN (E1.31) (задаётся устройством)"));
+    NetworkHost->setPlaceholderText(artNet ? QStringLiteral("обязателен для Art-Net")
+                                           : QStringLiteral("пусто: групповая рассылка sACN"));
+    // Art-Net has no priority: the field would suggest a choice that changes nothing.
+    priorityLabel->setVisible(!artNet);
+    NetworkPriority->setVisible(!artNet);
     NetworkHost->setText(fields.host);
     NetworkUniverse->setText(fields.universe);
     NetworkAddress->setText(fields.startAddress);
@@ -119,8 +125,7 @@ void frmPortSetup::buildNetworkGroup() {
 
 bool frmPortSetup::storeNetworkSettings() {
     NetworkFields fields;
-    fields.protocol =
-        NetworkProtocolBox->currentIndex() == 1 ? NetworkProtocol::ArtNet : NetworkProtocol::Sacn;
+    fields.protocol = m_protocol;
     fields.host = NetworkHost->text();
     fields.universe = NetworkUniverse->text();
     fields.startAddress = NetworkAddress->text();

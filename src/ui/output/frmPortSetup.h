@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include "NetworkSettings.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -18,10 +21,14 @@ class PortIo;
 // Port settings: the LPT base address, the controller's COM port, the port driver and the network
 // output. The choices reach the shared settings only with "OK"; the network settings are kept in
 // the program's settings, and a wrong entry among them keeps the dialog open with nothing applied.
+// The output device alone chooses the network protocol: the network group shows and checks the
+// fields of the protocol it is opened for.
 class frmPortSetup : public QDialog {
     Q_OBJECT
 public:
-    frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr);
+    // `protocol`: the network device in use; none: the protocol the settings were kept for.
+    frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QWidget* parent = nullptr,
+                 std::optional<NetworkProtocol> protocol = std::nullopt);
     ~frmPortSetup() override;
 
     uint16_t ChosenLptBase = 0x378;
@@ -39,16 +46,16 @@ public:
     QPushButton* OKButton;                // apply the choices
     QPushButton* CancelButton;            // close without applying
 
-    QGroupBox* NetworkFrame;       // "Сеть (DMX)"
-    QComboBox* NetworkProtocolBox; // sACN (E1.31) or Art-Net
-    QLineEdit* NetworkHost;        // the node's address or name; empty for sACN multicast
-    QLineEdit* NetworkUniverse;    // the universe (Art-Net: the port-address)
-    QLineEdit* NetworkAddress;     // the DMX address of channel 1
-    QLineEdit* NetworkPriority;    // the sACN priority
-    QLineEdit* NetworkSourceName;  // the name receivers show
+    QGroupBox* NetworkFrame;      // "Сеть (DMX)"
+    QLabel* NetworkProtocolText;  // the protocol the fields are for
+    QLineEdit* NetworkHost;       // the node's address or name; empty for sACN multicast
+    QLineEdit* NetworkUniverse;   // the universe (Art-Net: the port-address)
+    QLineEdit* NetworkAddress;    // the DMX address of channel 1
+    QLineEdit* NetworkPriority;   // the sACN priority
+    QLineEdit* NetworkSourceName; // the name receivers show
 
 private:
-    void buildNetworkGroup();
+    void buildNetworkGroup(std::optional<NetworkProtocol> protocol);
     // False, after a message, when a field is wrong or the settings could not be kept.
     bool storeNetworkSettings();
     void installDriver();
@@ -58,4 +65,5 @@ private:
     MainModule& m_state;
     Prompts& m_prompts;
     PortIo& m_port;
+    NetworkProtocol m_protocol = NetworkProtocol::Sacn;
 };

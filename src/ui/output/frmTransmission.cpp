@@ -27,6 +27,8 @@
 
 namespace {
 constexpr int StatusLineTwips = 300;
+// Two lines of the status face: a long error wraps onto the second rather than being cut.
+constexpr int StatusLineHeightTwips = 450;
 constexpr int StatusRefreshMs = 250;
 
 QColor toneColor(TransmissionStatus::Tone tone) {
@@ -171,7 +173,7 @@ void frmTransmission::buildControls() {
         devices << QString::fromUtf8(device.caption);
     }
     // Wider than designed, so that the network devices' entries fit.
-    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1785);
+    Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1935);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
     Combo2 = designCombo(this, "Combo2", 1320, 720,
                          {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
@@ -225,7 +227,9 @@ void frmTransmission::buildControls() {
     Command2->setAutoDefault(false);
     Timer1 = m_run->clockTimer();
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    StatusLine = placed(new QLabel(this), "StatusLine", 120, 3300, 5640, 255);
+    StatusLine = placed(new QLabel(this), "StatusLine", 120, 3300, 5640, StatusLineHeightTwips);
+    StatusLine->setWordWrap(true);
+    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusTimer = new QTimer(this);
     StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
     StatusTimer->setInterval(StatusRefreshMs);
@@ -322,6 +326,9 @@ void frmTransmission::start() {
     }
     settings.music = m_music->chkMusic->isChecked() ? &m_music->player() : nullptr;
     if (const std::optional<LiveRunProblem> problem = m_run->start(m_state, settings)) {
+        // What the last run left would read as the outcome of this refused one.
+        clearFrame();
+        StatusLine->clear();
         if (problem->kind == LiveRunProblem::Kind::EmptyTrack) {
             m_prompts.message(problem->text, QStringLiteral("Ошибка"), Prompts::Icon::Information);
         } else {
@@ -391,7 +398,7 @@ void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
         palette.setColor(QPalette::Window, indicatorColor(values[k], GreyRule::Device));
         Picture2[k]->setPalette(palette);
     }
-    Label9->setText(counterText(framesShown, m_state.TrackFrames));
+    showStatus();
 }
 
 void frmTransmission::clearFrame() {
@@ -403,8 +410,14 @@ void frmTransmission::clearFrame() {
 }
 
 void frmTransmission::showStatus() {
-    showStatusLine(
-        TransmissionStatus::running(m_run->progress(), m_state.TrackFrames, FrameInterval));
+    // The thread may be a frame ahead of the boxes; the counter and the status line both tell
+    // the frame the boxes show.
+    LiveRun::Progress progress = m_run->progress();
+    progress.framesShown = FramesShown;
+    if (FramesShown > 0) {
+        Label9->setText(counterText(FramesShown, m_state.TrackFrames));
+    }
+    showStatusLine(TransmissionStatus::running(progress, m_state.TrackFrames, FrameInterval));
 }
 
 void frmTransmission::showStatusLine(const TransmissionStatus& status) {
@@ -427,7 +440,8 @@ void frmTransmission::outputEnded(const QString& error) {
 }
 
 void frmTransmission::openPortSetup() {
-    m_showModal(*new frmPortSetup(m_state, m_prompts, m_port, this));
+    m_showModal(
+        *new frmPortSetup(m_state, m_prompts, m_port, this, outputDevices()[DeviceKind].network));
 }
 
 void frmTransmission::closeEvent(QCloseEvent* event) {

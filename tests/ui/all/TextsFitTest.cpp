@@ -5,6 +5,7 @@
 #include "WindowMakers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -177,11 +178,35 @@ private:
         opt.initFrom(&c);
         opt.editable = c.isEditable();
         opt.frame = c.hasFrame();
-        const QRect field =
-            c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
-        for (int i = 0; i < c.count(); ++i) {
-            check(c, c.itemText(i), needed(c.fontMetrics(), c.itemText(i)), field.size());
+        QSize field =
+            c.style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c)
+                .size();
+        if (c.isEditable()) {
+            // The line edit keeps a margin of two pixels on either side of its text.
+            field.rwidth() -= 2 * 2;
         }
+        for (int i = 0; i < c.count(); ++i) {
+            check(c, c.itemText(i), needed(c.fontMetrics(), c.itemText(i)), field);
+        }
+        comboPopup(c);
+    }
+
+    // The open list shows each entry whole too: it is as wide as its widest entry needs.
+    void comboPopup(const QComboBox& shownBox) {
+        auto& c = const_cast<QComboBox&>(shownBox);
+        if (c.count() == 0 || !c.isVisible()) {
+            return;
+        }
+        c.showPopup();
+        QAbstractItemView& list = *c.view();
+        const int room = list.viewport()->width();
+        for (int i = 0; i < c.count(); ++i) {
+            // The menu style's frame and margins on both sides of the text.
+            const int need = list.fontMetrics().horizontalAdvance(shown(c.itemText(i))) + 12;
+            check(c, c.itemText(i), {need, 0}, {room, 0});
+        }
+        c.hidePopup();
     }
 };
 

@@ -126,16 +126,16 @@ TEST_F(PortSetup, NetworkGroupShowsTheKeptSettingsAndOkKeepsTheNewOnes) {
     const NetworkSettings kept{NetworkProtocol::ArtNet, QStringLiteral("10.0.0.9"), 0, 33, 120,
                                QStringLiteral("Сцена")};
     ASSERT_TRUE(saveNetworkSettings(*openProgramSettings(), kept));
-    frmPortSetup dialog(state, prompts, port);
+    // Opened for the sACN device: the protocol is the device's, the rest as kept.
+    frmPortSetup dialog(state, prompts, port, nullptr, NetworkProtocol::Sacn);
     EXPECT_EQ(dialog.NetworkFrame->title(), QStringLiteral("Сеть (DMX)"));
-    EXPECT_EQ(dialog.NetworkProtocolBox->currentText(), QStringLiteral("Art-Net"));
+    EXPECT_TRUE(dialog.NetworkProtocolText->text().startsWith(QStringLiteral("sACN (E1.31)")));
     EXPECT_EQ(dialog.NetworkHost->text(), QStringLiteral("10.0.0.9"));
     EXPECT_EQ(dialog.NetworkUniverse->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.NetworkAddress->text(), QStringLiteral("33"));
     EXPECT_EQ(dialog.NetworkPriority->text(), QStringLiteral("120"));
     EXPECT_EQ(dialog.NetworkSourceName->text(), QStringLiteral("Сцена"));
 
-    dialog.NetworkProtocolBox->setCurrentIndex(0);
     dialog.NetworkHost->clear();
     dialog.NetworkUniverse->setText(QStringLiteral("63999"));
     dialog.NetworkAddress->setText(QStringLiteral("497"));
@@ -147,6 +147,42 @@ TEST_F(PortSetup, NetworkGroupShowsTheKeptSettingsAndOkKeepsTheNewOnes) {
     EXPECT_EQ(state.LptBase, 0x278);
     EXPECT_EQ(storedNetwork(), (NetworkSettings{NetworkProtocol::Sacn, QString(), 63999, 497, 200,
                                                 QStringLiteral("Сцена")}));
+}
+
+// The device chooses the protocol; the group offers no choice of its own and shows and checks
+// the fields of the device's protocol.
+TEST_F(PortSetup, NetworkFieldsAreTheDevicesProtocols) {
+    EXPECT_EQ(frmPortSetup(state, prompts, port).findChildren<QComboBox*>().size(), 1);
+    struct Case {
+        NetworkProtocol protocol;
+        const char* universe;
+        bool priorityShown;
+        const char* message; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {NetworkProtocol::ArtNet, "0", false, nullptr},
+        {NetworkProtocol::ArtNet, "32768", false,
+         "Номер вселенной для Art-Net должен быть от 0 до 32767."},
+        {NetworkProtocol::Sacn, "0", true,
+         "Номер вселенной для sACN (E1.31) должен быть от 1 до 63999."},
+        {NetworkProtocol::Sacn, "32768", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        FakePrompts shown;
+        frmPortSetup dialog(state, shown, port, nullptr, c.protocol);
+        dialog.show();
+        EXPECT_EQ(dialog.NetworkPriority->isVisible(), c.priorityShown) << c.universe;
+        dialog.NetworkHost->setText(QStringLiteral("10.0.0.9"));
+        dialog.NetworkUniverse->setText(QString::fromUtf8(c.universe));
+        dialog.OKButton->click();
+        if (c.message) {
+            ASSERT_EQ(shown.messages().size(), 1u) << c.universe;
+            EXPECT_EQ(shown.messages()[0].text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(shown.messages().empty()) << c.universe;
+            EXPECT_EQ(storedNetwork().protocol, c.protocol);
+        }
+    }
 }
 
 TEST_F(PortSetup, WrongNetworkEntryIsShownAndNothingIsApplied) {

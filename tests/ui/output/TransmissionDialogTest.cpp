@@ -525,3 +525,65 @@ TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirC
     EXPECT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
     EXPECT_EQ(colour(), QColor(192, 0, 0));
 }
+
+TEST_F(TransmissionDialog, ALongErrorIsShownWholeOnTwoLines) {
+    auto d = open();
+    d->show();
+    const QString error = QStringLiteral(
+        "Не удалось прочитать файл эффекта /home/user/Шоу/Новогодний концерт/эффекты/"
+        "гирлянда.eff: нет такого файла или каталога");
+    d->showStatusLine(TransmissionStatus::failed(error));
+    EXPECT_EQ(d->StatusLine->text(), error);
+    EXPECT_TRUE(d->StatusLine->wordWrap());
+    const QRect wrapped = d->StatusLine->fontMetrics().boundingRect(
+        QRect(0, 0, d->StatusLine->contentsRect().width(), 0), Qt::TextWordWrap, error);
+    EXPECT_GT(wrapped.height(), d->StatusLine->fontMetrics().height()); // it needs two lines
+    EXPECT_LE(wrapped.width(), d->StatusLine->contentsRect().width());
+    EXPECT_LE(wrapped.height(), d->StatusLine->contentsRect().height());
+    EXPECT_LE(d->StatusLine->geometry().bottom(), d->height());
+}
+
+TEST_F(TransmissionDialog, ARefusedStartClearsWhatTheLastRunLeft) {
+    t.addToTrack(t.dir.path(QStringLiteral("gone.eff")), 2);
+    auto d = open();
+    d->Slider1->setValue(50);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
+    ASSERT_FALSE(d->Label9->text().isEmpty());
+    t.state.ProjectType = 1; // no longer for the 8-channel board
+    d->Command1->click();
+    EXPECT_FALSE(d->Running);
+    EXPECT_EQ(d->StatusLine->text(), QString());
+    EXPECT_EQ(d->Label9->text(), QString());
+}
+
+TEST_F(TransmissionDialog, TheStatusLineAndTheCounterTellTheSameFrame) {
+    auto d = open();
+    d->Slider1->setValue(1000); // no frame falls due while the test looks
+    d->Command1->click();
+    waitForTheDevice(*d);
+    FrameValues v{};
+    d->showFrame(v, 2);
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(d->Label9->text(), QStringLiteral(" 2/ 3"));
+        EXPECT_TRUE(d->StatusLine->text().startsWith(QStringLiteral("Кадр 2/3 ·")))
+            << d->StatusLine->text().toStdString();
+        d->showStatus(); // the status line's own renewal keeps to the frame shown
+    }
+    d->Command1->click();
+}
+
+TEST_F(NetworkTransmission, ThePortSettingsShowTheNetworkOfTheDeviceChosen) {
+    keep({NetworkProtocol::Sacn, QStringLiteral("127.0.0.1"), 1, 1, 100, QStringLiteral("Зал")});
+    auto d = open();
+    QDialog* shown = nullptr;
+    d->setShowModal([&](QDialog& dialog) { shown = &dialog; });
+    d->Combo1->setCurrentIndex(4);
+    d->cmd_Setup->click();
+    auto* setup = qobject_cast<frmPortSetup*>(shown);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->NetworkProtocolText->text().startsWith(QStringLiteral("Art-Net")));
+    EXPECT_TRUE(setup->NetworkPriority->isHidden());
+    delete shown;
+}
