@@ -8,6 +8,8 @@ declare -gA _lumivor_verbs=(
     [render]="prj scn | -o= --levels= --grid --picture= --interval= --from= --to="
     [firmware]="prj | -o= --output= --simple --controller --speed="
     [schedule]="json | --plan --from= --days="
+    [pattern]="eff | --channels= --frames= -o= --output= --level= --width= --step= --spacing= --return --length= --period= --density= --flash= --seed= --on= --off= --alternate --keep --up"
+    [transform]="eff | --channels= --frames= -o= --output="
     [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music"
 )
 
@@ -24,6 +26,17 @@ declare -gA _lumivor_values=(
     ["play --lpt-base"]="378 278"
     ["play --com"]="1 2 3 4 5 6 7 8 9 10"
     ["play --timing-log"]="@csv"
+    ["pattern -o"]="@eff"
+    ["pattern --output"]="@eff"
+    ["transform -o"]="@eff"
+    ["transform --output"]="@eff"
+)
+
+# The words that follow the file of a verb that names what to do with it: the pattern's kind,
+# the transform.
+declare -gA _lumivor_words=(
+    [pattern]="chase wave twinkle strobe fill"
+    [transform]="reverse mirror shift-down shift-up shift-right shift-left invert brightness cascade length"
 )
 
 # What lumivor takes without a verb: the files the windows open.
@@ -99,6 +112,28 @@ _lumivor() {
     fi
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${names[*]}" -- "$cur")
+    elif [[ -n ${_lumivor_words[$verb]+set} ]]; then
+        # The file first, then the word; nothing is offered after them (a number, if any).
+        local -a positional=()
+        local skip=0 word
+        for word in "${words[@]:1}"; do
+            if ((skip)); then
+                # "--flag=value" arrives as "--flag" "=" "value".
+                skip=0
+                [[ $word == "=" ]] && skip=1
+                continue
+            fi
+            if [[ $word == -* ]]; then
+                [[ " $flags " == *" $word= "* ]] && skip=1
+                continue
+            fi
+            positional+=("$word")
+        done
+        if ((${#positional[@]} == 0)); then
+            _lumivor_files "$cur" $endings
+        elif ((${#positional[@]} == 1)); then
+            mapfile -t COMPREPLY < <(compgen -W "${_lumivor_words[$verb]}" -- "$cur")
+        fi
     else
         _lumivor_files "$cur" $endings
     fi

@@ -49,10 +49,17 @@ QString parseErrorText(const QCommandLineParser& parser) {
 }
 } // namespace
 
-bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
-    parser.addPositionalArgument(QStringLiteral("PROJECT.prj"), QStringLiteral("the project"));
+bool parseFlags(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
     if (!parser.parse(QStringList{QStringLiteral("lumivor ") + verb} + arguments)) {
         usageError(verb, parseErrorText(parser));
+        return false;
+    }
+    return true;
+}
+
+bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
+    parser.addPositionalArgument(QStringLiteral("PROJECT.prj"), QStringLiteral("the project"));
+    if (!parseFlags(parser, verb, arguments)) {
         return false;
     }
     if (parser.positionalArguments().size() != 1) {

@@ -21,8 +21,11 @@ int usageError(const QString& verb, const QString& text);
 // What is wrong with a flag as the user reads it: «--name».
 QString quotedFlag(const QString& name);
 
-// Parses `arguments` (those after the verb) and checks for exactly one project argument.
-// False with the usage error already reported, in Russian whatever Qt says.
+// Parses `arguments` (those after the verb). False with the usage error already reported, in
+// Russian whatever Qt says.
+bool parseFlags(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
+
+// parseFlags, then checks for exactly one project argument.
 bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
 
 // "--help" or "-h" among the arguments of a verb.

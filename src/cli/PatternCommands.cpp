@@ -38,6 +38,19 @@ std::optional<std::pair<int, int>> rangeOf(const QString& text, int count) {
     return std::pair<int, int>(int(*first), int(*last));
 }
 
+// A model's sentence, "Ширина: допустимо от 1 до 16", said of the command line's word for the
+// parameter: «--width» (ширина): допустимо от 1 до 16.
+QString saidOf(const QString& quotedName, const QString& problem) {
+    const qsizetype colon = problem.indexOf(QLatin1String(": "));
+    QString said = colon < 0 ? quotedName + QStringLiteral(": ") + problem
+                             : quotedName + QStringLiteral(" (") + problem.left(colon) + u')' +
+                                   problem.mid(colon);
+    // Either way the model's sentence starts after two characters, ": " or " (".
+    const qsizetype start = quotedName.size() + 2;
+    said[start] = said[start].toLower();
+    return said;
+}
+
 struct Common {
     QCommandLineOption channels{QStringLiteral("channels"), QStringLiteral("channels A-B"),
                                 QStringLiteral("A-B")};
@@ -79,14 +92,16 @@ std::variant<FrameBlock, int> blockOf(const QCommandLineParser& parser, const Co
     };
     if (!narrow(c.channels, e.ChannelCount(), b.firstChannel, b.lastChannel)) {
         return cli::usageError(
-            verb, QStringLiteral("--channels must lie within 1-%1").arg(e.ChannelCount()));
+            verb, QStringLiteral("«--channels»: каналы A-B или A, допустимо от 1 до %1")
+                      .arg(e.ChannelCount()));
     }
     if (!narrow(c.frames, e.FrameCount(), b.firstFrame, b.lastFrame)) {
         return cli::usageError(verb,
-                               QStringLiteral("--frames must lie within 1-%1").arg(e.FrameCount()));
+                               QStringLiteral("«--frames»: кадры F-G или F, допустимо от 1 до %1")
+                                   .arg(e.FrameCount()));
     }
     if (b.empty()) {
-        return cli::usageError(verb, QStringLiteral("the effect has no frames"));
+        return cli::usageError(verb, QStringLiteral("в эффекте нет кадров"));
     }
     return b;
 }
@@ -129,12 +144,12 @@ int runPatternCommand(const QStringList& arguments) {
     for (const QString& name : switches) {
         parser.addOption(QCommandLineOption(name, name));
     }
-    if (!parser.parse(QStringList{QStringLiteral("lumivor pattern")} + arguments)) {
-        return cli::usageError(verb, parser.errorText());
+    if (!cli::parseFlags(parser, verb, arguments)) {
+        return cli::UsageError;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
-        return cli::usageError(verb, QStringLiteral("expected FILE.eff and a kind"));
+        return cli::usageError(verb, QStringLiteral("нужны файл эффекта и узор"));
     }
     std::optional<PatternKind> kind;
     for (int k = 0; k < PatternKindCount; ++k) {
@@ -143,15 +158,15 @@ int runPatternCommand(const QStringList& arguments) {
         }
     }
     if (!kind) {
-        return cli::usageError(verb, QStringLiteral("unknown kind '%1': chase, wave, twinkle, "
-                                                    "strobe or fill")
+        return cli::usageError(verb, QStringLiteral("неизвестный узор «%1»: chase, wave, twinkle, "
+                                                    "strobe или fill")
                                          .arg(positional[1]));
     }
     const QStringList& own = kindFlags().at(*kind);
     for (const QString& name : valued + switches) {
         if (parser.isSet(name) && name != QLatin1String("level") && !own.contains(name)) {
-            return cli::usageError(
-                verb, QStringLiteral("--%1 does not belong to %2").arg(name, positional[1]));
+            return cli::usageError(verb, QStringLiteral("%1 не относится к узору %2")
+                                             .arg(cli::quotedFlag(name), positional[1]));
         }
     }
     PatternParams p;
@@ -173,7 +188,8 @@ int runPatternCommand(const QStringList& arguments) {
         }
         const std::optional<long long> v = wholeNumber(parser.value(name));
         if (!v || *v < -1'000'000 || *v > 1'000'000) {
-            return cli::usageError(verb, QStringLiteral("--%1 needs a whole number").arg(name));
+            return cli::usageError(
+                verb, QStringLiteral("%1: нужно целое число").arg(cli::quotedFlag(name)));
         }
         // 0 means "as many as the lamps" inside the model: a typed 0 is out of range.
         if (*v == 0 && (name == QLatin1String("spacing") || name == QLatin1String("length"))) {
@@ -185,7 +201,7 @@ int runPatternCommand(const QStringList& arguments) {
     if (parser.isSet(QStringLiteral("seed"))) {
         const std::optional<long long> seed = wholeNumber(parser.value(QStringLiteral("seed")));
         if (!seed || *seed < 0 || *seed > 0xFFFFFFFFLL) {
-            return cli::usageError(verb, QStringLiteral("--seed must be 0..4294967295"));
+            return cli::usageError(verb, QStringLiteral("«--seed»: допустимо от 0 до 4294967295"));
         }
         p.seed = static_cast<uint32_t>(*seed);
     }
@@ -200,12 +216,13 @@ int runPatternCommand(const QStringList& arguments) {
     }
     const FrameBlock& b = std::get<FrameBlock>(block);
     if (parser.isSet(QStringLiteral("level")) && !doc.graded()) {
-        return cli::usageError(verb, QStringLiteral("--level applies to 16-level effects only"));
+        return cli::usageError(
+            verb, QStringLiteral("«--level»: яркость задаётся только у эффектов с 16 градациями"));
     }
     QString flag;
     const QString problem = patternProblem(p, b.lastChannel - b.firstChannel + 1, &flag);
     if (!problem.isEmpty()) {
-        return cli::usageError(verb, flag + QStringLiteral(" (") + problem + u')');
+        return cli::usageError(verb, saidOf(cli::quotedFlag(flag), problem));
     }
     doc.applyPattern(b, p);
     return save(doc, parser, common, positional[0]);
@@ -216,12 +233,12 @@ int runTransformCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     Common common;
     parser.addOptions({common.channels, common.frames, common.output});
-    if (!parser.parse(QStringList{QStringLiteral("lumivor transform")} + arguments)) {
-        return cli::usageError(verb, parser.errorText());
+    if (!cli::parseFlags(parser, verb, arguments)) {
+        return cli::UsageError;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2) {
-        return cli::usageError(verb, QStringLiteral("expected FILE.eff and a transform"));
+        return cli::usageError(verb, QStringLiteral("нужны файл эффекта и преобразование"));
     }
     const QString& name = positional[1];
     const bool length = name == QLatin1String("length");
@@ -232,22 +249,28 @@ int runTransformCommand(const QStringList& arguments) {
         }
     }
     if (!t && !length) {
-        return cli::usageError(verb, QStringLiteral("unknown transform '%1'").arg(name));
+        QStringList words;
+        for (int k = 0; k <= static_cast<int>(Transform::Cascade); ++k) {
+            words << transformWord(Transform(k));
+        }
+        return cli::usageError(verb,
+                               QStringLiteral("неизвестное преобразование «%1»: %2 или length")
+                                   .arg(name, words.join(QStringLiteral(", "))));
     }
     const bool amounted = length || transformTakesAmount(*t);
     if (positional.size() != (amounted ? 3 : 2)) {
-        return cli::usageError(verb, amounted ? QStringLiteral("%1 needs a number").arg(name)
-                                              : QStringLiteral("%1 takes no number").arg(name));
+        return cli::usageError(verb, amounted
+                                         ? QStringLiteral("после «%1» нужно число").arg(name)
+                                         : QStringLiteral("«%1» не принимает числа").arg(name));
     }
     const std::optional<long long> amount =
         amounted ? wholeNumber(positional[2]) : std::optional<long long>(0);
     if (!amount || *amount < -1'000'000 || *amount > 1'000'000) {
-        return cli::usageError(verb, QStringLiteral("%1 needs a whole number").arg(name));
+        return cli::usageError(verb, QStringLiteral("«%1»: нужно целое число").arg(name));
     }
     if (length && (parser.isSet(common.channels) || parser.isSet(common.frames))) {
-        return cli::usageError(verb,
-                               QStringLiteral("length changes the whole effect: no --channels "
-                                              "or --frames"));
+        return cli::usageError(verb, QStringLiteral("«length» меняет весь эффект, без «--channels» "
+                                                    "и «--frames»"));
     }
 
     EffectDocument doc;
@@ -256,8 +279,9 @@ int runTransformCommand(const QStringList& arguments) {
     }
     if (length) {
         if (*amount < 1 || *amount > Effect::MaxFrames) {
-            return cli::usageError(
-                verb, QStringLiteral("length must be 1..%1 frames").arg(Effect::MaxFrames));
+            return cli::usageError(verb,
+                                   QStringLiteral("«length» (число кадров): допустимо от 1 до %1")
+                                       .arg(Effect::MaxFrames));
         }
         doc.changeLength(int(*amount));
         return save(doc, parser, common, positional[0]);
@@ -268,7 +292,7 @@ int runTransformCommand(const QStringList& arguments) {
     }
     const QString problem = transformProblem(*t, int(*amount), doc.graded());
     if (!problem.isEmpty()) {
-        return cli::usageError(verb, name + QStringLiteral(" (") + problem + u')');
+        return cli::usageError(verb, saidOf(QStringLiteral("«%1»").arg(name), problem));
     }
     doc.transform(std::get<FrameBlock>(block), *t, int(*amount));
     return save(doc, parser, common, positional[0]);

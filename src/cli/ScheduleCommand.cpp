@@ -84,27 +84,29 @@ int runScheduleCommand(const QStringList& arguments) {
                                   QStringLiteral("the plan for this many days, 1..366"),
                                   QStringLiteral("N"), QStringLiteral("7"));
     parser.addOptions({plan, from, days});
-    if (!parser.parse(QStringList{QStringLiteral("lumivor ") + Verb} + arguments)) {
-        return cli::usageError(Verb, parser.errorText());
+    if (!cli::parseFlags(parser, Verb, arguments)) {
+        return cli::UsageError;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        return cli::usageError(Verb, QStringLiteral("expected at most one schedule file"));
+        return cli::usageError(Verb, QStringLiteral("нужен не больше чем один файл расписания"));
     }
     if (!parser.isSet(plan) && (parser.isSet(from) || parser.isSet(days))) {
-        return cli::usageError(Verb, QStringLiteral("--from and --days go with --plan"));
+        return cli::usageError(Verb,
+                               QStringLiteral("«--from» и «--days» действуют только с «--plan»"));
     }
     const QTimeZone zone = localZone();
     bool daysOk = false;
     const int dayCount = parser.value(days).toInt(&daysOk);
     if (!daysOk || dayCount < 1 || dayCount > 366) {
-        return cli::usageError(Verb, QStringLiteral("--days must be 1..366"));
+        return cli::usageError(Verb, QStringLiteral("«--days»: допустимо от 1 до 366 дней"));
     }
     std::optional<QDateTime> start = QDateTime::currentDateTimeUtc();
     if (parser.isSet(from)) {
         start = localMoment(parser.value(from), zone);
         if (!start) {
-            return cli::usageError(Verb, QStringLiteral("--from must be YYYY-MM-DDTHH:MM[:SS]"));
+            return cli::usageError(Verb,
+                                   QStringLiteral("«--from»: местное время ГГГГ-ММ-ДДTЧЧ:ММ[:СС]"));
         }
     }
 

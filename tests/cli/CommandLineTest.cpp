@@ -49,6 +49,15 @@ TEST(CommandLine, UsageErrorsAreRussianAndTheHelpTheyPointToAnswers) {
         {{QStringLiteral("firmware"), QStringLiteral("x.prj")}, "firmware"},
         {{QStringLiteral("render"), QStringLiteral("x.scn"), QStringLiteral("--bogus")}, "render"},
         {{QStringLiteral("render"), QStringLiteral("x.scn"), QStringLiteral("-o")}, "render"},
+        {{QStringLiteral("pattern"), QStringLiteral("x.eff")}, "pattern"},
+        {{QStringLiteral("pattern"), QStringLiteral("x.eff"), QStringLiteral("--bogus")},
+         "pattern"},
+        {{QStringLiteral("transform"), QStringLiteral("x.eff"), QStringLiteral("--frames")},
+         "transform"},
+        {{QStringLiteral("transform"), QStringLiteral("x.eff"), QStringLiteral("-o=")},
+         "transform"},
+        {{QStringLiteral("schedule"), QStringLiteral("--keep=1")}, "schedule"},
+        {{QStringLiteral("schedule"), QStringLiteral("--days"), QStringLiteral("2")}, "schedule"},
     };
     static const QRegularExpression latinWord(QStringLiteral("(^|[ (])[A-Za-z]{3,}( |$)"));
     for (const auto& c : cases) {

@@ -120,11 +120,18 @@ TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
          "запись 1, поле «to»"},
         {Spring,
          {QStringLiteral("--plan"), QStringLiteral("--days"), QStringLiteral("0")},
-         "--days"},
+         "«--days»: допустимо от 1 до 366"},
         {Spring,
          {QStringLiteral("--plan"), QStringLiteral("--from"), QStringLiteral("2027-13-01T00:00")},
-         "--from"},
-        {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "--plan"},
+         "«--from»: местное время"},
+        {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "действуют только с «--plan»"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--bogus")},
+         "неизвестный флаг «--bogus»"},
+        {Spring,
+         {QStringLiteral("--plan"), QStringLiteral("--days")},
+         "после «--days» нужно значение"},
+        {Spring, {QStringLiteral("other.json"), QStringLiteral("--plan")}, "один файл расписания"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(QStringList{write(c.json)} + c.args, env());
