@@ -9,6 +9,7 @@
 #include "MainModule.h"
 #include "OutputDevices.h"
 #include "Placed.h"
+#include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
 #include "TransmissionRules.h"
@@ -394,9 +395,7 @@ void frmTransmission::goAhead() {
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
     FramesShown = framesShown;
     for (size_t k = 0; k < values.size(); ++k) {
-        QPalette palette = Picture2[k]->palette();
-        palette.setColor(QPalette::Window, indicatorColor(values[k], GreyRule::Device));
-        Picture2[k]->setPalette(palette);
+        fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
     }
     showStatus();
 }
