@@ -1,6 +1,6 @@
 #include "Effect.h"
 
-#include "EditorFixture.h"
+#include "EffectBytes.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

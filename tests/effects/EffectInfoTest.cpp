@@ -1,8 +1,10 @@
 #include "EffectInfo.h"
 
-#include "EditorFixture.h"
+#include "EffectBytes.h"
+#include "TempDir.h"
 
 #include <QTextStream>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "Indicators.h"
 #include "PaletteBox.h"
 #include "Placed.h"
+#include "PlayerWidgets.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -182,9 +183,7 @@ void EffEditorUi::build(QMainWindow* window) {
         preview.Picture2[k] =
             placed(new IndicatorBox(k + 1, client), QStringLiteral("Picture2_%1").arg(k),
                    twipsRect(8280, 1080 + 240 * k, 255, 255));
-        QPalette p = preview.Picture2[k]->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        preview.Picture2[k]->setPalette(p);
+        fillBox(preview.Picture2[k], Qt::black);
     }
 
     Frame1 = placed(new QGroupBox(QStringLiteral("Рисование"), client), QStringLiteral("Frame1"),
@@ -208,9 +207,7 @@ void EffEditorUi::build(QMainWindow* window) {
         Picture1[k]->setAutoFillBackground(true);
         Picture1[k]->setFrameShape(QFrame::Panel);
         Picture1[k]->setFrameShadow(QFrame::Sunken);
-        QPalette p = Picture1[k]->palette();
-        p.setColor(QPalette::Window, indicatorColor(uint8_t(k), GreyRule::Editor));
-        Picture1[k]->setPalette(p);
+        fillBox(Picture1[k], indicatorColor(uint8_t(k), GreyRule::Editor));
         Label5[k] =
             placed(new QLabel(QString::number(k), Frame1), QStringLiteral("Label5_%1").arg(k),
                    twipsRect(240 + 240 * k, 1200, 255, 255));

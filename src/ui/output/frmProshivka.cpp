@@ -21,10 +21,7 @@ const char* const ProjectCaptions[] = {
 };
 
 QFrame* horizontalLine(QWidget* parent, const char* name, int y) {
-    auto* line = placed(new QFrame(parent), name, 120, y, 5400, 30);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
+    return placedLine(parent, name, {120, y, 5400, 30}, QFrame::HLine, QFrame::Sunken);
 }
 
 QPixmap microchip() {

@@ -9,6 +9,7 @@
 #include "MainModule.h"
 #include "OutputDevices.h"
 #include "Placed.h"
+#include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
 #include "TransmissionRules.h"
@@ -43,14 +44,6 @@ QColor toneColor(TransmissionStatus::Tone tone) {
         break;
     }
     return QColor(0, 0, 0);
-}
-
-QFrame* line(QWidget* parent, const char* name, const QRect& twipsBox, QFrame::Shape shape) {
-    auto* l = placed(new QFrame(parent), name, twipsBox.x(), twipsBox.y(), twipsBox.width(),
-                     twipsBox.height());
-    l->setFrameShape(shape);
-    l->setFrameShadow(QFrame::Plain);
-    return l;
 }
 
 // A combo box that shows a design text with no entry chosen, and on which a user may type.
@@ -202,10 +195,10 @@ void frmTransmission::buildControls() {
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setValue(FrameInterval);
     Label8 = placed(new QLabel(intervalLabel(FrameInterval), this), "Label8", 5040, 1200, 735, 255);
-    Lines[0] = line(this, "Line1", {3120, 1080, 2640, 15}, QFrame::HLine);
-    Lines[1] = line(this, "Line2", {3120, 2520, 2640, 15}, QFrame::HLine);
-    Lines[2] = line(this, "Line3", {3120, 1080, 15, 1440}, QFrame::VLine);
-    Lines[3] = line(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine);
+    Lines[0] = placedLine(this, "Line1", {3120, 1080, 2640, 15}, QFrame::HLine, QFrame::Plain);
+    Lines[1] = placedLine(this, "Line2", {3120, 2520, 2640, 15}, QFrame::HLine, QFrame::Plain);
+    Lines[2] = placedLine(this, "Line3", {3120, 1080, 15, 1440}, QFrame::VLine, QFrame::Plain);
+    Lines[3] = placedLine(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine, QFrame::Plain);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
         Picture2[i] =
@@ -394,9 +387,7 @@ void frmTransmission::goAhead() {
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
     FramesShown = framesShown;
     for (size_t k = 0; k < values.size(); ++k) {
-        QPalette palette = Picture2[k]->palette();
-        palette.setColor(QPalette::Window, indicatorColor(values[k], GreyRule::Device));
-        Picture2[k]->setPalette(palette);
+        fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
     }
     showStatus();
 }

@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include <QFrame>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -16,4 +17,14 @@ template <typename W> W* placed(W* widget, const QString& name, QRect where) {
 // The same with the design's place in twips.
 template <typename W> W* placed(W* widget, const char* name, int x, int y, int w, int h) {
     return placed(widget, QLatin1String(name), twipsRect(x, y, w, h));
+}
+
+// A line of the design (`shape` is QFrame::HLine or QFrame::VLine), named and placed in twips.
+inline QFrame* placedLine(QWidget* parent, const char* name, const QRect& twipsBox,
+                          QFrame::Shape shape, QFrame::Shadow shadow) {
+    auto* line = placed(new QFrame(parent), name, twipsBox.x(), twipsBox.y(), twipsBox.width(),
+                        twipsBox.height());
+    line->setFrameShape(shape);
+    line->setFrameShadow(shadow);
+    return line;
 }

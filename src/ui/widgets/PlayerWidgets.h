@@ -8,8 +8,8 @@
 
 #include <array>
 
-// What the players' windows share: the play button's picture and tooltip, and the indicator
-// boxes.
+// What the players' windows share: the play button's picture and tooltip, and the painting of
+// the indicator boxes (the transmission's and the editor's too).
 
 // The play button of a player: the stop picture while playing, the play picture otherwise, both
 // loaded from the program folder; a picture that cannot be loaded leaves the button's own.
@@ -22,15 +22,20 @@ inline void showPlayButton(QAbstractButton* button, const QString& appFolder, bo
     button->setToolTip(playing ? stopTip : playTip);
 }
 
+// Fills one indicator or palette box with `colour`, keeping the rest of its palette.
+inline void fillBox(QWidget* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, colour);
+    box->setPalette(palette);
+}
+
 // Paints the sixteen indicator boxes of a player, box k for channel k + 1. A box whose colour is
 // invalid keeps the colour it has.
 inline void paintIndicatorBoxes(const std::array<QLabel*, 16>& boxes,
                                 const std::array<QColor, 16>& colours) {
     for (size_t k = 0; k < boxes.size(); ++k) {
         if (colours[k].isValid()) {
-            QPalette palette = boxes[k]->palette();
-            palette.setColor(QPalette::Window, colours[k]);
-            boxes[k]->setPalette(palette);
+            fillBox(boxes[k], colours[k]);
         }
     }
 }
