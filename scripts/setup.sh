@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins
           qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-          libgif-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
+          libgif-dev libaubio-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
           fonts-liberation qt6-translations-l10n desktop-file-utils clang-format)
 
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"

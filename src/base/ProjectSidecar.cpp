@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -15,6 +16,7 @@ namespace {
 const QString MusicKey = QStringLiteral("music");
 const QString FileKey = QStringLiteral("file");
 const QString OffsetKey = QStringLiteral("offsetMs");
+const QString BeatsKey = QStringLiteral("beats");
 
 // A sidecar holds a few short entries; anything far larger is not one.
 constexpr qint64 SidecarLimit = 1024 * 1024;
@@ -38,6 +40,34 @@ QString damaged(const QString& what) {
     return QStringLiteral("Файл дополнений проекта повреждён: %1.").arg(what);
 }
 
+constexpr double DayMs = 86400000.0;
+
+// JSON numbers are doubles; a time has to be a whole number of milliseconds that fits.
+bool wholeMs(double value, double lowest) {
+    return value >= lowest && value <= DayMs &&
+           value == static_cast<double>(static_cast<int>(value));
+}
+
+std::optional<std::vector<int>> beatsOf(const QJsonValue& value) {
+    std::vector<int> beats;
+    if (value.isUndefined()) {
+        return beats;
+    }
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    const QJsonArray list = value.toArray();
+    beats.reserve(size_t(list.size()));
+    for (const QJsonValue& beat : list) {
+        const double ms = beat.toDouble(qQNaN());
+        if (!wholeMs(ms, 0) || (!beats.empty() && ms < beats.back())) {
+            return std::nullopt;
+        }
+        beats.push_back(static_cast<int>(ms));
+    }
+    return beats;
+}
+
 } // namespace
 
 QString sidecarPathFor(const QString& projectPath) {
@@ -48,8 +78,16 @@ QString sidecarPathFor(const QString& projectPath) {
 QByteArray encodeSidecar(const ProjectSidecar& sidecar, const QString& projectFolder) {
     QJsonObject root = sidecar.otherKeys;
     if (sidecar.music) {
-        root.insert(MusicKey, QJsonObject{{FileKey, storedPath(sidecar.music->file, projectFolder)},
-                                          {OffsetKey, sidecar.music->offsetMs}});
+        QJsonObject music{{FileKey, storedPath(sidecar.music->file, projectFolder)},
+                          {OffsetKey, sidecar.music->offsetMs}};
+        if (!sidecar.music->beats.empty()) {
+            QJsonArray beats;
+            for (const int beat : sidecar.music->beats) {
+                beats.append(beat);
+            }
+            music.insert(BeatsKey, beats);
+        }
+        root.insert(MusicKey, music);
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -80,14 +118,17 @@ std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QStri
         return std::nullopt;
     }
     const double offsetValue = offset.isUndefined() ? 0.0 : offset.toDouble(qQNaN());
-    // JSON numbers are doubles; an offset has to be a whole number of milliseconds that fits.
-    if (!(offsetValue >= -86400000.0 && offsetValue <= 86400000.0) ||
-        offsetValue != static_cast<double>(static_cast<int>(offsetValue))) {
+    if (!wholeMs(offsetValue, -DayMs)) {
         *error = damaged(QStringLiteral("сдвиг музыки не целое число миллисекунд"));
         return std::nullopt;
     }
-    sidecar.music =
-        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue)};
+    std::optional<std::vector<int>> beats = beatsOf(entry.value(BeatsKey));
+    if (!beats) {
+        *error = damaged(QStringLiteral("удары музыки не возрастающий список целых миллисекунд"));
+        return std::nullopt;
+    }
+    sidecar.music = ProjectMusic{resolvedPath(file.toString(), projectFolder),
+                                 static_cast<int>(offsetValue), std::move(*beats)};
     return sidecar;
 }
 
