@@ -1,6 +1,6 @@
-// The project's music: how long its waveform takes to work out, and how closely the real audio
-// framework's music keeps to the frame clock over a whole show. On a machine without a sound card
-// the music plays into GStreamer's silent stand-in sink, which keeps real time.
+// The project's music: how long its waveform takes to work out, and how closely the music keeps
+// to the frame clock over a whole show. With a sound output the position is the sink's count of
+// samples played; on a machine without one the player keeps its own silent clock.
 #include "MusicPlayer.h"
 #include "MusicSync.h"
 #include "WavFile.h"

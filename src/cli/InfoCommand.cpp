@@ -1,5 +1,6 @@
 #include "InfoCommand.h"
 
+#include "AudioFile.h"
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
@@ -7,7 +8,6 @@
 #include "ProjectSidecar.h"
 #include "SceneCommands.h"
 #include "TrackModel.h"
-#include "Waveform.h"
 
 #include <QTextStream>
 
@@ -26,14 +26,15 @@ void printMusicInfo(const QString& projectPath, QTextStream& out, QTextStream& e
     if (!music || reading.musicMissing) {
         return;
     }
+    // The header says how long the music is; decoding it would take longer than all the rest.
     QString error;
-    const std::optional<Waveform> waveform = computeWaveform(music->file, &error);
-    if (!waveform) {
+    const std::optional<AudioInfo> audio = readAudioInfo(music->file, &error);
+    if (!audio) {
         err << "lumivor: " << error.replace(u'\n', u' ') << "\n";
         return;
     }
     out << QStringLiteral("Музыка: %1, %2, сдвиг %3 мс\n")
-               .arg(fileNameOf(music->file), musicLengthText(waveform->durationMs))
+               .arg(fileNameOf(music->file), musicLengthText(audio->durationMs))
                .arg(music->offsetMs);
 }
 

@@ -28,6 +28,9 @@ public:
     // (waveformError() then says why).
     const Waveform* waveform() const;
     QString waveformError() const;
+    // Gives up the decoding under way and waits for its worker: called before the windows that
+    // are told of waveforms go. Nothing more is worked out afterwards.
+    void shutDown() { m_waveforms.shutDown(); }
 
 signals:
     void musicChanged();

@@ -1,8 +1,13 @@
 #include "MusicPlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include "SampleSource.h"
+#include "SharedAudio.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QMetaObject>
 
 #include <cmath>
 
@@ -12,49 +17,29 @@ MusicPlayer::MusicPlayer(QObject* parent) : QObject(parent) {
     connect(&m_startTimer, &QTimer::timeout, this, &MusicPlayer::follow);
 }
 
-// The framework's player is made with the first music: a show without music never wakes the
-// audio system.
-void MusicPlayer::makePlayer() {
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::durationChanged, this,
-            [this](qint64 ms) { m_sync.setDuration(ms); });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (m_running && (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)) {
-            follow();
-        }
-    });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& reason) {
-                if (!m_error.isEmpty() || m_file.isEmpty()) {
-                    return;
-                }
-                m_error = QStringLiteral("Не удалось воспроизвести музыку %1: %2.\n"
-                                         "Показ идёт без музыки.")
-                              .arg(m_file, reason);
-                emit failed(m_error);
-            });
+MusicPlayer::~MusicPlayer() {
+    cancelDecoding();
+    m_worker.join();
+    releaseSink();
 }
-
-MusicPlayer::~MusicPlayer() = default;
 
 void MusicPlayer::setMusic(const QString& file, int offsetMs) {
     m_sync.setOffset(offsetMs);
     if (file == m_file) {
         return;
     }
-    if (!m_player && file.isEmpty()) {
-        return;
-    }
-    if (!m_player) {
-        makePlayer();
-    }
-    m_player->stop();
+    pause();
+    cancelDecoding();
+    ++m_generation;
     m_file = file;
     m_error.clear();
+    m_audio.reset();
+    m_anchorMs = 0;
     m_sync.setDuration(0);
-    m_player->setSource(file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file));
+    // A project without music lets the sound system go.
+    if (file.isEmpty()) {
+        releaseSink();
+    }
 }
 
 void MusicPlayer::setInterval(int ms) {
@@ -65,31 +50,127 @@ void MusicPlayer::frameShown(int frame) {
     m_running = true;
     m_frameTrackMs = MusicSync::trackTimeOfFrame(frame);
     m_sinceFrame.start();
+    if (hasMusic() && !m_audio && !m_decoding) {
+        startDecoding();
+    }
     follow();
 }
 
 void MusicPlayer::stop() {
     m_running = false;
     m_startTimer.stop();
-    if (m_player) {
-        m_player->stop();
+    pause();
+}
+
+void MusicPlayer::startDecoding() {
+    m_decoding = true;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    const quint64 generation = m_generation;
+    m_worker.post([this, generation, file = m_file, cancel = m_cancel] {
+        QString error;
+        std::shared_ptr<const DecodedAudio> audio = decodeShared(file, cancel.get(), &error);
+        if (*cancel) {
+            return;
+        }
+        // Queued to the player: dropped with it if it goes first, and never posted after its
+        // destructor has joined the worker.
+        QMetaObject::invokeMethod(
+            this, [this, generation, audio, error] { decoded(generation, audio, error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MusicPlayer::cancelDecoding() {
+    if (m_cancel) {
+        *m_cancel = true;
     }
+    m_decoding = false;
+}
+
+void MusicPlayer::decoded(quint64 generation, const std::shared_ptr<const DecodedAudio>& audio,
+                          const QString& error) {
+    if (generation != m_generation) {
+        return;
+    }
+    m_decoding = false;
+    if (!audio) {
+        m_error = QStringLiteral("%1.\nПоказ идёт без музыки.").arg(error);
+        emit failed(m_error);
+        return;
+    }
+    m_audio = audio;
+    m_sync.setDuration(audio->frames() * 1000 / audio->sampleRate);
+    follow();
+}
+
+qint64 MusicPlayer::heardUs() const {
+    if (m_sink) {
+        return m_sink->processedUSecs();
+    }
+    return m_silentClock.nsecsElapsed() / 1000;
 }
 
 qint64 MusicPlayer::position() const {
-    return m_player ? m_player->position() : 0;
-}
-
-bool MusicPlayer::isPlaying() const {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    if (!m_playing) {
+        return m_anchorMs;
+    }
+    const qint64 at = m_anchorMs + std::llround(double(heardUs()) * m_rate / 1000.0);
+    return m_audio ? std::min(at, m_audio->frames() * 1000 / m_audio->sampleRate) : at;
 }
 
 PlayerReading MusicPlayer::reading() const {
-    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
-    const bool ready = status == QMediaPlayer::LoadedMedia ||
-                       status == QMediaPlayer::BufferedMedia ||
-                       status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::EndOfMedia;
-    return {ready, isPlaying(), m_player->position()};
+    return {m_audio != nullptr, m_playing, position()};
+}
+
+void MusicPlayer::playFrom(qint64 ms) {
+    m_anchorMs = ms;
+    m_rate = m_sync.rate();
+    m_playing = true;
+    if (!m_noSink && !m_sink) {
+        // The sound system is woken only now, when music is first played.
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        QAudioFormat format;
+        format.setSampleRate(m_audio->sampleRate);
+        format.setChannelCount(m_audio->channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (device.isNull() || !device.isFormatSupported(format)) {
+            m_noSink = true;
+        } else {
+            m_sink = new QAudioSink(device, format, this);
+            m_source = new SampleSource(m_audio, this);
+        }
+    }
+    if (m_sink) {
+        m_sink->stop();
+        m_source->place(ms, m_rate);
+        m_sink->start(m_source);
+        if (m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError ||
+            m_sink->state() == QAudio::StoppedState) {
+            // No sound output after all: the show goes on silently on the player's own clock.
+            releaseSink();
+            m_noSink = true;
+        }
+    }
+    m_silentClock.start();
+}
+
+void MusicPlayer::pause() {
+    if (!m_playing) {
+        return;
+    }
+    m_anchorMs = position();
+    m_playing = false;
+    if (m_sink) {
+        m_sink->stop();
+    }
+}
+
+void MusicPlayer::releaseSink() {
+    delete m_sink;
+    m_sink = nullptr;
+    delete m_source;
+    m_source = nullptr;
+    m_noSink = false;
 }
 
 void MusicPlayer::follow() {
@@ -100,16 +181,19 @@ void MusicPlayer::follow() {
     const qint64 trackMs =
         m_frameTrackMs + std::llround(double(m_sinceFrame.elapsed()) * m_sync.rate());
     const MusicStep step = m_sync.step(trackMs, reading());
-    if (!qFuzzyCompare(m_player->playbackRate(), step.rate)) {
-        m_player->setPlaybackRate(step.rate);
-    }
-    if (step.seekTo) {
-        m_player->setPosition(*step.seekTo);
-    }
-    if (step.play && !isPlaying()) {
-        m_player->play();
-    } else if (!step.play && isPlaying()) {
-        m_player->pause();
+    if (step.play && m_playing && !qFuzzyCompare(m_rate, step.rate)) {
+        playFrom(step.seekTo.value_or(position()));
+    } else if (step.seekTo) {
+        if (step.play) {
+            playFrom(*step.seekTo);
+        } else {
+            pause();
+            m_anchorMs = *step.seekTo;
+        }
+    } else if (step.play && !m_playing) {
+        playFrom(m_anchorMs);
+    } else if (!step.play && m_playing) {
+        pause();
     }
     if (step.startInMs) {
         m_startTimer.start(int(std::min<qint64>(*step.startInMs, 24 * 3600 * 1000)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWorker.h"
 #include "MusicSync.h"
 
 #include <QElapsedTimer>
@@ -7,13 +8,21 @@
 #include <QString>
 #include <QTimer>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <atomic>
+#include <memory>
+
+class QAudioSink;
+class SampleSource;
+struct DecodedAudio;
 
 // The project's music played along with a show. The show's player tells it each frame it shows;
 // the music is started, placed and paced by the rule of MusicSync and never holds the show up:
-// every call returns at once, and music that is still loading is placed when it is ready. A file
-// the framework cannot play is reported once through failed(), and the show goes on without it.
+// every call returns at once, the music is decoded on a worker of its own (no event loop there)
+// and placed when it is ready. The samples go to the sound card through an audio sink fed by the
+// player itself, so it knows which sample is being heard; the sink is made only when music is
+// first played. A machine without a sound output plays the show silently on the player's own
+// clock. A file that cannot be decoded is reported once through failed(), and the show goes on
+// without it.
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
@@ -32,19 +41,24 @@ public:
     void stop();
 
     qint64 position() const;
-    bool isPlaying() const;
+    bool isPlaying() const { return m_playing; }
     const QString& errorText() const { return m_error; }
 
 signals:
     void failed(const QString& message);
 
 private:
-    void makePlayer();
-    void follow();
+    void startDecoding();
+    void cancelDecoding();
+    void decoded(quint64 generation, const std::shared_ptr<const DecodedAudio>& audio,
+                 const QString& error);
     PlayerReading reading() const;
+    void follow();
+    void playFrom(qint64 ms);
+    void pause();
+    void releaseSink();
+    qint64 heardUs() const;
 
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;
     MusicSync m_sync;
     QString m_file;
     QString m_error;
@@ -52,4 +66,20 @@ private:
     qint64 m_frameTrackMs = 0;
     QElapsedTimer m_sinceFrame;
     QTimer m_startTimer;
+
+    std::shared_ptr<const DecodedAudio> m_audio;
+    quint64 m_generation = 0; // of the music set last; a decoding of an older one is dropped
+    bool m_decoding = false;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+
+    // What is playing: from music time m_anchorMs at the rate m_rate, for as long as the sink
+    // (or, without one, m_silentClock) has been running.
+    bool m_playing = false;
+    qint64 m_anchorMs = 0;
+    double m_rate = 1.0;
+    QElapsedTimer m_silentClock;
+    QAudioSink* m_sink = nullptr;
+    SampleSource* m_source = nullptr;
+    bool m_noSink = false;
+    BackgroundWorker m_worker; // last: joined before the rest goes
 };

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class QAudioBuffer;
+struct DecodedAudio;
 
 // The loudness of a piece of music frame by frame: the largest sample, 0..1, of every 0.1 s of
 // it, which is one track frame at the normal speed.
@@ -16,26 +16,12 @@ struct Waveform {
     qint64 durationMs = 0;
 };
 
-// Folds decoded audio into frame peaks as it arrives. Frame k holds the samples from k / 10 s up
-// to, not including, (k + 1) / 10 s, counted from the first sample whatever the buffers' sizes;
-// every channel counts.
-class PeakAccumulator {
-public:
-    void add(const QAudioBuffer& buffer);
-    Waveform result() const;
+// Frame k holds the samples from k / 10 s up to, not including, (k + 1) / 10 s, counted from the
+// first sample; every channel counts and a peak is capped at 1.
+Waveform waveformOf(const DecodedAudio& audio);
 
-private:
-    template <typename Sample>
-    void addSamples(const Sample* data, qsizetype frames, int channels, float scale, float zero);
-
-    QList<float> m_peaks;
-    qint64 m_samples = 0; // per channel, so far
-    int m_rate = 0;
-};
-
-// Decodes the whole file through the system's audio framework in the calling thread (which needs
-// no running event loop of its own) and returns its waveform. A file the framework cannot read
-// gives nothing and a Russian reason.
+// Decodes the whole file in the calling thread (no event loop) and returns its waveform. A file
+// that cannot be read gives nothing and a Russian reason.
 std::optional<Waveform> computeWaveform(const QString& path, QString* error);
 
 // The loudest peak heard over the track time [fromMs, toMs) when the music starts `offsetMs`

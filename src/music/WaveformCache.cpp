@@ -1,43 +1,51 @@
 #include "WaveformCache.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
-namespace {
-struct Outcome {
-    std::optional<Waveform> waveform;
-    QString error;
-};
-} // namespace
+#include <QMetaObject>
 
 WaveformCache::WaveformCache(QObject* parent) : QObject(parent) {}
 
-// A decoding still under way is waited for: it must not outlive the application it reports to.
-// None takes more than a moment.
 WaveformCache::~WaveformCache() {
-    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>()) {
-        watcher->waitForFinished();
-    }
+    shutDown();
+}
+
+void WaveformCache::shutDown() {
+    m_cancel = true;
+    m_worker.join();
 }
 
 bool WaveformCache::request(const QString& path) {
+    m_latest = path;
+    if (path != m_keptPath) {
+        m_kept.reset();
+        m_keptPath.clear();
+    }
     if (const auto found = m_entries.constFind(path); found != m_entries.cend()) {
         return found->done;
     }
+    if (m_cancel) {
+        return false;
+    }
     m_entries.insert(path, Entry{});
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, path] {
-        const Outcome outcome = watcher->result();
-        watcher->deleteLater();
-        m_entries[path] = Entry{true, outcome.waveform, outcome.error};
-        emit ready(path);
+    m_worker.post([this, path] {
+        auto analysis = std::make_shared<MusicAnalysis>(analyseMusic(path, &m_cancel));
+        if (m_cancel) {
+            return;
+        }
+        // Queued to the cache itself: a call still on its way when the cache goes is dropped with
+        // it, and none is posted after shutDown() has joined the worker.
+        QMetaObject::invokeMethod(
+            this, [this, path, analysis] { deliver(path, *analysis); }, Qt::QueuedConnection);
     });
-    watcher->setFuture(QtConcurrent::run([path] {
-        Outcome outcome;
-        outcome.waveform = computeWaveform(path, &outcome.error);
-        return outcome;
-    }));
     return false;
+}
+
+void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis) {
+    m_entries[path] = Entry{true, analysis.waveform, analysis.error};
+    if (path == m_latest) {
+        m_kept = analysis.audio;
+        m_keptPath = path;
+    }
+    emit ready(path);
 }
 
 const Waveform* WaveformCache::waveform(const QString& path) const {

@@ -1,26 +1,34 @@
 #pragma once
 
-#include "Waveform.h"
+#include "BackgroundWorker.h"
+#include "MusicAnalysis.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-// The waveforms of the run, worked out once per file on a background thread so the windows never
+#include <atomic>
+
+// The waveforms of the run, worked out once per file on a background worker so the windows never
 // wait for a decoder. Ask with request(); ready() follows when the waveform (or the reason it
-// could not be made) is there, on the thread the cache lives on.
+// could not be made) is there, on the thread the cache lives on. The worker runs no event loop;
+// shutDown() (and the destructor) cancel what is under way and join it, so nothing reaches a
+// window that is going.
 class WaveformCache : public QObject {
     Q_OBJECT
 public:
     explicit WaveformCache(QObject* parent = nullptr);
     ~WaveformCache() override;
 
-    // Starts working the file out unless it is done or under way; true when it is done.
+    // Starts working the file out unless it is done or under way; true when it is done. The
+    // decoded samples of the file asked for last are kept for the player while it is wanted.
     bool request(const QString& path);
     // The waveform of a file that is done, or nullptr (not asked, under way, or failed).
     const Waveform* waveform(const QString& path) const;
     // Why a file that is done has no waveform; empty otherwise.
     QString error(const QString& path) const;
+    // Gives up the work under way and queued and waits for the worker; nothing more is worked out.
+    void shutDown();
 
 signals:
     void ready(const QString& path);
@@ -31,5 +39,12 @@ private:
         std::optional<Waveform> waveform;
         QString error;
     };
+    void deliver(const QString& path, const MusicAnalysis& analysis);
+
     QHash<QString, Entry> m_entries;
+    QString m_latest;
+    std::shared_ptr<const DecodedAudio> m_kept;
+    QString m_keptPath;
+    std::atomic<bool> m_cancel{false};
+    BackgroundWorker m_worker; // last: joined before the rest goes
 };

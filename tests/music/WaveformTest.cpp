@@ -47,7 +47,8 @@ TEST(Waveform, PeaksOfAGeneratedToneFallOnFrameBoundaries) {
 }
 
 TEST(Waveform, EightBitWaveIsReadAsWell) {
-    // The framework converts these itself, resampling included, so the peaks are near, not exact.
+    // Eight-bit samples are unsigned around 128; a sine sampled this coarsely peaks a little
+    // below its top.
     QList<int16_t> samples(3200, 0);
     for (qsizetype i : {0, 1, 2}) {
         for (qsizetype k = 0; k < 800; ++k) {

@@ -80,6 +80,8 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
 }
 
 MDIForm1::~MDIForm1() {
+    // The background work first: nothing may report to a window half taken down.
+    m_music.shutDown();
     delete m_history;
     delete m_view;
     delete m_effEditor;
@@ -388,6 +390,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     m_closed = true;
     m_state.AppClosing = true;
+    m_music.shutDown();
     m_mdi->closeAllSubWindows();
     if (m_view) {
         m_view->hide();

@@ -17,6 +17,7 @@
 #include "QtTranslation.h"
 #include "Sandbox.h"
 #include "UdpReceiver.h"
+#include "Watchdog.h"
 #include "WindowMakers.h"
 
 #include <QApplication>
@@ -64,8 +65,8 @@ Options readOptions(const QStringList& args) {
 
 class Monkey {
 public:
-    Monkey(const Options& options, Sandbox& sandbox)
-        : m_options(options), m_sandbox(sandbox), m_random(options.seed) {}
+    Monkey(const Options& options, Sandbox& sandbox, Watchdog& watchdog)
+        : m_options(options), m_sandbox(sandbox), m_watchdog(watchdog), m_random(options.seed) {}
 
     int run() {
         answerAtRandom(m_main.prompts);
@@ -74,6 +75,7 @@ public:
         const QDeadlineTimer deadline(std::chrono::seconds(m_options.seconds));
         while (!deadline.hasExpired()) {
             step();
+            m_watchdog.beat();
             ++m_events;
             if (m_events % 50 == 0) {
                 housekeeping();
@@ -532,6 +534,7 @@ private:
 
     Options m_options;
     Sandbox& m_sandbox;
+    Watchdog& m_watchdog;
     Random m_random;
     WindowContext m_main;
     std::unique_ptr<QWidget> m_mainWindow;
@@ -565,6 +568,7 @@ int main(int argc, char* argv[]) {
     const Options options = readOptions(QCoreApplication::arguments());
     std::cout << "monkey: seed " << options.seed << ", " << options.seconds << " s, sandbox "
               << sandbox.root().toStdString() << std::endl;
-    Monkey monkey(options, sandbox);
+    Watchdog watchdog(std::chrono::seconds(20));
+    Monkey monkey(options, sandbox, watchdog);
     return monkey.run();
 }

@@ -1,0 +1,146 @@
+#include "AudioFile.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+QString failure(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось прочитать музыку %1: %2").arg(path, reason);
+}
+
+QString reasonOf(int sfError) {
+    switch (sfError) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return QStringLiteral("это не звуковой файл известного вида");
+    case SF_ERR_MALFORMED_FILE:
+        return QStringLiteral("файл повреждён");
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return QStringLiteral("такой способ записи звука не поддерживается");
+    default:
+        return QStringLiteral("файл не читается");
+    }
+}
+
+// Opens the file for libsndfile after making sure it is a regular file: a named pipe or a device
+// would hold the reader up or do something on being opened, so neither is ever opened.
+SndfileHandle openAudio(const QString& path, SF_INFO* info, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        *error = failure(path, QStringLiteral("файла нет"));
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = failure(path, QStringLiteral("не обычный файл"));
+        return nullptr;
+    }
+    // Non-blocking, and looked at once more after opening, in case the name was replaced by
+    // something else in between.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = failure(path, QStringLiteral("файл не открывается"));
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = failure(path, QStringLiteral("не обычный файл"));
+        return nullptr;
+    }
+    *info = SF_INFO{};
+    SndfileHandle file(sf_open_fd(fd, SFM_READ, info, SF_TRUE));
+    if (!file) {
+        *error = failure(path, reasonOf(sf_error(nullptr)));
+        return nullptr;
+    }
+    if (info->samplerate <= 0 || info->channels <= 0) {
+        *error = failure(path, QStringLiteral("файл повреждён"));
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+std::vector<float> DecodedAudio::mono() const {
+    if (channels <= 1) {
+        return samples;
+    }
+    const qint64 count = frames();
+    std::vector<float> out(size_t(count), 0.0f);
+    const float share = 1.0f / float(channels);
+    for (qint64 k = 0; k < count; ++k) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+            sum += samples[size_t(k * channels + c)];
+        }
+        out[size_t(k)] = sum * share;
+    }
+    return out;
+}
+
+std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error) {
+    SF_INFO info;
+    const SndfileHandle file = openAudio(path, &info, error);
+    if (!file) {
+        return std::nullopt;
+    }
+    if (info.frames <= 0 || info.frames == SF_COUNT_MAX) {
+        *error = failure(path, QStringLiteral("в нём нет звука"));
+        return std::nullopt;
+    }
+    return AudioInfo{info.frames * 1000 / info.samplerate, info.samplerate, info.channels};
+}
+
+std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<bool>* cancel,
+                                        QString* error) {
+    SF_INFO info;
+    const SndfileHandle file = openAudio(path, &info, error);
+    if (!file) {
+        return std::nullopt;
+    }
+    DecodedAudio audio;
+    audio.sampleRate = info.samplerate;
+    audio.channels = info.channels;
+    // The header's length is a hint only (some containers do not know it, a cut file is
+    // shorter): the samples are read until the decoder has no more.
+    constexpr sf_count_t MaxHintFrames = sf_count_t(48000) * 60 * 60;
+    if (info.frames > 0 && info.frames <= MaxHintFrames) {
+        audio.samples.reserve(size_t(info.frames) * size_t(info.channels));
+    }
+    constexpr sf_count_t BlockFrames = 16384;
+    std::vector<float> block(size_t(BlockFrames) * size_t(info.channels));
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            error->clear();
+            return std::nullopt;
+        }
+        const sf_count_t got = sf_readf_float(file.get(), block.data(), BlockFrames);
+        if (got <= 0) {
+            break;
+        }
+        audio.samples.insert(audio.samples.end(), block.begin(),
+                             block.begin() + got * info.channels);
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR && audio.samples.empty()) {
+        *error = failure(path, reasonOf(sf_error(file.get())));
+        return std::nullopt;
+    }
+    if (audio.samples.empty()) {
+        *error = failure(path, QStringLiteral("в нём нет звука"));
+        return std::nullopt;
+    }
+    return audio;
+}

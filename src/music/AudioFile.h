@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+// What the header of a piece of music says of it.
+struct AudioInfo {
+    qint64 durationMs = 0;
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+// From the header / container only, never decoding the file. A file that cannot be read gives
+// nothing and a Russian reason in `error`.
+std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error);
+
+// A whole piece of music decoded.
+struct DecodedAudio {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples; // interleaved, -1..1
+
+    qint64 frames() const { return channels > 0 ? qint64(samples.size()) / channels : 0; }
+    std::vector<float> mono() const; // channels averaged
+};
+
+// Decodes the whole file on the calling thread with no event loop (WAV, FLAC, OGG and MP3);
+// `cancel`, when set, is polled between blocks and makes it give up (nothing, with an empty
+// error). A file that cannot be read gives nothing and a Russian reason.
+std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<bool>* cancel,
+                                        QString* error);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "AudioFile.h"
+#include "Waveform.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// All that is worked out of one piece of music in the background, from one decoding of it.
+struct MusicAnalysis {
+    std::shared_ptr<const DecodedAudio> audio; // kept for the player while the music is in use
+    std::optional<Waveform> waveform;
+    QString error; // why there is nothing; empty when cancelled
+};
+
+// Decodes the file (or takes the samples someone already decoded) and works everything out, on
+// the calling thread with no event loop; `cancel` makes it give up between blocks.
+MusicAnalysis analyseMusic(const QString& path, const std::atomic<bool>* cancel);
