@@ -29,6 +29,7 @@ private:
 MusicDocument::MusicDocument(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo) {
     connect(&m_waveforms, &WaveformCache::ready, this, [this](const QString& path) {
         if (music() && music()->file == path) {
+            adoptFoundBeats();
             emit waveformReady();
         }
     });
@@ -49,10 +50,25 @@ void MusicDocument::replace(const ProjectSidecar& sidecar) {
 
 void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
     m_sidecar.music = music;
+    const bool done = music && m_waveforms.request(music->file);
+    if (done) {
+        adoptFoundBeats();
+    }
     emit musicChanged();
-    if (music && m_waveforms.request(music->file)) {
+    if (done) {
         emit waveformReady();
     }
+}
+
+void MusicDocument::adoptFoundBeats() {
+    if (m_sidecar.music && m_sidecar.music->beats.empty()) {
+        m_sidecar.music->beats = m_waveforms.beats(m_sidecar.music->file);
+    }
+}
+
+const std::vector<int>& MusicDocument::beats() const {
+    static const std::vector<int> none;
+    return music() ? music()->beats : none;
 }
 
 const Waveform* MusicDocument::waveform() const {

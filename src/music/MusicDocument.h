@@ -32,6 +32,10 @@ public:
     // are told of waveforms go. Nothing more is worked out afterwards.
     void shutDown() { m_waveforms.shutDown(); }
 
+    // The attached music's beat marks: the project's own, or (while it has none) the ones the
+    // analysis found, which join the project without a step and are saved with it.
+    const std::vector<int>& beats() const;
+
 signals:
     void musicChanged();
     // The waveform of the attached music is worked out, or found unreadable.
@@ -39,6 +43,7 @@ signals:
 
 private:
     void apply(const std::optional<ProjectMusic>& music);
+    void adoptFoundBeats();
 
     QUndoStack& m_undo;
     ProjectSidecar m_sidecar;

@@ -1,11 +1,15 @@
 #include "MusicDocument.h"
+#include "BeatCache.h"
 #include "MusicText.h"
+#include "SyntheticMusic.h"
 #include "TempDir.h"
 #include "WavFile.h"
 
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(MusicDocument, AttachingRemovingAndOffsetsAreStepsThatMarkTheProjectChanged) {
     TempDir dir;
@@ -53,6 +57,68 @@ TEST(MusicDocument, AProjectsOwnMusicComesWithItAndIsNoStep) {
     music.setMusic(std::nullopt);
     // Removing the music keeps what else the sidecar holds.
     EXPECT_EQ(music.sidecar().otherKeys, sidecar.otherKeys);
+}
+
+namespace {
+QByteArray clickSong(double bpm, double lengthMs) {
+    const std::vector<float> samples = synthetic::render(synthetic::beatTimes(300, bpm, lengthMs),
+                                                         lengthMs, synthetic::Sound::Clicks);
+    QList<int16_t> pcm;
+    for (const float sample : samples) {
+        pcm.append(int16_t(std::clamp(sample, -1.0f, 1.0f) * 32767));
+    }
+    return encodeWav(pcm, synthetic::Rate);
+}
+
+void waitForAnalysis(MusicDocument& music) {
+    QSignalSpy ready(&music, &MusicDocument::waveformReady);
+    if (!music.waveform()) {
+        ASSERT_TRUE(ready.wait(20000));
+    }
+}
+} // namespace
+
+// Music without marks gets the beats the analysis finds, with no step and no change to the
+// project; they are kept for the file, so the next opening does not analyse it again, and a
+// project's own marks are never replaced.
+TEST(MusicDocument, FoundBeatsJoinMusicWithoutMarksAndAreKeptForTheFile) {
+    TempDir dir;
+    const QString song = dir.write(QStringLiteral("song.wav"), clickSong(120, 12000));
+    QUndoStack undo;
+    {
+        MusicDocument music(undo);
+        music.replace({ProjectMusic{song, -200}, {}});
+        waitForAnalysis(music);
+        EXPECT_EQ(undo.count(), 0);
+        ASSERT_GE(music.beats().size(), 20u);
+        EXPECT_EQ(music.sidecar().music->beats, music.beats());
+        EXPECT_NEAR(music.beats()[5] - music.beats()[4], 500, 15);
+    }
+    ASSERT_TRUE(cachedBeats(song));
+    QString error;
+    ASSERT_TRUE(storeBeats(song, {100, 200}, &error)) << error.toStdString();
+    MusicDocument again(undo);
+    again.replace({ProjectMusic{song, 0}, {}});
+    waitForAnalysis(again);
+    EXPECT_EQ(again.beats(), (std::vector<int>{100, 200}));
+
+    MusicDocument own(undo);
+    own.replace({ProjectMusic{song, 0, {7, 9}}, {}});
+    waitForAnalysis(own);
+    EXPECT_EQ(own.beats(), (std::vector<int>{7, 9}));
+}
+
+TEST(BeatCache, AFileWrittenAnewIsNotTheFileItHadBeatsFor) {
+    TempDir dir;
+    const QString song = dir.write(QStringLiteral("song.wav"), "RIFF1234");
+    QString error;
+    EXPECT_FALSE(cachedBeats(song));
+    ASSERT_TRUE(storeBeats(song, {0, 480}, &error));
+    EXPECT_EQ(cachedBeats(song), (std::vector<int>{0, 480}));
+    dir.write(QStringLiteral("song.wav"), "RIFF12345");
+    EXPECT_FALSE(cachedBeats(song));
+    EXPECT_FALSE(storeBeats(dir.path(QStringLiteral("none.wav")), {1}, &error));
+    EXPECT_FALSE(cachedBeats(dir.path(QStringLiteral("none.wav"))));
 }
 
 TEST(Waveform, PeakOverATrackSpanFollowsTheOffset) {

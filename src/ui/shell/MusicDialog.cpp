@@ -63,7 +63,10 @@ void MusicDialog::remove() {
 
 void MusicDialog::offsetFinished() {
     if (m_music.music()) {
-        m_music.setMusic(ProjectMusic{m_music.music()->file, txtOffset->value()});
+        // The marks are music time: a new offset moves them with the music.
+        ProjectMusic moved = *m_music.music();
+        moved.offsetMs = txtOffset->value();
+        m_music.setMusic(moved);
     }
 }
 
