@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "BeatsCommand.h"
 #include "FirmwareCommand.h"
 #include "InfoCommand.h"
 #include "PlayCommand.h"
@@ -43,6 +44,9 @@ const char* const Usage =
     "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
     "               send the track to a lamp board, a light controller or a DMX\n"
     "               node on the network\n"
+    "  beats FILE.prj [--find] [--csv]\n"
+    "               list the beats of the project's music (ms of the show and\n"
+    "               track frame); --find analyses the music and keeps them\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n";
 
@@ -71,6 +75,9 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     }
     if (verb == QLatin1String("render")) {
         return runRenderCommand(arguments.mid(1), out, err);
+    }
+    if (verb == QLatin1String("beats")) {
+        return runBeatsCommand(arguments.mid(1), out, err);
     }
     if (verb == QLatin1String("info")) {
         return runInfoCommand(arguments.mid(1), out, err);

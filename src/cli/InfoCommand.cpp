@@ -1,9 +1,11 @@
 #include "InfoCommand.h"
 
 #include "AudioFile.h"
+#include "BeatTracker.h"
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
+#include "NumberText.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "SceneCommands.h"
@@ -36,6 +38,11 @@ void printMusicInfo(const QString& projectPath, QTextStream& out, QTextStream& e
     out << QStringLiteral("Музыка: %1, %2, сдвиг %3 мс\n")
                .arg(fileNameOf(music->file), musicLengthText(audio->durationMs))
                .arg(music->offsetMs);
+    if (!music->beats.empty()) {
+        out << QStringLiteral("Удары: %1, темп %2 уд/мин\n")
+                   .arg(music->beats.size())
+                   .arg(oneDecimal(beatTempo(music->beats)));
+    }
 }
 
 } // namespace
