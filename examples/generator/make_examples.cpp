@@ -1,6 +1,7 @@
 // Writes the demo show into the folder given: for a 16-channel controller project and an 8-channel
 // LPT project, their effects and project files, and the scene of the house with its picture. It
 // uses the program's own file code, so the examples always match what the program reads.
+#include "BeatTracker.h"
 #include "DemoTune.h"
 #include "FileIo.h"
 #include "HousePicture.h"
@@ -34,7 +35,7 @@ QStringList showOrder(const QStringList& effects) {
 }
 
 // The controller's show has music of its own: 8 kHz mono at 8 bits keeps the two minutes of it
-// under a megabyte.
+// under a megabyte. Its beats come with it, so the demo never analyses its music at start.
 bool writeMusic(const QString& projectPath, const std::vector<NamedEffect>& effects) {
     std::vector<const Effect*> track;
     for (int k : ShowOrder) {
@@ -42,9 +43,16 @@ bool writeMusic(const QString& projectPath, const std::vector<NamedEffect>& effe
     }
     constexpr int Rate = 8000;
     const QString music = QFileInfo(projectPath).dir().absoluteFilePath(QStringLiteral("demo.wav"));
+    const QList<int16_t> tune = demoTune(track, Rate);
+    std::vector<float> samples;
+    samples.reserve(size_t(tune.size()));
+    for (const int16_t sample : tune) {
+        samples.push_back(float(sample) / 32768.0f);
+    }
+    const std::vector<int> beats = findBeats(samples, Rate).value_or(std::vector<int>{});
     QString error;
-    if (!saveAtomically(music, encodeWav(demoTune(track, Rate), Rate, 8), &error) ||
-        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0}, {}}, &error)) {
+    if (!saveAtomically(music, encodeWav(tune, Rate, 8), &error) ||
+        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0, beats}, {}}, &error)) {
         return fail(error);
     }
     return true;

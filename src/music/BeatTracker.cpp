@@ -10,6 +10,23 @@ namespace {
 
 constexpr unsigned Window = 1024;
 constexpr unsigned Hop = 512;
+// Below this rate a window of 1024 samples spans too long for aubio to hear single beats (it finds
+// none at all in some 11 kHz files), so such music is tracked at a whole multiple of its rate.
+constexpr int LowestTrackedRate = 40000;
+
+// Linear interpolation to `factor` times the rate: the beats are in the envelope, far below the
+// frequencies such a plain filter would colour.
+std::vector<float> upsampled(const std::vector<float>& mono, int factor) {
+    std::vector<float> out;
+    out.reserve(mono.size() * size_t(factor));
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const float next = i + 1 < mono.size() ? mono[i + 1] : mono[i];
+        for (int j = 0; j < factor; ++j) {
+            out.push_back(mono[i] + (next - mono[i]) * float(j) / float(factor));
+        }
+    }
+    return out;
+}
 
 struct AubioTempo {
     aubio_tempo_t* tempo = nullptr;
@@ -35,6 +52,10 @@ std::optional<std::vector<double>> trackBeats(const std::vector<float>& mono, in
     std::vector<double> beats;
     if (sampleRate <= 0 || mono.empty()) {
         return beats;
+    }
+    if (sampleRate < LowestTrackedRate) {
+        const int factor = (LowestTrackedRate + sampleRate - 1) / sampleRate;
+        return trackBeats(upsampled(mono, factor), sampleRate * factor, cancel);
     }
     AubioTempo a;
     a.tempo = new_aubio_tempo("default", Window, Hop, static_cast<uint_t>(sampleRate));

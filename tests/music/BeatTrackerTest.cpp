@@ -91,6 +91,20 @@ TEST(BeatTracker, FollowsAChangeOfTempo) {
     }
 }
 
+TEST(BeatTracker, MusicAtALowRateIsTrackedAsWell) {
+    const std::vector<double> truth = synthetic::beatTimes(300, 120, 60000);
+    const std::vector<float> song = synthetic::render(truth, 60000, synthetic::Sound::ToneBursts);
+    for (const int rate : {8000, 11025}) {
+        std::vector<float> low;
+        for (size_t i = 0; i * synthetic::Rate / rate < song.size(); ++i) {
+            low.push_back(song[i * synthetic::Rate / rate]);
+        }
+        const std::optional<std::vector<int>> found = findBeats(low, rate);
+        ASSERT_TRUE(found);
+        EXPECT_GE(fMeasure(*found, truth), 0.95) << rate;
+    }
+}
+
 TEST(BeatTracker, SilenceAndNothingGiveNoBeats) {
     EXPECT_EQ(findBeats(std::vector<float>(synthetic::Rate * 10, 0.0f), synthetic::Rate),
               std::vector<int>{});

@@ -28,6 +28,15 @@
 
 namespace {
 
+// The music's file and offset: the beat marks the analysis adds in the background, at a moment
+// of its own, are not what these tests are about.
+std::optional<std::pair<QString, int>> fileAndOffset(const std::optional<ProjectMusic>& music) {
+    if (!music) {
+        return std::nullopt;
+    }
+    return std::pair{music->file, music->offsetMs};
+}
+
 // The main window over a project of one 200-frame effect, and a 20-second song beside it.
 class MusicTest : public ::testing::Test, protected MainWindowParts {
 protected:
@@ -74,7 +83,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
     QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
     EXPECT_TRUE(state.ProjectDirty);
     EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("song.wav"));
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, -200}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, -200}));
     EXPECT_TRUE(window.track().m_music->chkMusic->isEnabled());
     EXPECT_TRUE(window.track().m_music->chkMusic->isChecked());
     waitForWaveform();
@@ -91,7 +100,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
     // Each change was one step; undoing all of them leaves the project as it was saved.
     QUndoStack& undo = window.project().undoStack();
     undo.undo();
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 300}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 300}));
     undo.undo();
     undo.undo();
     EXPECT_FALSE(window.music().music());
@@ -111,7 +120,7 @@ TEST_F(MusicTest, MusicIsSavedBesideTheProjectAndComesBackWhenItOpens) {
     window.NewProject(0);
     EXPECT_FALSE(window.music().music());
     EXPECT_TRUE(window.openProjectFile(prj));
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 40}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 40}));
     EXPECT_EQ(window.project().undoStack().count(), 0);
 }
 
