@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
 #include "Prompts.h"
@@ -15,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -123,6 +125,24 @@ void BM_MoveOnAFullTrack(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_MoveOnAFullTrack)->Unit(benchmark::kMillisecond);
+
+// The full track drawn with 1000 beat marks over its music, all of them in the cells in view:
+// each mark is a line of its own at this zoom.
+void BM_DrawAFullTrackWithBeats(benchmark::State& s) {
+    Windows w;
+    QUndoStack undo;
+    MusicDocument music(undo);
+    ProjectMusic marked{longProject().dir.filePath(QStringLiteral("none.wav")), -250};
+    for (int k = 0; k < 1000; ++k) {
+        marked.beats.push_back(k * 2000);
+    }
+    music.replace({marked, {}});
+    w.track.setMusic(music);
+    for (auto _ : s) {
+        w.track.MSFlexGrid1->viewport()->grab();
+    }
+}
+BENCHMARK(BM_DrawAFullTrackWithBeats)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomAFullTrack(benchmark::State& s) {
     Windows w;

@@ -149,7 +149,8 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
 void Track::setMusic(MusicDocument& music) {
     m_music->setDocument(music);
     const auto drawn = [this, &music] {
-        m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0);
+        m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0,
+                         music.beats());
         MSFlexGrid1->viewport()->update();
     };
     connect(&music, &MusicDocument::musicChanged, this, drawn);
