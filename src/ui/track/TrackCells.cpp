@@ -68,7 +68,10 @@ void TrackCells::paintBehind(QPainter& p, const QRect& cell, int row, int col) c
     const std::vector<int> marks = beatColumns(m_beats, m_offsetMs, start, frames, cell.width());
     if (!marks.empty()) {
         p.save();
-        p.setPen(beatColor());
+        // Marks closer than a few pixels would hide the waveform under a solid colour: zoomed
+        // out that far they are drawn pale, so the music still shows through.
+        const bool crowded = marks.size() * MinMarkGap > size_t(cell.width());
+        p.setPen(crowded ? crowdedBeatColor() : beatColor());
         for (const int x : marks) {
             p.drawLine(cell.left() + x, cell.top(), cell.left() + x, cell.bottom());
         }

@@ -31,6 +31,8 @@ public:
         m_beats = std::move(beats);
     }
     static QColor beatColor() { return QColor(225, 110, 30); }
+    static QColor crowdedBeatColor() { return QColor(245, 215, 190); }
+    static constexpr size_t MinMarkGap = 4; // pixels a mark, on average, for the full colour
 
 private:
     void paintWaveform(QPainter& p, const QRect& cell, qint64 start, int frames) const;

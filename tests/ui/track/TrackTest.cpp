@@ -435,6 +435,20 @@ TEST_F(TrackTest, BeatMarksShowInTheirColumnsAndTellTheNearestInTheTooltip) {
                 << c.offsetMs << ' ' << x;
         }
     }
+    // A mark every 60 ms, two pixels apart: drawn pale, so the waveform still shows.
+    std::vector<int> dense;
+    for (int ms = 5000; ms < 8000; ms += 60) {
+        dense.push_back(ms);
+    }
+    cells.setMusic(nullptr, 0, dense);
+    QImage image(100, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cells.paintBehind(painter, QRect(0, 0, 100, 40), 1, 1);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 20), TrackCells::crowdedBeatColor());
+    EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::white));
+
     cells.setMusic(nullptr, 0, {});
     EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)"));
 }
