@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 
+#include "BeatTracker.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
@@ -67,6 +68,11 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
     trackFrame->show();
     m_track->setMusic(m_music);
+    const auto beatsChanged = [this] {
+        m_state.BeatIntervalMs = medianBeatInterval(m_music.beats());
+    };
+    connect(&m_music, &MusicDocument::musicChanged, this, beatsChanged);
+    connect(&m_music, &MusicDocument::waveformReady, this, beatsChanged);
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());

@@ -144,7 +144,10 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
         const QRect names = grid->geometryOfCells().cellRect(1, 0);
         int grey = 0;
         for (int x = names.left() + 1; x < names.right() - 1; ++x) {
-            if (image.pixelColor(x, names.top() + names.height() / 4) == QColor(205, 205, 205)) {
+            // The beats found in the song's loud part are drawn over its waveform.
+            const QColor seen = image.pixelColor(x, names.top() + names.height() / 4);
+            if (seen == QColor(205, 205, 205) || seen == TrackCells::beatColor() ||
+                seen == TrackCells::crowdedBeatColor()) {
                 ++grey;
             }
         }
@@ -166,4 +169,11 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
     const QRect names = grid->geometryOfCells().cellRect(1, 0);
     EXPECT_NE(image.pixelColor(names.left() + 2, names.top() + names.height() / 4),
               QColor(205, 205, 205));
+}
+
+TEST_F(MusicTest, TheLengthsInBeatsFollowTheProjectsMarks) {
+    window.music().replace({ProjectMusic{song, 0, {0, 400, 800, 1300}}, {}});
+    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 400.0);
+    window.music().setMusic(std::nullopt);
+    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 0.0);
 }
