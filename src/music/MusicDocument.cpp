@@ -30,6 +30,7 @@ MusicDocument::MusicDocument(QUndoStack& undo, QObject* parent) : QObject(parent
     connect(&m_waveforms, &WaveformCache::ready, this, [this](const QString& path) {
         if (music() && music()->file == path) {
             adoptFoundBeats();
+            finishFinding();
             emit waveformReady();
         }
     });
@@ -44,14 +45,19 @@ void MusicDocument::setMusic(const std::optional<ProjectMusic>& music) {
 }
 
 void MusicDocument::replace(const ProjectSidecar& sidecar) {
-    m_sidecar = sidecar;
+    m_sidecar = {};
+    m_sidecar.otherKeys = sidecar.otherKeys;
     apply(sidecar.music);
 }
 
 void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
+    // Only music that comes anew takes the analysis's marks: a new offset, or a step over music
+    // whose marks were cleared, keeps the marks the step holds.
+    const bool anew = music && (!m_sidecar.music || m_sidecar.music->file != music->file);
     m_sidecar.music = music;
+    m_finding = false;
     const bool done = music && m_waveforms.request(music->file);
-    if (done) {
+    if (done && anew) {
         adoptFoundBeats();
     }
     emit musicChanged();
@@ -61,8 +67,9 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
 }
 
 void MusicDocument::adoptFoundBeats() {
-    if (m_sidecar.music && m_sidecar.music->beats.empty()) {
+    if (m_sidecar.music && m_sidecar.music->beats.empty() && !m_finding) {
         m_sidecar.music->beats = m_waveforms.beats(m_sidecar.music->file);
+        emit beatsChanged();
     }
 }
 

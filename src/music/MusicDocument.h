@@ -36,16 +36,34 @@ public:
     // analysis found, which join the project without a step and are saved with it.
     const std::vector<int>& beats() const;
 
+    // The user's edits of the marks, each one step of the project named as the program names
+    // it; false (and no step) when there is nothing to do. Times are music time, in ms.
+    bool tapBeat(int musicMs);           // «Удар»: a new mark, to 10 ms
+    bool removeBeat(int musicMs);        // «Удалить удар»: the mark at that time
+    bool moveBeat(int fromMs, int toMs); // «Сдвинуть удар»
+    bool clearBeats();                   // «Очистить удары»
+    // «Найти удары»: the marks the analysis finds replace the project's, now or (while it is
+    // still working) as soon as it is done.
+    void findBeats();
+
 signals:
     void musicChanged();
+    // The marks changed without the music changing: an edit, or the analysis's marks adopted.
+    void beatsChanged();
     // The waveform of the attached music is worked out, or found unreadable.
     void waveformReady();
 
 private:
     void apply(const std::optional<ProjectMusic>& music);
     void adoptFoundBeats();
+    // Takes `out` away from the marks and puts `in` among them; the step's own operation.
+    void swapBeat(std::optional<int> out, std::optional<int> in);
+    void putBeats(const std::vector<int>& beats);
+    void pushBeats(const QString& name, std::vector<int> beats);
+    void finishFinding();
 
     QUndoStack& m_undo;
     ProjectSidecar m_sidecar;
+    bool m_finding = false;
     WaveformCache m_waveforms;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 TEST(MusicDocument, AttachingRemovingAndOffsetsAreStepsThatMarkTheProjectChanged) {
     TempDir dir;
@@ -144,4 +145,63 @@ TEST(MusicText, LengthsAsMinutesAndSeconds) {
     EXPECT_EQ(musicLengthText(5000), QStringLiteral("0:05"));
     EXPECT_EQ(musicBesideTrackText(192000, 1240), QStringLiteral("Музыка 3:12, трек 2:04"));
     EXPECT_EQ(musicBesideTrackText(std::nullopt, 0), QStringLiteral("Музыка …, трек 0:00"));
+}
+
+// Each edit of the marks is one named step; undoing it gives back the sidecar's very bytes, and
+// redoing it the edited ones.
+TEST(MusicDocument, BeatEditsAreStepsThatGiveTheSidecarsBytesBackAndForth) {
+    TempDir dir;
+    const QString song = dir.write(QStringLiteral("song.wav"), clickSong(120, 12000));
+    QUndoStack undo;
+    MusicDocument music(undo);
+    music.replace({ProjectMusic{song, 100, {500, 1000, 1500}}, {}});
+    const auto bytes = [&] { return encodeSidecar(music.sidecar(), dir.path({})); };
+    struct Case {
+        const char* step;
+        std::function<bool()> edit;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"Удар", [&] { return music.tapBeat(1234); }, {500, 1000, 1230, 1500}},
+        {"Удалить удар", [&] { return music.removeBeat(1000); }, {500, 1500}},
+        {"Сдвинуть удар", [&] { return music.moveBeat(1500, 1720); }, {500, 1000, 1720}},
+        {"Очистить удары", [&] { return music.clearBeats(); }, {}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = bytes();
+        ASSERT_TRUE(c.edit()) << c.step;
+        EXPECT_EQ(undo.text(undo.index() - 1), QString::fromUtf8(c.step));
+        EXPECT_EQ(music.beats(), c.after) << c.step;
+        const QByteArray edited = bytes();
+        undo.undo();
+        EXPECT_EQ(bytes(), before) << c.step;
+        undo.redo();
+        EXPECT_EQ(bytes(), edited) << c.step;
+        undo.undo();
+    }
+    // Edits with nothing to do make no step.
+    const int steps = undo.count();
+    EXPECT_FALSE(music.tapBeat(1003)); // 1000 to 10 ms, there already
+    EXPECT_FALSE(music.removeBeat(999));
+    EXPECT_FALSE(music.moveBeat(500, 1000));
+    EXPECT_FALSE(music.moveBeat(700, 800));
+    EXPECT_EQ(undo.count(), steps);
+
+    // Finding replaces the marks with the analysis's, once it is done.
+    music.findBeats();
+    QSignalSpy changed(&music, &MusicDocument::beatsChanged);
+    if (undo.text(undo.index() - 1) != QStringLiteral("Найти удары")) {
+        ASSERT_TRUE(changed.wait(20000));
+    }
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Найти удары"));
+    EXPECT_GE(music.beats().size(), 20u);
+    undo.undo();
+    EXPECT_EQ(music.beats(), (std::vector<int>{500, 1000, 1500}));
+
+    // Cleared marks stay cleared when the offset changes: the analysis's come only with new music.
+    ASSERT_TRUE(music.clearBeats());
+    ProjectMusic moved = *music.music();
+    moved.offsetMs = -300;
+    music.setMusic(moved);
+    EXPECT_TRUE(music.beats().empty());
 }

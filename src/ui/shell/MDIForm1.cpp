@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 
+#include "BeatTapper.h"
 #include "BeatTracker.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
@@ -73,6 +74,7 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     };
     connect(&m_music, &MusicDocument::musicChanged, this, beatsChanged);
     connect(&m_music, &MusicDocument::waveformReady, this, beatsChanged);
+    connect(&m_music, &MusicDocument::beatsChanged, this, beatsChanged);
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());
@@ -190,6 +192,15 @@ void MDIForm1::buildMenus() {
     edit->addAction(undoAction(m_project.undoStack(), edit));
     edit->addAction(redoAction(m_project.undoStack(), edit));
     edit->addAction(historyAction(edit, [this] { showHistory(); }));
+    QMenu* beats = edit->addMenu(QStringLiteral("Удары"));
+    beats->setObjectName(QStringLiteral("mnuBeats"));
+    addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"), [this] { m_music.findBeats(); });
+    addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
+            [this] { m_music.clearBeats(); });
+    QAction* tapping = addItem(beats, "mnuTapBeats", QStringLiteral("Отмечать удары"), [] {});
+    tapping->setCheckable(true);
+    connect(tapping, &QAction::toggled, this,
+            [this](bool on) { m_track->m_tapper->setTapping(on); });
 
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
     show->setObjectName(QStringLiteral("mnuShow"));

@@ -1,6 +1,7 @@
 #include "Track.h"
 
 #include "Artwork.h"
+#include "BeatTapper.h"
 #include "CellGrid.h"
 #include "ChildWindow.h"
 #include "DragScope.h"
@@ -148,6 +149,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
 
 void Track::setMusic(MusicDocument& music) {
     m_music->setDocument(music);
+    m_tapper->setDocument(music);
     const auto drawn = [this, &music] {
         m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0,
                          music.beats());
@@ -155,6 +157,7 @@ void Track::setMusic(MusicDocument& music) {
     };
     connect(&music, &MusicDocument::musicChanged, this, drawn);
     connect(&music, &MusicDocument::waveformReady, this, drawn);
+    connect(&music, &MusicDocument::beatsChanged, this, drawn);
     drawn();
 }
 
@@ -192,6 +195,7 @@ void Track::buildPlayer() {
     Timer1->setInterval(100);
 
     m_music = new ShowMusic(this, twipsRect(6240, 2040, 1335, 255), m_prompts);
+    m_tapper = new BeatTapper(this, twipsRect(4440, 1980, 735, 300), m_music->player());
     connect(Slider1, &QSlider::valueChanged, m_music, &ShowMusic::setInterval);
     connect(&m_player, &TrackPlayer::frameShown, m_music,
             [this] { m_music->frameShown(m_player.FramesShown()); });

@@ -1,3 +1,4 @@
+#include "BeatTapper.h"
 #include "CellGrid.h"
 #include "Effect.h"
 #include "FakePrompts.h"
@@ -7,6 +8,7 @@
 #include "Manager.h"
 #include "MusicDialog.h"
 #include "MusicDocument.h"
+#include "MusicPlayer.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
@@ -176,4 +178,40 @@ TEST_F(MusicTest, TheLengthsInBeatsFollowTheProjectsMarks) {
     EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 400.0);
     window.music().setMusic(std::nullopt);
     EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 0.0);
+}
+
+// «Правка» → «Удары»: clearing is a step of its own; while «Отмечать удары» is ticked the button
+// «Удар» and the key B mark where the playing music is, and do nothing while it is still.
+TEST_F(MusicTest, TheBeatsMenuClearsAndTapsMarksAsSteps) {
+    window.music().replace({ProjectMusic{song, 0, {0, 400, 800}}, {}});
+    waitForWaveform();
+    window.findChild<QAction*>(QStringLiteral("mnuClearBeats"))->trigger();
+    EXPECT_TRUE(window.music().beats().empty());
+    EXPECT_EQ(window.project().undoStack().text(0), QStringLiteral("Очистить удары"));
+
+    Track& track = window.track();
+    track.show();
+    QPushButton* beat = track.findChild<QPushButton*>(QStringLiteral("cmdBeat"));
+    ASSERT_TRUE(beat);
+    EXPECT_TRUE(beat->isHidden());
+    window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(true);
+    EXPECT_FALSE(beat->isHidden());
+    EXPECT_EQ(beat->text(), QStringLiteral("Удар"));
+    QTest::mousePress(beat, Qt::LeftButton);
+    QTest::mouseRelease(beat, Qt::LeftButton);
+    EXPECT_TRUE(window.music().beats().empty()); // nothing plays
+
+    track.m_music->frameShown(31);
+    // The player decodes the music first, on its own worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track.m_music->player().isPlaying(); }, 10000));
+    QTest::mousePress(beat, Qt::LeftButton);
+    QTest::mouseRelease(beat, Qt::LeftButton);
+    ASSERT_EQ(window.music().beats().size(), 1u);
+    EXPECT_NEAR(window.music().beats()[0], 3000, 200);
+    EXPECT_EQ(window.music().beats()[0] % 10, 0);
+    EXPECT_EQ(window.project().undoStack().text(1), QStringLiteral("Удар"));
+    track.m_music->stop();
+
+    window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(false);
+    EXPECT_TRUE(beat->isHidden());
 }
