@@ -29,6 +29,34 @@ std::vector<int> beatColumns(const std::vector<int>& beatsMs, int offsetMs, qint
     return columns;
 }
 
+qint64 trackMsAtColumn(qint64 startFrame, int frames, int width, int x) {
+    const qint64 cellMs = qint64(frames) * FrameMs;
+    // The first whole ms whose column is x, as beatColumns() gives columns.
+    return startFrame * FrameMs + (qint64(x) * cellMs + width - 1) / width;
+}
+
+std::optional<int> beatNearColumn(const std::vector<int>& beatsMs, int offsetMs, qint64 startFrame,
+                                  int frames, int width, int x, int slack) {
+    if (frames <= 0 || width <= 0) {
+        return std::nullopt;
+    }
+    const qint64 from = trackMsAtColumn(startFrame, frames, width, std::max(0, x - slack));
+    const qint64 to = trackMsAtColumn(startFrame, frames, width, std::min(width, x + slack + 1));
+    std::optional<int> best;
+    int bestDistance = slack + 1;
+    auto it = std::lower_bound(beatsMs.begin(), beatsMs.end(), from - offsetMs,
+                               [](int beat, qint64 ms) { return beat < ms; });
+    for (; it != beatsMs.end() && qint64(*it) + offsetMs < to; ++it) {
+        const qint64 inCell = qint64(*it) + offsetMs - startFrame * FrameMs;
+        const int column = int(inCell * width / (qint64(frames) * FrameMs));
+        if (std::abs(column - x) < bestDistance) {
+            bestDistance = std::abs(column - x);
+            best = *it;
+        }
+    }
+    return best;
+}
+
 std::optional<NearestBeat> nearestBeat(const std::vector<int>& beatsMs, int offsetMs,
                                        qint64 trackMs) {
     const auto first = std::lower_bound(beatsMs.begin(), beatsMs.end(), -offsetMs);

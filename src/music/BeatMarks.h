@@ -16,6 +16,13 @@
 std::vector<int> beatColumns(const std::vector<int>& beatsMs, int offsetMs, qint64 startFrame,
                              int frames, int width);
 
+// The track time at the left edge of pixel column `x` of such a cell, by the same mapping.
+qint64 trackMsAtColumn(qint64 startFrame, int frames, int width, int x);
+// The mark (music time) drawn nearest pixel column `x` of such a cell, no more than `slack`
+// columns from it: the one a click there means.
+std::optional<int> beatNearColumn(const std::vector<int>& beatsMs, int offsetMs, qint64 startFrame,
+                                  int frames, int width, int x, int slack);
+
 // The mark nearest the track time `trackMs`, numbered from 1 among the marks the show reaches
 // (those at or after frame 1), and how far the time is after it (negative before it).
 struct NearestBeat {

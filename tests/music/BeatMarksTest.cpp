@@ -78,3 +78,28 @@ TEST(BeatMarks, LengthsInBeatsAndFrames) {
     EXPECT_NEAR(beatsForFrames(13, 428.57), 3.03, 0.01);
     EXPECT_DOUBLE_EQ(beatsForFrames(10, 0), 0.0);
 }
+
+// The same 50-pixel cell of frames 20 to 29, 20 ms a pixel: a click two pixels from a mark's
+// line still means that mark, the nearer of two, and a pixel's time is its left edge's.
+TEST(BeatMarks, AClickNearAMarksLineMeansThatMark) {
+    const std::vector<int> beats{2250, 2330, 2900};
+    struct Case {
+        int offsetMs;
+        int x;
+        std::optional<int> mark;
+    };
+    const Case cases[] = {
+        {0, 12, 2250},         {0, 14, 2250},
+        {0, 15, 2330},         {0, 18, 2330},
+        {0, 19, std::nullopt}, {0, 47, 2900},
+        {0, 0, std::nullopt},  {-250, 0, 2250},
+        {-250, 32, 2900},      {-250, 44, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(beatNearColumn(beats, c.offsetMs, 20, 10, 50, c.x, 2), c.mark)
+            << c.offsetMs << ' ' << c.x;
+    }
+    EXPECT_EQ(trackMsAtColumn(20, 10, 50, 0), 2000);
+    EXPECT_EQ(trackMsAtColumn(20, 10, 50, 13), 2260);
+    EXPECT_EQ(trackMsAtColumn(20, 10, 30, 1), 2034);
+}

@@ -1,6 +1,7 @@
 #include "Track.h"
 
 #include "Artwork.h"
+#include "BeatDragger.h"
 #include "BeatTapper.h"
 #include "CellGrid.h"
 #include "ChildWindow.h"
@@ -92,6 +93,8 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
         }
     });
     connect(MSFlexGrid1, &CellGrid::mousePressed, this, [this] { clickGrid(); });
+    m_dragger = new BeatDragger(*MSFlexGrid1, m_project.track(), this);
+    MSFlexGrid1->viewport()->installEventFilter(m_dragger);
     connect(MSFlexGrid1, &CellGrid::selectionChanged, this,
             [this] { m_project.setCurrent(MSFlexGrid1->Col()); });
 
@@ -150,6 +153,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
 void Track::setMusic(MusicDocument& music) {
     m_music->setDocument(music);
     m_tapper->setDocument(music);
+    m_dragger->setDocument(music);
     const auto drawn = [this, &music] {
         m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0,
                          music.beats());

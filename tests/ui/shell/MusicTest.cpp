@@ -1,3 +1,4 @@
+#include "BeatMarks.h"
 #include "BeatTapper.h"
 #include "CellGrid.h"
 #include "Effect.h"
@@ -214,4 +215,41 @@ TEST_F(MusicTest, TheBeatsMenuClearsAndTapsMarksAsSteps) {
 
     window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(false);
     EXPECT_TRUE(beat->isHidden());
+}
+
+TEST_F(MusicTest, AMarkIsRemovedWithARightClickAndMovedByDraggingItsLine) {
+    window.music().replace({ProjectMusic{song, 0, {5000, 12000}}, {}});
+    Track& track = window.track();
+    track.show();
+    CellGrid* grid = track.MSFlexGrid1;
+    grid->setLeftCol(0);
+    const QRect cell = grid->geometryOfCells().cellRect(1, 0);
+    const auto lineOf = [&](int mark) {
+        return QPoint(cell.left() + beatColumns({mark}, 0, 0, 200, cell.width()).at(0),
+                      cell.center().y());
+    };
+    QUndoStack& undo = window.project().undoStack();
+
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, lineOf(12000) + QPoint(1, 0));
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Удалить удар"));
+
+    const QPoint from = lineOf(5000);
+    const QPoint to = from + QPoint(20, 0);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid->viewport(), to);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(window.music().beats().size(), 1u);
+    const int moved = window.music().beats()[0];
+    EXPECT_EQ(moved,
+              int(std::lround(trackMsAtColumn(0, 200, cell.width(), to.x() - cell.left()) / 10.0)) *
+                  10);
+    EXPECT_GT(moved, 5000);
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Сдвинуть удар"));
+    undo.undo();
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+
+    // A right-click away from the marks is the grid's own: nothing is removed.
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, from + QPoint(30, 0));
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
 }
