@@ -20,15 +20,21 @@ struct Printed {
     QString err;
 };
 
-Printed info(const QStringList& args) {
+// What a verb printed, and its status.
+Printed printed(int (*verb)(const QStringList&, QTextStream&, QTextStream&),
+                const QStringList& args) {
     QString out;
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    const int status = runInfoCommand(args, o, e);
+    const int status = verb(args, o, e);
     o.flush();
     e.flush();
     return {status, out, err};
+}
+
+Printed info(const QStringList& args) {
+    return printed(runInfoCommand, args);
 }
 
 } // namespace
@@ -150,14 +156,7 @@ TEST(InfoCommand, MusicThatIsDamagedOrMissingIsToldOnErrorsAndTheProjectStillSho
 namespace {
 
 Printed beats(const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = runBeatsCommand(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return printed(runBeatsCommand, args);
 }
 
 // A show whose music starts 250 ms before frame 1, with marks at music 100 (before the show),
