@@ -211,6 +211,14 @@ TEST_F(MusicTest, TheBeatsMenuClearsAndTapsMarksAsSteps) {
     EXPECT_NEAR(window.music().beats()[0], 3000, 200);
     EXPECT_EQ(window.music().beats()[0] % 10, 0);
     EXPECT_EQ(window.project().undoStack().text(1), QStringLiteral("Удар"));
+    // The key B taps as well, a moment later.
+    window.show();
+    window.activateWindow();
+    track.MSFlexGrid1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(30);
+    QTest::keyClick(track.MSFlexGrid1, Qt::Key_B);
+    EXPECT_EQ(window.music().beats().size(), 2u);
     track.m_music->stop();
 
     window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(false);
