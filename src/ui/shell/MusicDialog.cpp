@@ -52,9 +52,13 @@ MusicDialog::~MusicDialog() {
 
 void MusicDialog::choose() {
     const QString path = m_prompts.openFile(AudioFilter);
-    if (!path.isEmpty()) {
-        m_music.setMusic(ProjectMusic{path, txtOffset->value()});
+    if (path.isEmpty()) {
+        return;
     }
+    // Other music comes without marks (the analysis finds its own); the same file keeps them.
+    const bool same = m_music.music() && m_music.music()->file == path;
+    m_music.setMusic(
+        ProjectMusic{path, txtOffset->value(), same ? m_music.beats() : std::vector<int>{}});
 }
 
 void MusicDialog::remove() {

@@ -261,3 +261,19 @@ TEST_F(MusicTest, AMarkIsRemovedWithARightClickAndMovedByDraggingItsLine) {
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, from + QPoint(30, 0));
     EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
 }
+
+TEST_F(MusicTest, MarksStayWithTheSameFileChosenAgainAndGoWithOtherMusic) {
+    window.music().replace({ProjectMusic{song, 0, {100, 200}}, {}});
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    prompts.files.push_back(song);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    EXPECT_EQ(window.music().beats(), (std::vector<int>{100, 200}));
+
+    const QString other =
+        dir.write(QStringLiteral("other.wav"), encodeWav(QList<int16_t>(8000, 0), 8000)); // silent
+    prompts.files.push_back(other);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    EXPECT_EQ(window.music().music()->file, other);
+    EXPECT_TRUE(window.music().beats().empty());
+}
