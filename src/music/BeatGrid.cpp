@@ -162,20 +162,29 @@ double onsetScore(const Stretch& s, const OnsetCurve& onsets, double centre, dou
 
 // Moves the grid to where the music's onsets fall best on it: every period in steps that move
 // the ends of the stretch (its middle held) by a block, each with every phase in steps of a block.
+// The periods are tried coarsely first and then finely around the best of them, which finds the
+// same grid in a fraction of the time on a long song.
 void settleOnOnsets(Stretch& s, const OnsetCurve& onsets) {
-    const double step = 2 * onsets.blockMs / std::max(1.0, s.k.back());
+    constexpr double Coarse = 8;
+    const double fine = 2 * onsets.blockMs / std::max(1.0, s.k.back());
     const double reach = PhaseSearch * s.period;
     double bestCentre = s.centre, bestPeriod = s.period, bestScore = -1;
-    for (double p = s.period * (1 - PeriodSearch); p <= s.period * (1 + PeriodSearch); p += step) {
-        for (double c = s.centre - reach; c <= s.centre + reach; c += onsets.blockMs) {
-            const double score = onsetScore(s, onsets, c, p);
-            if (score > bestScore) {
-                bestScore = score;
-                bestCentre = c;
-                bestPeriod = p;
+    const auto search = [&](double from, double to, double step) {
+        const double centre = s.centre;
+        for (double p = from; p <= to; p += step) {
+            for (double c = centre - reach; c <= centre + reach; c += onsets.blockMs) {
+                const double score = onsetScore(s, onsets, c, p);
+                if (score > bestScore) {
+                    bestScore = score;
+                    bestCentre = c;
+                    bestPeriod = p;
+                }
             }
         }
-    }
+    };
+    search(s.period * (1 - PeriodSearch), s.period * (1 + PeriodSearch), Coarse * fine);
+    const double around = bestPeriod;
+    search(around - Coarse * fine, around + Coarse * fine, fine);
     s.centre = bestCentre;
     s.period = bestPeriod;
 }
