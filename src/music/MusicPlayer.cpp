@@ -36,10 +36,9 @@ void MusicPlayer::setMusic(const QString& file, int offsetMs) {
     m_audio.reset();
     m_anchorMs = 0;
     m_sync.setDuration(0);
-    // A project without music lets the sound system go.
-    if (file.isEmpty()) {
-        releaseSink();
-    }
+    // The sink is made for the samples' format and fed from them: new music gets a new one when it
+    // first plays, and a project without music lets the sound system go.
+    releaseSink();
 }
 
 void MusicPlayer::setInterval(int ms) {
@@ -103,19 +102,20 @@ void MusicPlayer::decoded(quint64 generation, const std::shared_ptr<const Decode
     follow();
 }
 
-qint64 MusicPlayer::heardUs() const {
-    if (m_sink) {
-        return m_sink->processedUSecs();
-    }
-    return m_silentClock.nsecsElapsed() / 1000;
+qint64 MusicPlayer::playedFrames() const {
+    return m_sink->processedUSecs() * m_audio->sampleRate / 1000000;
 }
 
 qint64 MusicPlayer::position() const {
     if (!m_playing) {
         return m_anchorMs;
     }
-    const qint64 at = m_anchorMs + std::llround(double(heardUs()) * m_rate / 1000.0);
-    return m_audio ? std::min(at, m_audio->frames() * 1000 / m_audio->sampleRate) : at;
+    if (m_sink) {
+        return m_source->musicMsAt(playedFrames());
+    }
+    const qint64 at =
+        m_anchorMs + std::llround(double(m_silentClock.nsecsElapsed()) * m_rate / 1000000.0);
+    return std::min(at, m_audio->frames() * 1000 / m_audio->sampleRate);
 }
 
 PlayerReading MusicPlayer::reading() const {
@@ -123,9 +123,19 @@ PlayerReading MusicPlayer::reading() const {
 }
 
 void MusicPlayer::playFrom(qint64 ms) {
+    const bool wasPlaying = m_playing;
     m_anchorMs = ms;
     m_rate = m_sync.rate();
     m_playing = true;
+    m_silentClock.start();
+    if (m_sink && wasPlaying) {
+        // The sink plays on: what it holds already is heard first, so the new place is the one
+        // the music will have reached by the time the sink gets to it.
+        const qint64 held = std::max<qint64>(m_source->handedOver() - playedFrames(), 0);
+        m_source->place(ms + std::llround(double(held) * 1000.0 * m_rate / m_audio->sampleRate),
+                        m_rate);
+        return;
+    }
     if (!m_noSink && !m_sink) {
         // The sound system is woken only now, when music is first played.
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -141,8 +151,7 @@ void MusicPlayer::playFrom(qint64 ms) {
         }
     }
     if (m_sink) {
-        m_sink->stop();
-        m_source->place(ms, m_rate);
+        m_source->restart(ms, m_rate);
         m_sink->start(m_source);
         if (m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError ||
             m_sink->state() == QAudio::StoppedState) {
@@ -151,7 +160,6 @@ void MusicPlayer::playFrom(qint64 ms) {
             m_noSink = true;
         }
     }
-    m_silentClock.start();
 }
 
 void MusicPlayer::pause() {

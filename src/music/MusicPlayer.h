@@ -57,7 +57,7 @@ private:
     void playFrom(qint64 ms);
     void pause();
     void releaseSink();
-    qint64 heardUs() const;
+    qint64 playedFrames() const;
 
     MusicSync m_sync;
     QString m_file;
@@ -72,8 +72,8 @@ private:
     bool m_decoding = false;
     std::shared_ptr<std::atomic<bool>> m_cancel;
 
-    // What is playing: from music time m_anchorMs at the rate m_rate, for as long as the sink
-    // (or, without one, m_silentClock) has been running.
+    // What is playing: with a sink, what the source handed over that the sink has played; without
+    // one, music time m_anchorMs on at the rate m_rate for as long as m_silentClock has run.
     bool m_playing = false;
     qint64 m_anchorMs = 0;
     double m_rate = 1.0;

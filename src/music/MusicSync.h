@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// What the audio framework says of the music at one moment.
+// What the player says of the music at one moment.
 struct PlayerReading {
     bool ready = false; // loaded, so that it can be placed and started
     bool playing = false;

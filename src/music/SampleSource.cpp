@@ -8,12 +8,45 @@
 
 SampleSource::SampleSource(std::shared_ptr<const DecodedAudio> audio, QObject* parent)
     : QIODevice(parent), m_audio(std::move(audio)) {
-    open(QIODevice::ReadOnly);
+    // Unbuffered: a frame counts as handed over only once the sink has taken it.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 void SampleSource::place(qint64 ms, double rate) {
     m_frame = double(ms) * m_audio->sampleRate / 1000.0;
     m_rate = rate > 0 ? rate : 1.0;
+    if (!m_stretches.empty() && m_stretches.back().from == m_handed) {
+        m_stretches.pop_back();
+    }
+    m_stretches.push_back({m_handed, m_frame, m_rate});
+    // Only the stretches the sink has not finished playing count; it holds well under this many.
+    while (m_stretches.size() > 64) {
+        m_stretches.pop_front();
+    }
+}
+
+void SampleSource::restart(qint64 ms, double rate) {
+    m_handed = 0;
+    m_stretches.clear();
+    place(ms, rate);
+}
+
+qint64 SampleSource::musicMsAt(qint64 played) const {
+    auto it = m_stretches.rbegin();
+    while (it != m_stretches.rend() && it->from > played) {
+        ++it;
+    }
+    if (it == m_stretches.rend()) {
+        return m_stretches.empty() ? 0 : musicMsOf(m_stretches.front().frame);
+    }
+    const Stretch& s = *it;
+    const double frame = std::min(s.frame + double(std::max<qint64>(played - s.from, 0)) * s.rate,
+                                  double(m_audio->frames()));
+    return musicMsOf(frame);
+}
+
+qint64 SampleSource::musicMsOf(double frame) const {
+    return std::llround(frame * 1000.0 / m_audio->sampleRate);
 }
 
 qint64 SampleSource::bytesAvailable() const {
@@ -42,5 +75,6 @@ qint64 SampleSource::readData(char* data, qint64 maxSize) {
             *out++ = int16_t(std::lround(v * 32767.0f));
         }
     }
+    m_handed += given;
     return given * channels * qint64(sizeof(int16_t));
 }

@@ -117,3 +117,23 @@ TEST(SampleSource, HandsOverTheSamplesFromAPlaceAtARate) {
         EXPECT_EQ(out, c.expected);
     }
 }
+
+// Which moment of the music the sink is playing, from the count of frames it has played, across
+// a change of place and rate made while it still held frames of the old place.
+TEST(SampleSource, TellsWhereAPlayedFrameCameFrom) {
+    auto audio = std::make_shared<DecodedAudio>();
+    audio->sampleRate = 1000;
+    audio->channels = 1;
+    audio->samples.assign(20, 0.0f);
+    SampleSource source(audio);
+    source.restart(3, 1.0);
+    std::vector<int16_t> out(4);
+    ASSERT_EQ(source.read(reinterpret_cast<char*>(out.data()), 8), 8);
+    source.place(12, 2.0);
+    ASSERT_EQ(source.read(reinterpret_cast<char*>(out.data()), 8), 8);
+    EXPECT_EQ(source.handedOver(), 8);
+    const std::pair<qint64, qint64> playedToMs[] = {{0, 3}, {2, 5}, {4, 12}, {6, 16}, {40, 20}};
+    for (const auto& [played, ms] : playedToMs) {
+        EXPECT_EQ(source.musicMsAt(played), ms) << played;
+    }
+}

@@ -18,7 +18,7 @@ public:
                 QWidget* parent = nullptr);
     ~MusicDialog() override;
 
-    // What the framework plays, as the file dialog offers it.
+    // What the player decodes, as the file dialog offers it.
     static const QString AudioFilter;
 
     void choose();

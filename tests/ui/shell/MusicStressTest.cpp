@@ -107,14 +107,14 @@ TEST(MusicStress, SwitchingProjectsWhileTheMusicPlaysNeverHoldsTheWindow) {
     }
     ShowMusic& show = *window.track().m_music;
     int frame = 1;
-    for (int k = 0; k < 400; ++k) {
+    for (int k = 0; k < 3000; ++k) {
         ASSERT_TRUE(window.openProjectFile(projects[k % projects.size()]));
         show.frameShown(frame);
         frame = frame % 40 + 1;
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(parts.prompts.messages().empty());
-    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(musics[399 % 4]));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(musics[2999 % 4]));
     // The last music is worked out and played, all the same.
     if (!window.music().waveform()) {
         QSignalSpy ready(&window.music(), &MusicDocument::waveformReady);
