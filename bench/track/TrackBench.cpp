@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"
+#include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
 #include "Prompts.h"
@@ -123,6 +124,23 @@ void BM_MoveOnAFullTrack(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_MoveOnAFullTrack)->Unit(benchmark::kMillisecond);
+
+// The full track drawn with 1000 beat marks over its music, all of them in the cells in view:
+// each mark is a line of its own at this zoom.
+void BM_DrawAFullTrackWithBeats(benchmark::State& s) {
+    Windows w;
+    MusicDocument music;
+    ProjectMusic marked{longProject().dir.filePath(QStringLiteral("none.wav")), -250};
+    for (int k = 0; k < 1000; ++k) {
+        marked.beats.push_back(k * 2000);
+    }
+    music.replace({marked, {}});
+    w.track.setMusic(music);
+    for (auto _ : s) {
+        w.track.MSFlexGrid1->viewport()->grab();
+    }
+}
+BENCHMARK(BM_DrawAFullTrackWithBeats)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomAFullTrack(benchmark::State& s) {
     Windows w;

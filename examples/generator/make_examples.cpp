@@ -4,6 +4,7 @@
 // the project files and the music from the effect files as they are then, and the scene of the
 // house with its picture. It uses the program's own file code, so the examples always match what
 // the program reads.
+#include "BeatTracker.h"
 #include "DemoEffects.h"
 #include "DemoTune.h"
 #include "FileIo.h"
@@ -37,7 +38,7 @@ QStringList showOrder(const QStringList& effects) {
 }
 
 // The controller's show has music of its own: 8 kHz mono at 8 bits keeps the two minutes of it
-// under a megabyte.
+// under a megabyte. Its beats come with it, so the demo never analyses its music at start.
 bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects) {
     std::vector<const Effect*> track;
     for (int k : ShowOrder) {
@@ -45,9 +46,16 @@ bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects) 
     }
     constexpr int Rate = 8000;
     const QString music = QFileInfo(projectPath).dir().absoluteFilePath(QStringLiteral("demo.wav"));
+    const QList<int16_t> tune = demoTune(track, Rate);
+    std::vector<float> samples;
+    samples.reserve(size_t(tune.size()));
+    for (const int16_t sample : tune) {
+        samples.push_back(float(sample) / 32768.0f);
+    }
+    const std::vector<int> beats = findBeats(samples, Rate).value_or(std::vector<int>{});
     QString error;
-    if (!saveAtomically(music, encodeWav(demoTune(track, Rate), Rate, 8), &error) ||
-        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0}, {}}, &error)) {
+    if (!saveAtomically(music, encodeWav(tune, Rate, 8), &error) ||
+        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0, beats}, {}}, &error)) {
         return fail(error);
     }
     return true;

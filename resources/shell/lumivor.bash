@@ -5,6 +5,7 @@
 # a value ends in "=".
 declare -gA _lumivor_verbs=(
     [info]="prj scn eff |"
+    [beats]="prj | --find --csv"
     [render]="prj scn | -o= --levels= --grid --picture= --interval= --from= --to="
     [firmware]="prj | -o= --output= --simple --controller --speed="
     [schedule]="json | --plan --from= --days="

@@ -34,6 +34,9 @@ struct MainModule {
     // The new-effect wizard's last choice; the wizard outlives every effects editor window.
     uint8_t WizardType = 0;
     int16_t WizardFrames = 100;
+    // The median interval between the open project's beat marks, in ms; 0 without marks. The
+    // wizard and the add-frames dialog offer lengths in beats by it.
+    double BeatIntervalMs = 0;
 
     int16_t LptBase = 0x378;
     uint8_t ComPort = 1;

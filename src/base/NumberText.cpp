@@ -59,6 +59,10 @@ QString signedNumber(long long value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
+QString oneDecimal(double value) {
+    return QString::number(value, 'f', 1).replace(u'.', u',');
+}
+
 QString framesTimeText(double frames) {
     const double whole = roundHalfEven(frames);
     // Beyond any count the dialogs admit; keeps the integer arithmetic below defined.

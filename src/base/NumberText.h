@@ -14,5 +14,8 @@ double roundHalfEven(double value);
 // A number in the form with the sign position: one blank before a number that is not negative.
 QString signedNumber(long long value);
 
+// A number with one decimal and the decimal comma: «150,0».
+QString oneDecimal(double value);
+
 // The playing time of a typed frame count at 0.1 s per frame: " 1мин 40сек" for 1000.
 QString framesTimeText(double frames);

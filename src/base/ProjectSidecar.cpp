@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -15,6 +16,7 @@ namespace {
 const QString MusicKey = QStringLiteral("music");
 const QString FileKey = QStringLiteral("file");
 const QString OffsetKey = QStringLiteral("offsetMs");
+const QString BeatsKey = QStringLiteral("beats");
 
 // A sidecar holds a few short entries; anything far larger is not one.
 constexpr qint64 SidecarLimit = 1024 * 1024;
@@ -38,6 +40,34 @@ QString damaged(const QString& what) {
     return QStringLiteral("Файл дополнений проекта повреждён: %1.").arg(what);
 }
 
+constexpr double DayMs = 86400000.0;
+
+// JSON numbers are doubles; a time has to be a whole number of milliseconds that fits.
+bool wholeMs(double value, double lowest) {
+    return value >= lowest && value <= DayMs &&
+           value == static_cast<double>(static_cast<int>(value));
+}
+
+std::optional<std::vector<int>> beatsOf(const QJsonValue& value) {
+    std::vector<int> beats;
+    if (value.isUndefined()) {
+        return beats;
+    }
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    const QJsonArray list = value.toArray();
+    beats.reserve(size_t(list.size()));
+    for (const QJsonValue& beat : list) {
+        const double ms = beat.toDouble(qQNaN());
+        if (!wholeMs(ms, 0) || (!beats.empty() && ms < beats.back())) {
+            return std::nullopt;
+        }
+        beats.push_back(static_cast<int>(ms));
+    }
+    return beats;
+}
+
 } // namespace
 
 QString sidecarPathFor(const QString& projectPath) {
@@ -47,7 +77,8 @@ QString sidecarPathFor(const QString& projectPath) {
 
 namespace {
 
-// The music: {"file": path, "offsetMs": whole milliseconds}, the offset 0 when left out.
+// The music: {"file": path, "offsetMs": whole milliseconds, "beats": [rising whole
+// milliseconds]}, the offset 0 and the marks none when left out.
 bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSidecar& into,
                QString* error) {
     const QJsonObject entry = music.toObject();
@@ -58,14 +89,17 @@ bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSid
         return false;
     }
     const double offsetValue = offset.isUndefined() ? 0.0 : offset.toDouble(qQNaN());
-    // JSON numbers are doubles; an offset has to be a whole number of milliseconds that fits.
-    if (!(offsetValue >= -86400000.0 && offsetValue <= 86400000.0) ||
-        offsetValue != static_cast<double>(static_cast<int>(offsetValue))) {
+    if (!wholeMs(offsetValue, -DayMs)) {
         *error = damaged(QStringLiteral("сдвиг музыки не целое число миллисекунд"));
         return false;
     }
-    into.music =
-        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue)};
+    std::optional<std::vector<int>> beats = beatsOf(entry.value(BeatsKey));
+    if (!beats) {
+        *error = damaged(QStringLiteral("удары музыки не возрастающий список целых миллисекунд"));
+        return false;
+    }
+    into.music = ProjectMusic{resolvedPath(file.toString(), projectFolder),
+                              static_cast<int>(offsetValue), std::move(*beats)};
     return true;
 }
 
@@ -73,8 +107,16 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
     if (!from.music) {
         return QJsonValue::Undefined;
     }
-    return QJsonObject{{FileKey, storedPath(from.music->file, projectFolder)},
-                       {OffsetKey, from.music->offsetMs}};
+    QJsonObject music{{FileKey, storedPath(from.music->file, projectFolder)},
+                      {OffsetKey, from.music->offsetMs}};
+    if (!from.music->beats.empty()) {
+        QJsonArray beats;
+        for (const int beat : from.music->beats) {
+            beats.append(beat);
+        }
+        music.insert(BeatsKey, beats);
+    }
+    return music;
 }
 
 // An entry of the sidecar this version knows: how it is read into the sidecar, and written from

@@ -5,12 +5,16 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The music of a project: an audio file and how much later than frame 1 it starts (earlier when
-// negative), in milliseconds of the track at its normal speed.
+// negative), in milliseconds of the track at its normal speed. Its beat marks are times of the
+// music itself, whole milliseconds, sorted: the offset moves them with it, and other music
+// comes without them.
 struct ProjectMusic {
     QString file;
     int offsetMs = 0;
+    std::vector<int> beats = {};
 
     bool operator==(const ProjectMusic&) const = default;
 };
@@ -34,7 +38,8 @@ QString sidecarPathFor(const QString& projectPath);
 // below it, so a show folder can be moved or copied whole; otherwise it is written in full.
 QByteArray encodeSidecar(const ProjectSidecar& sidecar, const QString& projectFolder);
 // Relative paths come back in full, against the project's folder. Text that is not a JSON
-// object, or a music entry of the wrong shape, gives nothing and a Russian reason.
+// object, or a music entry of the wrong shape (its beats included), gives nothing and a Russian
+// reason.
 std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QString& projectFolder,
                                             QString* error);
 

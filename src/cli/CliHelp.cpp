@@ -35,6 +35,9 @@ const VerbEntry Verbs[] = {
                  "               играть показы расписания в их время, пока не остановят\n"
                  "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"
                  "               напечатать окна, которые расписание сыграет\n"},
+    {"beats", "  beats FILE.prj [--find] [--csv]\n"
+              "               перечислить удары музыки проекта (мс показа и кадр трека);\n"
+              "               --find находит их в музыке и сохраняет в проекте\n"},
     {"pattern", "  pattern FILE.eff chase|wave|twinkle|strobe|fill [--channels A-B]\n"
                 "           [--frames F-G] [--level L] [--width W] [--step S] [--spacing P]\n"
                 "           [--return] [--length P] [--period T] [--density D] [--flash F]\n"

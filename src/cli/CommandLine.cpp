@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "BeatsCommand.h"
 #include "CliHelp.h"
 #include "CliSupport.h"
 #include "FirmwareCommand.h"
@@ -58,6 +59,9 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     }
     if (verb == QLatin1String("transform")) {
         return runTransformCommand(arguments.mid(1));
+    }
+    if (verb == QLatin1String("beats")) {
+        return runBeatsCommand(arguments.mid(1), out, err);
     }
     if (verb == QLatin1String("info")) {
         return runInfoCommand(arguments.mid(1), out, err);

@@ -1,9 +1,11 @@
 #include "InfoCommand.h"
 
 #include "AudioFile.h"
+#include "BeatTracker.h"
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
+#include "NumberText.h"
 #include "ProjectDocument.h"
 #include "SceneCommands.h"
 #include "TrackModel.h"
@@ -35,6 +37,11 @@ void printMusicInfo(const ProjectDocument& project, QString notice, QTextStream&
     out << QStringLiteral("Музыка: %1, %2, сдвиг %3 мс\n")
                .arg(fileNameOf(music->file), musicLengthText(audio->durationMs))
                .arg(music->offsetMs);
+    if (!music->beats.empty()) {
+        out << QStringLiteral("Удары: %1, темп %2 уд/мин\n")
+                   .arg(music->beats.size())
+                   .arg(oneDecimal(beatTempo(music->beats)));
+    }
 }
 
 } // namespace

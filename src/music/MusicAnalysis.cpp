@@ -1,12 +1,24 @@
 #include "MusicAnalysis.h"
 
+#include "BeatCache.h"
+#include "BeatTracker.h"
 #include "SharedAudio.h"
 
 MusicAnalysis analyseMusic(const QString& path, const std::atomic<bool>* cancel) {
     MusicAnalysis analysis;
     analysis.audio = decodeShared(path, cancel, &analysis.error);
-    if (analysis.audio) {
-        analysis.waveform = waveformOf(*analysis.audio);
+    if (!analysis.audio) {
+        return analysis;
+    }
+    analysis.waveform = waveformOf(*analysis.audio);
+    if (std::optional<std::vector<int>> kept = cachedBeats(path)) {
+        analysis.beats = std::move(*kept);
+    } else if (std::optional<std::vector<int>> found =
+                   findBeats(analysis.audio->mono(), analysis.audio->sampleRate, cancel)) {
+        analysis.beats = std::move(*found);
+        // Without the cache the file is only analysed again next time: nothing to tell the user.
+        QString ignored;
+        storeBeats(path, analysis.beats, &ignored);
     }
     return analysis;
 }

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // All that is worked out of one piece of music in the background, from one decoding of it.
 struct MusicAnalysis {
     std::shared_ptr<const DecodedAudio> audio; // kept for the player while the music is in use
     std::optional<Waveform> waveform;
-    QString error; // why there is nothing; empty when cancelled
+    std::vector<int> beats; // found, or kept from an earlier analysis of the same file
+    QString error;          // why there is nothing; empty when cancelled
 };
 
 // Decodes the file (or takes the samples someone already decoded) and works everything out, on

@@ -6,11 +6,14 @@
 #include <QObject>
 
 #include <optional>
+#include <vector>
 
-// The open project's music: the sidecar's contents in memory and the waveform of the music
-// attached. It is part of the project document, which is the only place it changes: attaching,
-// removing and a new offset are the project's steps, so they mark the project changed like any
-// other edit and undo like one. Windows only read it.
+class ProjectDocument;
+
+// The open project's music: the sidecar's contents in memory, the waveform of the music attached
+// and its beat marks. It is part of the project document, which is the only place it changes:
+// attaching, removing, a new offset and the user's edits of the marks are the project's steps, so
+// they mark the project changed like any other edit and undo like one. Windows only read it.
 class MusicDocument : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,10 @@ public:
     // are told of waveforms go. Nothing more is worked out afterwards.
     void shutDown() { m_waveforms.shutDown(); }
 
+    // The attached music's beat marks: the project's own, or (while it has none) the ones the
+    // analysis found, which join the project without a step and are saved with it.
+    const std::vector<int>& beats() const;
+
     // What the project document runs: a whole sidecar brought by a project opened or made anew,
     // or the music alone changed by a step.
     void replace(const ProjectSidecar& sidecar);
@@ -37,13 +44,28 @@ public:
 
 signals:
     void musicChanged();
+    // The marks changed without the music changing: an edit, or the analysis's marks adopted.
+    void beatsChanged();
     // The waveform of the attached music is worked out, or found unreadable.
     void waveformReady();
+    // The marks a finding asked for are there; the project document makes them its step.
+    void beatsFound(const std::vector<int>& found);
 
 private:
+    // The marks change only by the project's steps.
+    friend class ProjectDocument;
+
     void requestWaveform();
+    void adoptFoundBeats();
+    // Asks the analysis for the attached music's marks; `beatsFound` follows, at once when the
+    // analysis is already done.
+    void findBeats();
+    void finishFinding();
+    // Takes the marks `out` away and puts the marks `in` among them (both sorted).
+    void swapBeats(const std::vector<int>& out, const std::vector<int>& in);
 
     ProjectSidecar m_sidecar;
     WaveformCache m_waveforms;
     bool m_waveformsWanted = false;
+    bool m_finding = false;
 };

@@ -40,7 +40,7 @@ bool WaveformCache::request(const QString& path) {
 }
 
 void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis) {
-    m_entries[path] = Entry{true, analysis.waveform, analysis.error};
+    m_entries[path] = Entry{true, analysis.waveform, analysis.error, analysis.beats};
     if (path == m_latest) {
         m_kept = analysis.audio;
         m_keptPath = path;
@@ -55,4 +55,8 @@ const Waveform* WaveformCache::waveform(const QString& path) const {
 
 QString WaveformCache::error(const QString& path) const {
     return m_entries.value(path).error;
+}
+
+std::vector<int> WaveformCache::beats(const QString& path) const {
+    return m_entries.value(path).beats;
 }

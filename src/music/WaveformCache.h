@@ -27,6 +27,8 @@ public:
     const Waveform* waveform(const QString& path) const;
     // Why a file that is done has no waveform; empty otherwise.
     QString error(const QString& path) const;
+    // The beats found in a file that is done; empty otherwise.
+    std::vector<int> beats(const QString& path) const;
     // Gives up the work under way and queued and waits for the worker; nothing more is worked out.
     void shutDown();
 
@@ -38,6 +40,7 @@ private:
         bool done = false;
         std::optional<Waveform> waveform;
         QString error;
+        std::vector<int> beats;
     };
     void deliver(const QString& path, const MusicAnalysis& analysis);
 

@@ -1,5 +1,7 @@
 #include "TimingText.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +28,7 @@ QString showTime(double ms, bool tenths) {
 }
 
 QString millisecondsText(double ms) {
-    return QString::number(ms, 'f', 1).replace(u'.', u',') + QStringLiteral(" мс");
+    return oneDecimal(ms) + QStringLiteral(" мс");
 }
 
 QString timingStatusText(int frame, int trackFrames, int intervalMs, const TimingFigures& f) {

@@ -59,6 +59,16 @@ public:
     // One step; nothing when the music stays as it is.
     void setMusic(const std::optional<ProjectMusic>& music);
 
+    // The user's edits of the music's beat marks, each one step named as the program names it;
+    // false (and no step) when there is nothing to do. Times are music time, in ms.
+    bool tapBeat(int musicMs);           // «Удар»: a new mark, to 10 ms
+    bool removeBeat(int musicMs);        // «Удалить удар»: the mark at that time
+    bool moveBeat(int fromMs, int toMs); // «Сдвинуть удар»
+    bool clearBeats();                   // «Очистить удары»
+    // «Найти удары»: the marks the analysis finds replace the project's, now or (while it is
+    // still working) as soon as it is done.
+    void findBeats() { m_music.findBeats(); }
+
     // The manager's list.
     std::optional<ManagerList::Refusal> addToManager(const QString& path);
     bool removeFromManager(int line);
@@ -101,6 +111,7 @@ private:
     friend class TrackEntryStep;
     friend class TrackMoveStep;
     friend class MusicStep;
+    friend class BeatStep;
 
     void replace(const ProjectData& project, bool opened);
     // The shared total follows the track after every change of it.
@@ -114,6 +125,11 @@ private:
     void takeTrackEntry(int column);
     void moveTrackEntry(int from, int to);
     void putMusic(const std::optional<ProjectMusic>& music);
+    void swapBeats(const std::vector<int>& out, const std::vector<int>& in) {
+        m_music.swapBeats(out, in);
+    }
+    // One step from the marks there are to `after`; nothing when they are the same.
+    void pushBeats(const QString& name, const std::vector<int>& after);
 
     MainModule& m_state;
     ManagerList m_manager;

@@ -74,3 +74,15 @@ void MusicStep::undo() {
 void MusicStep::redo() {
     m_doc.putMusic(m_after);
 }
+
+BeatStep::BeatStep(ProjectDocument& doc, const QString& name, std::vector<int> out,
+                   std::vector<int> in)
+    : ProjectStep(name, doc), m_out(std::move(out)), m_in(std::move(in)) {}
+
+void BeatStep::undo() {
+    m_doc.swapBeats(m_in, m_out);
+}
+
+void BeatStep::redo() {
+    m_doc.swapBeats(m_out, m_in);
+}

@@ -6,12 +6,13 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class ProjectDocument;
 
 // The steps of the project, each named as the program names the action and keeping only a path,
-// a name and a position, or the music before and after. They change the project only through the
-// document's own operations for the entry concerned.
+// a name and a position, the music before and after, or the beat marks changed. They change the
+// project only through the document's own operations for the entry concerned.
 class ProjectStep : public DocumentStep {
 protected:
     ProjectStep(const QString& name, ProjectDocument& doc) : DocumentStep(name), m_doc(doc) {}
@@ -96,4 +97,18 @@ public:
 private:
     std::optional<ProjectMusic> m_before;
     std::optional<ProjectMusic> m_after;
+};
+
+// An edit of the music's beat marks, named as the program names it: the marks it takes away and
+// the marks it puts in, and no others, so a tap keeps one mark and a finding only those it
+// changes.
+class BeatStep : public ProjectStep {
+public:
+    BeatStep(ProjectDocument& doc, const QString& name, std::vector<int> out, std::vector<int> in);
+    void undo() override;
+    void redo() override;
+
+private:
+    std::vector<int> m_out;
+    std::vector<int> m_in;
 };

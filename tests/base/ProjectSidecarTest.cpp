@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ struct SidecarFixture : ::testing::Test {
 
 TEST_F(SidecarFixture, MusicAndUnknownKeysComeBackAsSaved) {
     ProjectSidecar sidecar;
-    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/песня.ogg")), -250};
+    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/песня.ogg")), -250, {0, 480, 960}};
     sidecar.otherKeys.insert(QStringLiteral("later"), QJsonObject{{QStringLiteral("x"), 1}});
     ASSERT_TRUE(saveSidecar(project, sidecar, &error)) << error.toStdString();
 
@@ -42,6 +43,7 @@ TEST_F(SidecarFixture, MusicAndUnknownKeysComeBackAsSaved) {
     const QJsonObject music = stored().value(QStringLiteral("music")).toObject();
     EXPECT_EQ(music.value(QStringLiteral("file")).toString(), QStringLiteral("audio/песня.ogg"));
     EXPECT_EQ(music.value(QStringLiteral("offsetMs")).toInt(), -250);
+    EXPECT_EQ(music.value(QStringLiteral("beats")).toArray(), (QJsonArray{0, 480, 960}));
 
     const SidecarReading reading = readSidecar(project);
     EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
@@ -99,6 +101,11 @@ TEST_F(SidecarFixture, DamagedSidecarIsReportedAndKeptAsABackupWhenSavedOver) {
         {R"({"music": {"file": "a.wav", "offsetMs": 1.5}})", "сдвиг"},
         {R"({"music": {"file": "a.wav", "offsetMs": "10"}})", "сдвиг"},
         {R"({"music": {"file": "a.wav", "offsetMs": 1e12}})", "сдвиг"},
+        {R"({"music": {"file": "a.wav", "beats": 5}})", "удары"},
+        {R"({"music": {"file": "a.wav", "beats": [100, 50]}})", "удары"},
+        {R"({"music": {"file": "a.wav", "beats": [10, 20.5]}})", "удары"},
+        {R"({"music": {"file": "a.wav", "beats": [-10, 20]}})", "удары"},
+        {R"({"music": {"file": "a.wav", "beats": [10, "20"]}})", "удары"},
     };
     for (const Case& c : cases) {
         dir.write(QStringLiteral("show/SHOW.lumivor"), c.bytes);

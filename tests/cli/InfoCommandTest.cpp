@@ -1,4 +1,5 @@
 #include "InfoCommand.h"
+#include "BeatsCommand.h"
 #include "CommandLine.h"
 #include "Effect.h"
 #include "ProjectFile.h"
@@ -19,15 +20,21 @@ struct Printed {
     QString err;
 };
 
-Printed info(const QStringList& args) {
+// What a verb printed, and its status.
+Printed printed(int (*verb)(const QStringList&, QTextStream&, QTextStream&),
+                const QStringList& args) {
     QString out;
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    const int status = runInfoCommand(args, o, e);
+    const int status = verb(args, o, e);
     o.flush();
     e.flush();
     return {status, out, err};
+}
+
+Printed info(const QStringList& args) {
+    return printed(runInfoCommand, args);
 }
 
 } // namespace
@@ -144,4 +151,80 @@ TEST(InfoCommand, MusicThatIsDamagedOrMissingIsToldOnErrorsAndTheProjectStillSho
         EXPECT_TRUE(p.err.contains(QString::fromUtf8(c.said))) << c.what << p.err.toStdString();
         EXPECT_EQ(p.err.count(u'\n'), 1) << c.what;
     }
+}
+
+namespace {
+
+Printed beats(const QStringList& args) {
+    return printed(runBeatsCommand, args);
+}
+
+// A show whose music starts 250 ms before frame 1, with marks at music 100 (before the show),
+// 250 (at its start), 730 and 1640 ms.
+struct BeatShow : ::testing::Test {
+    TempDir dir;
+    QString error;
+    QString project = dir.path(QStringLiteral("show.prj"));
+    QString song;
+    void SetUp() override {
+        ASSERT_TRUE(saveProjectFile(project, ProjectData{3, {}, {}}, &error));
+        song = dir.write(QStringLiteral("song.wav"), encodeWav(QList<int16_t>(8000, 0), 8000));
+        ASSERT_TRUE(
+            saveSidecar(project, {ProjectMusic{song, -250, {100, 250, 730, 1640}}, {}}, &error));
+    }
+};
+
+} // namespace
+
+TEST_F(BeatShow, InfoTellsTheCountAndTheTempo) {
+    const Printed p = info({project});
+    EXPECT_TRUE(p.out.endsWith(QStringLiteral("сдвиг -250 мс\nУдары: 4, темп 125,0 уд/мин\n")))
+        << p.out.toStdString();
+}
+
+TEST_F(BeatShow, BeatsAreListedInShowTimeWithTheirFrames) {
+    Printed p = beats({project});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, QStringLiteral("0\t1\n480\t5\n1390\t14\n"));
+    p = beats({QStringLiteral("--csv"), project});
+    EXPECT_EQ(p.out, QStringLiteral("ms,frame\n0,1\n480,5\n1390,14\n"));
+    EXPECT_TRUE(p.err.isEmpty());
+}
+
+TEST_F(BeatShow, FindingReplacesTheMarksInTheSidecar) {
+    // A second of silence has no beats: the old marks go and nothing is listed.
+    const Printed p = beats({project, QStringLiteral("--find")});
+    EXPECT_EQ(p.status, 0) << p.err.toStdString();
+    EXPECT_TRUE(p.out.isEmpty());
+    const SidecarReading reading = readSidecar(project);
+    ASSERT_TRUE(reading.sidecar.music);
+    EXPECT_TRUE(reading.sidecar.music->beats.empty());
+    EXPECT_EQ(reading.sidecar.music->offsetMs, -250);
+}
+
+TEST_F(BeatShow, WrongArgumentsAndProjectsWithoutMusicAreRefused) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* said;
+    };
+    ASSERT_TRUE(
+        saveProjectFile(dir.path(QStringLiteral("bare.prj")), ProjectData{3, {}, {}}, &error));
+    dir.write(QStringLiteral("broken.prj"), "x");
+    const Case cases[] = {
+        {{}, 2, "нужен один файл проекта"},
+        {{project, QStringLiteral("--fast")}, 2, "нужен один файл проекта"},
+        {{project, project}, 2, "нужен один файл проекта"},
+        {{song}, 2, "нужен один файл проекта"},
+        {{dir.path(QStringLiteral("bare.prj"))}, 1, "нет музыки"},
+        {{dir.path(QStringLiteral("broken.prj"))}, 1, "broken.prj"},
+        {{dir.path(QStringLiteral("none.prj")), QStringLiteral("--find")}, 1, "none.prj"},
+    };
+    for (const Case& c : cases) {
+        const Printed p = beats(c.args);
+        EXPECT_EQ(p.status, c.status) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(p.err.contains(QString::fromUtf8(c.said))) << p.err.toStdString();
+        EXPECT_TRUE(p.out.isEmpty());
+    }
+    EXPECT_EQ(runCommandLine({QStringLiteral("beats")}), 2);
 }

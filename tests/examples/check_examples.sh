@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every file of the demo show opens: `lumivor info` accepts each effect, project and scene, and
 # no effect of a project is missing (an effect not found shows as "нет файла" on the track), and
-# a project with music beside it plays it (the music's line is there, with no complaint).
+# a project with music beside it plays it (the music's line is there, with no complaint) and
+# brings its beats, so the demo never analyses its music at start.
 set -euo pipefail
 lumivor=$1
 examples=$2
@@ -15,6 +16,9 @@ while IFS= read -r -d '' file; do
         status=1
     elif [ -e "${file%.prj}.lumivor" ] && ! grep -q "^Музыка: " <<<"$output"; then
         echo "the music of $file does not open: $output"
+        status=1
+    elif [ -e "${file%.prj}.lumivor" ] && ! grep -q "^Удары: " <<<"$output"; then
+        echo "the music of $file comes without its beats: $output"
         status=1
     fi
 done < <(find "$examples" \( -name '*.eff' -o -name '*.prj' -o -name '*.scn' \) -print0)

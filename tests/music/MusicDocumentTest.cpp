@@ -1,7 +1,22 @@
+#include "BeatCache.h"
 #include "MusicText.h"
+#include "TempDir.h"
 #include "Waveform.h"
 
 #include <gtest/gtest.h>
+
+TEST(BeatCache, AFileWrittenAnewIsNotTheFileItHadBeatsFor) {
+    TempDir dir;
+    const QString song = dir.write(QStringLiteral("song.wav"), "RIFF1234");
+    QString error;
+    EXPECT_FALSE(cachedBeats(song));
+    ASSERT_TRUE(storeBeats(song, {0, 480}, &error));
+    EXPECT_EQ(cachedBeats(song), (std::vector<int>{0, 480}));
+    dir.write(QStringLiteral("song.wav"), "RIFF12345");
+    EXPECT_FALSE(cachedBeats(song));
+    EXPECT_FALSE(storeBeats(dir.path(QStringLiteral("none.wav")), {1}, &error));
+    EXPECT_FALSE(cachedBeats(dir.path(QStringLiteral("none.wav"))));
+}
 
 TEST(Waveform, PeakOverATrackSpanFollowsTheOffset) {
     const Waveform w{{0.1f, 0.5f, 0.2f, 0.9f}, 400};

@@ -1,5 +1,6 @@
 #include "AddFrames.h"
 
+#include "BeatsField.h"
 #include "Fonts.h"
 #include "NumberText.h"
 #include "Placed.h"
@@ -61,7 +62,14 @@ AddFrames::AddFrames(Add add, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, [this] { step(-10); });
     connect(OKButton, &QPushButton::clicked, this, &AddFrames::confirm);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
+    m_beats = new BeatsField(*Text1, this, twipsRect(2985, 960, 615, 285),
+                             twipsRect(3705, 975, 840, 285));
+    m_beats->lblBeats->setFont(font);
     Text1->setText(QStringLiteral("10"));
+}
+
+void AddFrames::setBeatInterval(double ms) {
+    m_beats->setInterval(ms);
 }
 
 void AddFrames::onTextChanged(const QString& text) {

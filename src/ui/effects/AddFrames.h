@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class BeatsField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,8 @@ public:
     explicit AddFrames(Add add, QWidget* parent = nullptr);
 
     int16_t AddCount = 10;
+    // The median interval between the project's beat marks (0: none, no beats shown).
+    void setBeatInterval(double ms);
 
 private:
     void onTextChanged(const QString& text);
@@ -33,4 +36,5 @@ private:
     QLabel* Label3;            // the playing time of the frames typed
     QPushButton* OKButton;     // append the frames
     QPushButton* CancelButton; // close without adding
+    BeatsField* m_beats;       // the count in beats, with beat marks
 };

@@ -355,6 +355,7 @@ void EffEditor::showAddFrames() {
     if (!m_addFrames) {
         m_addFrames = new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, this);
     }
+    m_addFrames->setBeatInterval(m_state.BeatIntervalMs);
     m_addFrames->show();
     m_addFrames->raise();
 }

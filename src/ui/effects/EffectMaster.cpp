@@ -1,5 +1,6 @@
 #include "EffectMaster.h"
 
+#include "BeatsField.h"
 #include "Effect.h"
 #include "MainModule.h"
 #include "NumberText.h"
@@ -12,6 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace {
+constexpr int BeatsRow = 420; // twips
+} // namespace
 
 EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -48,6 +53,8 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
     Label4 = placed(new QLabel(QStringLiteral("1 кадр = 0,1 сек"), Frame2), "Label4",
                     twipsRect(120, 1440, 1815, 255));
     connect(Text1, &QLineEdit::textChanged, this, &EffectMaster::onTextChanged);
+    m_beats = new BeatsField(*Text1, Frame2, twipsRect(120, 1800, 615, 285),
+                             twipsRect(840, 1815, 1095, 255));
 
     Command1 = placed(new QPushButton(QStringLiteral("Отмена"), this), "Command1",
                       twipsRect(1440, 2280, 1215, 375));
@@ -61,6 +68,15 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
 
 void EffectMaster::start() {
     Option1[std::min<int>(m_state.WizardType, 3)]->setChecked(true);
+    m_beats->setInterval(m_state.BeatIntervalMs);
+    // The length in beats takes a row of its own under the rest, so the wizard grows by it only
+    // while the project has beat marks.
+    const int extra = m_state.BeatIntervalMs > 0 ? BeatsRow : 0;
+    setFixedSize(twipsSize(4785, 2970 + extra));
+    Frame1->setGeometry(twipsRect(120, 240, 2415, 1815 + extra));
+    Frame2->setGeometry(twipsRect(2640, 240, 2055, 1815 + extra));
+    Command1->setGeometry(twipsRect(1440, 2280 + extra, 1215, 375));
+    Command2->setGeometry(twipsRect(2880, 2280 + extra, 1095, 375));
     Text1->setText(QString::number(m_state.WizardFrames));
     open();
     // The user types the length straight away, over the last one.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class BeatsField;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,4 +44,5 @@ private:
     QLabel* Label4;                         // «1 кадр = 0,1 сек»
     QPushButton* Command1;                  // close without a new effect
     QPushButton* Command2;                  // make the new effect
+    BeatsField* m_beats;                    // the length in beats, with beat marks
 };

@@ -1,5 +1,7 @@
 #include "MDIForm1.h"
 
+#include "BeatTapper.h"
+#include "BeatTracker.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
@@ -68,6 +70,13 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
     trackFrame->show();
     m_track->setMusic(m_project.music());
+    const MusicDocument& music = m_project.music();
+    const auto beatsChanged = [this] {
+        m_state.BeatIntervalMs = medianBeatInterval(m_project.music().beats());
+    };
+    connect(&music, &MusicDocument::musicChanged, this, beatsChanged);
+    connect(&music, &MusicDocument::waveformReady, this, beatsChanged);
+    connect(&music, &MusicDocument::beatsChanged, this, beatsChanged);
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());
@@ -198,6 +207,16 @@ void MDIForm1::buildMenus() {
     edit->addAction(undoAction(m_project, edit));
     edit->addAction(redoAction(m_project, edit));
     edit->addAction(historyAction(edit, [this] { showHistory(); }));
+    QMenu* beats = edit->addMenu(QStringLiteral("Удары"));
+    beats->setObjectName(QStringLiteral("mnuBeats"));
+    addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"),
+            [this] { m_project.findBeats(); });
+    addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
+            [this] { m_project.clearBeats(); });
+    QAction* tapping = addItem(beats, "mnuTapBeats", QStringLiteral("Отмечать удары"), [] {});
+    tapping->setCheckable(true);
+    connect(tapping, &QAction::toggled, this,
+            [this](bool on) { m_track->m_tapper->setTapping(on); });
 
     QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
     show->setObjectName(QStringLiteral("mnuShow"));

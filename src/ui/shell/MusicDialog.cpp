@@ -53,9 +53,13 @@ MusicDialog::~MusicDialog() {
 
 void MusicDialog::choose() {
     const QString path = m_prompts.openFile(AudioFilter);
-    if (!path.isEmpty()) {
-        m_project.setMusic(ProjectMusic{path, txtOffset->value()});
+    if (path.isEmpty()) {
+        return;
     }
+    // Other music comes without marks (the analysis finds its own); the same file keeps them.
+    const bool same = m_music.music() && m_music.music()->file == path;
+    m_project.setMusic(
+        ProjectMusic{path, txtOffset->value(), same ? m_music.beats() : std::vector<int>{}});
 }
 
 void MusicDialog::remove() {
@@ -64,7 +68,10 @@ void MusicDialog::remove() {
 
 void MusicDialog::offsetFinished() {
     if (m_music.music()) {
-        m_project.setMusic(ProjectMusic{m_music.music()->file, txtOffset->value()});
+        // The marks are music time: a new offset moves them with the music.
+        ProjectMusic moved = *m_music.music();
+        moved.offsetMs = txtOffset->value();
+        m_project.setMusic(moved);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "Track.h"
 
 #include "Artwork.h"
+#include "BeatDragger.h"
+#include "BeatTapper.h"
 #include "CellGrid.h"
 #include "ChildWindow.h"
 #include "DragScope.h"
@@ -92,6 +94,8 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
         }
     });
     connect(MSFlexGrid1, &CellGrid::mousePressed, this, [this] { clickGrid(); });
+    m_dragger = new BeatDragger(*MSFlexGrid1, m_project.track(), this);
+    MSFlexGrid1->viewport()->installEventFilter(m_dragger);
     connect(MSFlexGrid1, &CellGrid::selectionChanged, this,
             [this] { m_project.setCurrent(MSFlexGrid1->Col()); });
 
@@ -149,12 +153,16 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
 
 void Track::setMusic(const MusicDocument& music) {
     m_music->setDocument(music);
+    m_tapper->setDocument(m_project);
+    m_dragger->setDocument(m_project);
     const auto drawn = [this, &music] {
-        m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0);
+        m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0,
+                         music.beats());
         MSFlexGrid1->viewport()->update();
     };
     connect(&music, &MusicDocument::musicChanged, this, drawn);
     connect(&music, &MusicDocument::waveformReady, this, drawn);
+    connect(&music, &MusicDocument::beatsChanged, this, drawn);
     drawn();
 }
 
@@ -203,6 +211,7 @@ void Track::buildPlayer() {
     Timer1->setInterval(100);
 
     m_music = new ShowMusic(this, twipsRect(6240, 2040, 1335, 255), m_prompts);
+    m_tapper = new BeatTapper(this, twipsRect(4440, 1980, 735, 300), m_music->player());
     connect(Slider1, &QSlider::valueChanged, m_music, &ShowMusic::setInterval);
     connect(&m_player, &TrackPlayer::frameShown, m_music,
             [this] { m_music->frameShown(m_player.FramesShown()); });

@@ -13,6 +13,8 @@ class Prompts;
 class ProjectDocument;
 class Manager;
 class MusicDocument;
+class BeatDragger;
+class BeatTapper;
 class ShowMusic;
 class CellGrid;
 class QCheckBox;
@@ -68,6 +70,8 @@ public:
     QCheckBox* Check1 = nullptr;            // «Вывод на сцену»
     QTimer* Timer1 = nullptr;               // the player's frame clock
     ShowMusic* m_music = nullptr;
+    BeatTapper* m_tapper = nullptr;   // «Удар» and the key B, while beats are marked by hand
+    BeatDragger* m_dragger = nullptr; // marks removed and moved with the mouse
 
 signals:
     // The player wants the scene window in front: "Вывод на сцену" ticked, or a start with it.

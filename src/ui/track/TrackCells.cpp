@@ -1,5 +1,6 @@
 #include "TrackCells.h"
 
+#include "BeatMarks.h"
 #include "TrackModel.h"
 #include "Waveform.h"
 
@@ -8,6 +9,14 @@
 namespace {
 bool inside(const TrackModel& model, int col) {
     return col >= 0 && col < static_cast<int>(model.columns().size());
+}
+
+qint64 startFrame(const TrackModel& model, int col) {
+    qint64 start = 0;
+    for (int c = 0; c < col; ++c) {
+        start += model.columns()[c].frames;
+    }
+    return start;
 }
 } // namespace
 
@@ -35,22 +44,42 @@ QString TrackCells::toolTip(int, int col) const {
         return {};
     }
     const TrackColumn& column = m_model.columns()[col];
-    return column.name + u'\n' + column.label;
+    QString tip = column.name + u'\n' + column.label;
+    const std::optional<NearestBeat> beat =
+        nearestBeat(m_beats, m_offsetMs, startFrame(m_model, col) * Waveform::FrameMs);
+    if (beat) {
+        tip += u'\n' + beatStartText(*beat);
+    }
+    return tip;
 }
 
 void TrackCells::paintBehind(QPainter& p, const QRect& cell, int row, int col) const {
-    if (row != 1 || !m_waveform || !inside(m_model, col)) {
+    if (row != 1 || !inside(m_model, col)) {
         return;
     }
-    const std::vector<TrackColumn>& columns = m_model.columns();
-    const int frames = columns[col].frames;
+    const int frames = m_model.columns()[col].frames;
     if (frames <= 0 || cell.width() <= 0) {
         return;
     }
-    qint64 start = 0;
-    for (int c = 0; c < col; ++c) {
-        start += columns[c].frames;
+    const qint64 start = startFrame(m_model, col);
+    if (m_waveform) {
+        paintWaveform(p, cell, start, frames);
     }
+    const std::vector<int> marks = beatColumns(m_beats, m_offsetMs, start, frames, cell.width());
+    if (!marks.empty()) {
+        p.save();
+        // Marks closer than a few pixels would hide the waveform under a solid colour: zoomed
+        // out that far they are drawn pale, so the music still shows through.
+        const bool crowded = marks.size() * MinMarkGap > size_t(cell.width());
+        p.setPen(crowded ? crowdedBeatColor() : beatColor());
+        for (const int x : marks) {
+            p.drawLine(cell.left() + x, cell.top(), cell.left() + x, cell.bottom());
+        }
+        p.restore();
+    }
+}
+
+void TrackCells::paintWaveform(QPainter& p, const QRect& cell, qint64 start, int frames) const {
     // One line per pixel: at the usual zooms a pixel holds several frames, and the loudest of
     // them stands for them all.
     p.save();

@@ -2,13 +2,17 @@
 
 #include "CellGrid.h"
 
+#include <vector>
+
 class TrackModel;
 struct Waveform;
 
 // What the track grid shows: the column labels in the fixed row 0, the effect names in row 1,
 // and a warning colour on both cells of an effect whose file could not be read. A column's
 // width follows its effect's length and cuts both texts, so each cell's tooltip holds them whole.
-// Behind the names lies the project's music, light grey, frame by frame under the effects.
+// Behind the names lies the project's music, light grey, frame by frame under the effects, and
+// over it the music's beat marks as thin lines of their own colour; a cell's tooltip tells how
+// far its effect starts from the nearest beat.
 class TrackCells : public CellSource {
 public:
     explicit TrackCells(const TrackModel& model) : m_model(model) {}
@@ -19,14 +23,22 @@ public:
     QString toolTip(int row, int col) const override;
     void paintBehind(QPainter& p, const QRect& cell, int row, int col) const override;
 
-    // The waveform to draw, or none; it starts `offsetMs` after frame 1.
-    void setMusic(const Waveform* waveform, int offsetMs) {
+    // The waveform to draw, or none, and the beat marks (music time); the music starts
+    // `offsetMs` after frame 1. The marks are copied: the document may change them at any time.
+    void setMusic(const Waveform* waveform, int offsetMs, std::vector<int> beats = {}) {
         m_waveform = waveform;
         m_offsetMs = offsetMs;
+        m_beats = std::move(beats);
     }
+    static QColor beatColor() { return QColor(225, 110, 30); }
+    static QColor crowdedBeatColor() { return QColor(245, 215, 190); }
+    static constexpr size_t MinMarkGap = 4; // pixels a mark, on average, for the full colour
 
 private:
+    void paintWaveform(QPainter& p, const QRect& cell, qint64 start, int frames) const;
+
     const TrackModel& m_model;
     const Waveform* m_waveform = nullptr;
     int m_offsetMs = 0;
+    std::vector<int> m_beats;
 };

@@ -179,3 +179,45 @@ TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
 }
 
 } // namespace
+
+// With beat marks 428.57 ms apart (140 a minute) both dialogs offer the length in beats: beats
+// typed give round(beats x interval / 100 ms) frames and stay as typed; frames typed show their
+// beats with one decimal.
+TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
+    struct Case {
+        const char* beats;  // typed into the beats field, or null
+        const char* frames; // typed into the frame count, or null
+        const char* shownFrames;
+        const char* shownBeats;
+    };
+    const Case cases[] = {
+        {"4", nullptr, "17", "4"},       {"2,5", nullptr, "11", "2,5"},
+        {"1.5", nullptr, "6", "1.5"},    {"0", nullptr, "0", "0"},
+        {nullptr, "30", "30", "7,0"},    {nullptr, "13", "13", "3,0"},
+        {nullptr, "100", "100", "23,3"},
+    };
+    state.BeatIntervalMs = 60000.0 / 140;
+    editor->NewEffect(3, 10);
+    EffectMaster* w = wizard();
+    AddFrames* d = dialog();
+    for (QWidget* dialog : {static_cast<QWidget*>(w), static_cast<QWidget*>(d)}) {
+        QLineEdit* beats = dialog->findChild<QLineEdit*>(QStringLiteral("txtBeats"));
+        ASSERT_TRUE(beats && beats->isVisible());
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblBeats"))->text(),
+                  QStringLiteral("ударов"));
+        for (const Case& c : cases) {
+            if (c.beats) {
+                beats->clear();
+                QTest::keyClicks(beats, QString::fromUtf8(c.beats));
+            } else {
+                text(dialog)->setText(QString::fromUtf8(c.frames));
+            }
+            EXPECT_EQ(text(dialog)->text(), QString::fromUtf8(c.shownFrames)) << c.beats;
+            EXPECT_EQ(beats->text(), QString::fromUtf8(c.shownBeats)) << c.beats;
+        }
+    }
+    click(w, "Command1");
+    state.BeatIntervalMs = 0;
+    EXPECT_FALSE(wizard()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
+    EXPECT_FALSE(dialog()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
+}

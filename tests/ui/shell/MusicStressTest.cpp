@@ -27,6 +27,15 @@
 
 namespace {
 
+// The music's file and offset: the beat marks the analysis adds in the background, at a moment
+// of its own, are not what these tests are about.
+std::optional<std::pair<QString, int>> fileAndOffset(const std::optional<ProjectMusic>& music) {
+    if (!music) {
+        return std::nullopt;
+    }
+    return std::pair{music->file, music->offsetMs};
+}
+
 constexpr const char* OnTwoCores = "LUMIVOR_STRESS_ON_TWO_CORES";
 
 // Faults between threads showed on a machine of two cores and hid on one of many: where this one
@@ -105,7 +114,7 @@ TEST(MusicStress, SwitchingProjectsWhileTheMusicPlaysNeverHoldsTheWindow) {
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(parts.prompts.messages().empty());
-    EXPECT_EQ(window.music().music(), musics[2999 % 4]);
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(musics[2999 % 4]));
     // The last music is worked out and played, all the same.
     if (!window.music().waveform()) {
         QSignalSpy ready(&window.music(), &MusicDocument::waveformReady);

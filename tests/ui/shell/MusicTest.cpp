@@ -1,3 +1,5 @@
+#include "BeatMarks.h"
+#include "BeatTapper.h"
 #include "CellGrid.h"
 #include "Effect.h"
 #include "FakePrompts.h"
@@ -7,6 +9,8 @@
 #include "Manager.h"
 #include "MusicDialog.h"
 #include "MusicDocument.h"
+#include "MusicPlayer.h"
+#include "ProjectDocument.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
@@ -27,6 +31,15 @@
 
 namespace {
 
+// The music's file and offset: the beat marks the analysis adds in the background, at a moment
+// of its own, are not what these tests are about.
+std::optional<std::pair<QString, int>> fileAndOffset(const std::optional<ProjectMusic>& music) {
+    if (!music) {
+        return std::nullopt;
+    }
+    return std::pair{music->file, music->offsetMs};
+}
+
 // The main window over a project of one 200-frame effect, and a 20-second song beside it.
 class MusicTest : public ::testing::Test, protected MainWindowParts {
 protected:
@@ -41,6 +54,14 @@ protected:
             tone[i] = i % 2 ? 30000 : -30000; // loud for the first ten seconds only
         }
         song = dir.write(QStringLiteral("song.wav"), encodeWav(tone, 8000));
+    }
+    // The project opened from its file with `music` in its sidecar: music that is no step.
+    void openWithMusic(const ProjectMusic& music) {
+        const QString prj = dir.write(QStringLiteral("show.prj"),
+                                      encodeProject(ProjectData{0, {effect}, {effect}}));
+        QString error;
+        ASSERT_TRUE(saveSidecar(prj, {music, {}}, &error)) << error.toStdString();
+        ASSERT_TRUE(window.openProjectFile(prj));
     }
     MusicDialog* openDialog() {
         window.findChild<QAction*>(QStringLiteral("mnuMusic"))->trigger();
@@ -73,7 +94,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
     QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
     EXPECT_TRUE(state.ProjectDirty);
     EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("song.wav"));
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, -200}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, -200}));
     EXPECT_TRUE(window.track().m_music->chkMusic->isEnabled());
     EXPECT_TRUE(window.track().m_music->chkMusic->isChecked());
     waitForWaveform();
@@ -90,7 +111,7 @@ TEST_F(MusicTest, ChoosingMusicMarksTheProjectChangedAndShowsItsLengthBesideTheT
     // Each change was one step; undoing all of them leaves the project as it was saved.
     ProjectDocument& undo = window.project();
     undo.undo();
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 300}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 300}));
     undo.undo();
     undo.undo();
     EXPECT_FALSE(window.music().music());
@@ -110,7 +131,7 @@ TEST_F(MusicTest, MusicIsSavedBesideTheProjectAndComesBackWhenItOpens) {
     window.NewProject(0);
     EXPECT_FALSE(window.music().music());
     EXPECT_TRUE(window.openProjectFile(prj));
-    EXPECT_EQ(window.music().music(), (ProjectMusic{song, 40}));
+    EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 40}));
     EXPECT_EQ(window.project().stepCount(), 0);
 }
 
@@ -134,7 +155,10 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
         const QRect names = grid->geometryOfCells().cellRect(1, 0);
         int grey = 0;
         for (int x = names.left() + 1; x < names.right() - 1; ++x) {
-            if (image.pixelColor(x, names.top() + names.height() / 4) == QColor(205, 205, 205)) {
+            // The beats found in the song's loud part are drawn over its waveform.
+            const QColor seen = image.pixelColor(x, names.top() + names.height() / 4);
+            if (seen == QColor(205, 205, 205) || seen == TrackCells::beatColor() ||
+                seen == TrackCells::crowdedBeatColor()) {
                 ++grey;
             }
         }
@@ -156,4 +180,108 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
     const QRect names = grid->geometryOfCells().cellRect(1, 0);
     EXPECT_NE(image.pixelColor(names.left() + 2, names.top() + names.height() / 4),
               QColor(205, 205, 205));
+}
+
+TEST_F(MusicTest, TheLengthsInBeatsFollowTheProjectsMarks) {
+    openWithMusic(ProjectMusic{song, 0, {0, 400, 800, 1300}});
+    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 400.0);
+    window.project().setMusic(std::nullopt);
+    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 0.0);
+}
+
+// «Правка» → «Удары»: clearing is a step of its own; while «Отмечать удары» is ticked the button
+// «Удар» and the key B mark where the playing music is, and do nothing while it is still.
+TEST_F(MusicTest, TheBeatsMenuClearsAndTapsMarksAsSteps) {
+    openWithMusic(ProjectMusic{song, 0, {0, 400, 800}});
+    waitForWaveform();
+    window.findChild<QAction*>(QStringLiteral("mnuClearBeats"))->trigger();
+    EXPECT_TRUE(window.music().beats().empty());
+    EXPECT_EQ(window.project().stepText(0), QStringLiteral("Очистить удары"));
+
+    Track& track = window.track();
+    track.show();
+    QPushButton* beat = track.findChild<QPushButton*>(QStringLiteral("cmdBeat"));
+    ASSERT_TRUE(beat);
+    EXPECT_TRUE(beat->isHidden());
+    window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(true);
+    EXPECT_FALSE(beat->isHidden());
+    EXPECT_EQ(beat->text(), QStringLiteral("Удар"));
+    QTest::mousePress(beat, Qt::LeftButton);
+    QTest::mouseRelease(beat, Qt::LeftButton);
+    EXPECT_TRUE(window.music().beats().empty()); // nothing plays
+
+    track.m_music->frameShown(31);
+    // The player decodes the music first, on its own worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track.m_music->player().isPlaying(); }, 10000));
+    QTest::mousePress(beat, Qt::LeftButton);
+    QTest::mouseRelease(beat, Qt::LeftButton);
+    ASSERT_EQ(window.music().beats().size(), 1u);
+    EXPECT_NEAR(window.music().beats()[0], 3000, 200);
+    EXPECT_EQ(window.music().beats()[0] % 10, 0);
+    EXPECT_EQ(window.project().stepText(1), QStringLiteral("Удар"));
+    // The key B taps as well, a moment later.
+    window.show();
+    window.activateWindow();
+    track.MSFlexGrid1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(30);
+    QTest::keyClick(track.MSFlexGrid1, Qt::Key_B);
+    EXPECT_EQ(window.music().beats().size(), 2u);
+    track.m_music->stop();
+
+    window.findChild<QAction*>(QStringLiteral("mnuTapBeats"))->setChecked(false);
+    EXPECT_TRUE(beat->isHidden());
+}
+
+TEST_F(MusicTest, AMarkIsRemovedWithARightClickAndMovedByDraggingItsLine) {
+    openWithMusic(ProjectMusic{song, 0, {5000, 12000}});
+    Track& track = window.track();
+    track.show();
+    CellGrid* grid = track.MSFlexGrid1;
+    grid->setLeftCol(0);
+    const QRect cell = grid->geometryOfCells().cellRect(1, 0);
+    const auto lineOf = [&](int mark) {
+        return QPoint(cell.left() + beatColumns({mark}, 0, 0, 200, cell.width()).at(0),
+                      cell.center().y());
+    };
+    ProjectDocument& undo = window.project();
+
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, lineOf(12000) + QPoint(1, 0));
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+    EXPECT_EQ(undo.stepText(undo.currentStep() - 1), QStringLiteral("Удалить удар"));
+
+    const QPoint from = lineOf(5000);
+    const QPoint to = from + QPoint(20, 0);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid->viewport(), to);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(window.music().beats().size(), 1u);
+    const int moved = window.music().beats()[0];
+    EXPECT_EQ(moved,
+              int(std::lround(trackMsAtColumn(0, 200, cell.width(), to.x() - cell.left()) / 10.0)) *
+                  10);
+    EXPECT_GT(moved, 5000);
+    EXPECT_EQ(undo.stepText(undo.currentStep() - 1), QStringLiteral("Сдвинуть удар"));
+    undo.undo();
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+
+    // A right-click away from the marks is the grid's own: nothing is removed.
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, from + QPoint(30, 0));
+    EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+}
+
+TEST_F(MusicTest, MarksStayWithTheSameFileChosenAgainAndGoWithOtherMusic) {
+    openWithMusic(ProjectMusic{song, 0, {100, 200}});
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    prompts.files.push_back(song);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    EXPECT_EQ(window.music().beats(), (std::vector<int>{100, 200}));
+
+    const QString other =
+        dir.write(QStringLiteral("other.wav"), encodeWav(QList<int16_t>(8000, 0), 8000)); // silent
+    prompts.files.push_back(other);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    EXPECT_EQ(window.music().music()->file, other);
+    EXPECT_TRUE(window.music().beats().empty());
 }

@@ -9,12 +9,14 @@
 #include "ProjectFile.h"
 #include "RecordingScene.h"
 #include "TempDir.h"
+#include "TrackCells.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -389,4 +391,64 @@ TEST_F(TrackTest, EveryColumnTellsItsFullNameAndLabelInATooltip) {
         EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long effect name.eff\n120  (1-120)"));
         QToolTip::hideText();
     }
+}
+
+// Effects of 50, 30 and 20 frames start at 0, 5 and 8 s of the track. Each cell's tooltip tells
+// how far its effect starts from the nearest mark, and a mark is drawn on the pixel column of
+// its moment, the music's offset moving both.
+TEST_F(TrackTest, BeatMarksShowInTheirColumnsAndTellTheNearestInTheTooltip) {
+    dropThree();
+    TrackCells cells(track.model());
+    struct Case {
+        int offsetMs;
+        QString tips[3];
+        std::vector<int> marks; // in a 100-pixel cell of the 30-frame effect: 30 ms a pixel
+    };
+    const Case cases[] = {
+        {0,
+         {QStringLiteral("удар 1, -4970 мс"), QStringLiteral("удар 1, +30 мс"),
+          QStringLiteral("удар 3, -100 мс")},
+         {10}},
+        {-1000,
+         {QStringLiteral("удар 1, -3970 мс"), QStringLiteral("удар 2, +700 мс"),
+          QStringLiteral("удар 3, +900 мс")},
+         {70}},
+        {2000,
+         {QStringLiteral("удар 1, -6970 мс"), QStringLiteral("удар 1, -1970 мс"),
+          QStringLiteral("удар 2, +700 мс")},
+         {65, 76}},
+    };
+    for (const Case& c : cases) {
+        cells.setMusic(nullptr, c.offsetMs, {4970, 5300, 8100});
+        for (int col = 0; col < 3; ++col) {
+            EXPECT_TRUE(cells.toolTip(1, col).endsWith(QStringLiteral("\nНачало: ") + c.tips[col]))
+                << c.offsetMs << ' ' << cells.toolTip(1, col).toStdString();
+        }
+        QImage image(100, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        cells.paintBehind(painter, QRect(0, 0, 100, 40), 1, 1);
+        painter.end();
+        for (int x = 0; x < 100; ++x) {
+            const bool marked = std::count(c.marks.begin(), c.marks.end(), x) > 0;
+            EXPECT_EQ(image.pixelColor(x, 20) == TrackCells::beatColor(), marked)
+                << c.offsetMs << ' ' << x;
+        }
+    }
+    // A mark every 60 ms, two pixels apart: drawn pale, so the waveform still shows.
+    std::vector<int> dense;
+    for (int ms = 5000; ms < 8000; ms += 60) {
+        dense.push_back(ms);
+    }
+    cells.setMusic(nullptr, 0, dense);
+    QImage image(100, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cells.paintBehind(painter, QRect(0, 0, 100, 40), 1, 1);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 20), TrackCells::crowdedBeatColor());
+    EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::white));
+
+    cells.setMusic(nullptr, 0, {});
+    EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)"));
 }

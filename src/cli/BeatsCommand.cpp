@@ -1,0 +1,78 @@
+#include "BeatsCommand.h"
+
+#include "AudioFile.h"
+#include "BeatMarks.h"
+#include "BeatTracker.h"
+#include "ProjectFile.h"
+#include "ProjectSidecar.h"
+
+#include <QTextStream>
+
+namespace {
+
+int refuse(QTextStream& err, QString reason) {
+    err << "lumivor: " << reason.replace(u'\n', u' ') << "\n";
+    return 1;
+}
+
+std::optional<std::vector<int>> findMusicBeats(const QString& file, QString* error) {
+    const std::optional<DecodedAudio> audio = decodeAudio(file, nullptr, error);
+    if (!audio) {
+        return std::nullopt;
+    }
+    return findBeats(audio->mono(), audio->sampleRate);
+}
+
+} // namespace
+
+int runBeatsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QString project;
+    bool find = false;
+    bool csv = false;
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--find")) {
+            find = true;
+        } else if (a == QLatin1String("--csv")) {
+            csv = true;
+        } else if (project.isEmpty() && !a.startsWith(u'-')) {
+            project = a;
+        } else {
+            project.clear();
+            break;
+        }
+    }
+    if (project.isEmpty() || !project.endsWith(QLatin1String(".prj"), Qt::CaseInsensitive)) {
+        err << "lumivor beats: нужен один файл проекта (подробнее: lumivor beats --help)\n";
+        return 2;
+    }
+    QString error;
+    if (!readProjectFile(project, &error)) {
+        return refuse(err, error);
+    }
+    SidecarReading reading = readSidecar(project);
+    if (!reading.problem.isEmpty()) {
+        return refuse(err, reading.problem);
+    }
+    std::optional<ProjectMusic>& music = reading.sidecar.music;
+    if (!music) {
+        return refuse(err, QStringLiteral("У проекта %1 нет музыки.").arg(project));
+    }
+    if (find) {
+        std::optional<std::vector<int>> found = findMusicBeats(music->file, &error);
+        if (!found) {
+            return refuse(err, error);
+        }
+        music->beats = std::move(*found);
+        if (!saveSidecar(project, reading.sidecar, &error)) {
+            return refuse(err, error);
+        }
+    }
+    if (csv) {
+        out << "ms,frame\n";
+    }
+    const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    for (const ShowBeat& beat : showBeats(music->beats, music->offsetMs)) {
+        out << beat.ms << separator << beat.frame << "\n";
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "BeatTracker.h"
+#include "BeatGrid.h"
+#include "SyntheticMusic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The usual beat-tracking count: the first 5 s are left out while the tracker locks on; a found
+// beat counts within 70 ms of a true one, each true beat matched at most once.
+double fMeasure(const std::vector<int>& found, const std::vector<double>& truth) {
+    constexpr double Skip = 5000, Tolerance = 70;
+    std::vector<double> f, t;
+    for (const int b : found) {
+        if (b >= Skip) {
+            f.push_back(b);
+        }
+    }
+    for (const double b : truth) {
+        if (b >= Skip) {
+            t.push_back(b);
+        }
+    }
+    if (f.empty() || t.empty()) {
+        return 0;
+    }
+    std::vector<bool> used(f.size(), false);
+    int hits = 0;
+    for (const double b : t) {
+        int best = -1;
+        for (size_t i = 0; i < f.size(); ++i) {
+            if (!used[i] && std::abs(f[i] - b) <= Tolerance &&
+                (best < 0 || std::abs(f[i] - b) < std::abs(f[size_t(best)] - b))) {
+                best = int(i);
+            }
+        }
+        if (best >= 0) {
+            used[size_t(best)] = true;
+            ++hits;
+        }
+    }
+    const double precision = double(hits) / double(f.size());
+    const double recall = double(hits) / double(t.size());
+    return hits ? 2 * precision * recall / (precision + recall) : 0;
+}
+
+struct SteadyCase {
+    double bpm;
+    double firstMs;
+    synthetic::Sound sound;
+};
+
+class SteadyBeat : public ::testing::TestWithParam<SteadyCase> {};
+
+} // namespace
+
+TEST_P(SteadyBeat, IsFoundOnTimeWithItsTempo) {
+    const SteadyCase c = GetParam();
+    const std::vector<double> truth = synthetic::beatTimes(c.firstMs, c.bpm, 60000);
+    const std::optional<std::vector<int>> found =
+        findBeats(synthetic::render(truth, 60000, c.sound), synthetic::Rate);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(std::is_sorted(found->begin(), found->end()));
+    const double f = fMeasure(*found, truth);
+    RecordProperty("f_measure", std::to_string(f));
+    std::printf("%.0f BPM: F = %.3f, tempo %.2f\n", c.bpm, f, beatTempo(*found));
+    EXPECT_GE(f, 0.95);
+    EXPECT_NEAR(beatTempo(*found), c.bpm, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, SteadyBeat,
+                         ::testing::Values(SteadyCase{80, 310, synthetic::Sound::Clicks},
+                                           SteadyCase{120, 125, synthetic::Sound::Clicks},
+                                           SteadyCase{150, 440, synthetic::Sound::Clicks},
+                                           SteadyCase{80, 610, synthetic::Sound::ToneBursts},
+                                           SteadyCase{120, 50, synthetic::Sound::ToneBursts},
+                                           SteadyCase{150, 270, synthetic::Sound::ToneBursts}));
+
+TEST(BeatTracker, FollowsAChangeOfTempo) {
+    for (const synthetic::Sound sound : {synthetic::Sound::Clicks, synthetic::Sound::ToneBursts}) {
+        const std::vector<double> truth = synthetic::beatTimes(200, 120, 60000, 140, 30000);
+        const std::optional<std::vector<int>> found =
+            findBeats(synthetic::render(truth, 60000, sound), synthetic::Rate);
+        ASSERT_TRUE(found);
+        const double f = fMeasure(*found, truth);
+        std::printf("120 -> 140 BPM: F = %.3f\n", f);
+        EXPECT_GE(f, 0.9);
+    }
+}
+
+TEST(BeatTracker, MusicAtALowRateIsTrackedAsWell) {
+    const std::vector<double> truth = synthetic::beatTimes(300, 120, 60000);
+    const std::vector<float> song = synthetic::render(truth, 60000, synthetic::Sound::ToneBursts);
+    for (const int rate : {8000, 11025}) {
+        std::vector<float> low;
+        for (size_t i = 0; i * synthetic::Rate / rate < song.size(); ++i) {
+            low.push_back(song[i * synthetic::Rate / rate]);
+        }
+        const std::optional<std::vector<int>> found = findBeats(low, rate);
+        ASSERT_TRUE(found);
+        EXPECT_GE(fMeasure(*found, truth), 0.95) << rate;
+    }
+}
+
+TEST(BeatTracker, SilenceAndNothingGiveNoBeats) {
+    EXPECT_EQ(findBeats(std::vector<float>(synthetic::Rate * 10, 0.0f), synthetic::Rate),
+              std::vector<int>{});
+    EXPECT_EQ(findBeats({}, synthetic::Rate), std::vector<int>{});
+    EXPECT_EQ(findBeats(std::vector<float>(1000, 0.5f), 0), std::vector<int>{});
+}
+
+TEST(BeatTracker, ARaisedCancelStopsTheWork) {
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(
+        findBeats(std::vector<float>(synthetic::Rate * 10, 0.1f), synthetic::Rate, &cancel));
+}
+
+// A wandering, gappy, doubled steady beat comes out on its grid even without the music's onsets; a
+// beat outside any steady stretch (here after a long break) is kept where it was.
+TEST(BeatTracker, SteadyStretchesAreLaidOnTheirGrid) {
+    std::vector<double> raw;
+    for (int k = 0; k < 40; ++k) {
+        if (k == 10 || k == 25) {
+            continue; // missed
+        }
+        raw.push_back(1000 + 500 * k + 40 * std::sin(k / 3.0)); // wandering slowly
+        if (k == 17) {
+            raw.push_back(1000 + 500 * k + 250); // heard twice
+        }
+    }
+    raw.push_back(30000);
+    const std::vector<int> fitted = fitSteadyBeats(raw);
+    ASSERT_EQ(fitted.size(), 41u);
+    for (int k = 0; k < 40; ++k) {
+        EXPECT_NEAR(fitted[size_t(k)], 1000 + 500 * k, 15) << k;
+    }
+    EXPECT_EQ(fitted.back(), 30000);
+}
+
+TEST(BeatTracker, TempoIsSixtySecondsOverTheMedianInterval) {
+    EXPECT_DOUBLE_EQ(beatTempo({0, 400, 800, 1300, 1700}), 150.0);
+    EXPECT_DOUBLE_EQ(beatTempo({100}), 0.0);
+    EXPECT_NEAR(beatTempo({0, 700, 1400, 2000}), 85.714, 0.001);
+}
