@@ -256,7 +256,8 @@ View& MDIForm1::view() {
         m_view = new View(m_state, m_prompts);
         m_view->setMusic(m_project.music());
         // Beside the main window, so that neither hides the other at the first showing.
-        m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
+        m_view->move(placeBeside(framedPlace(frameGeometry(), geometry()), m_view->size(),
+                                 screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
         follow(m_view, m_view->document());
         watchScene();
