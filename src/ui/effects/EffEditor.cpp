@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -174,6 +175,18 @@ void EffEditor::repaintBlock(const FrameBlock& b) {
     }
     m_cells.repaint(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
     grid()->updateCells(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
+    if (m_doc.isStepping()) {
+        showStepped(b);
+    }
+}
+
+void EffEditor::showStepped(const FrameBlock& b) {
+    CellGrid* g = grid();
+    // The far corner first, so that the block's start is the part kept in sight when the whole
+    // does not fit.
+    g->scrollToShow(b.lastChannel, b.lastFrame);
+    g->scrollToShow(b.firstChannel, b.firstFrame);
+    g->setSelection(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
 }
 
 void EffEditor::endOn(const FrameBlock& b) {
@@ -182,13 +195,21 @@ void EffEditor::endOn(const FrameBlock& b) {
     }
 }
 
-void EffEditor::onFramesChanged(int /*before*/, int after, int firstMoved) {
+void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
     const int channels = m_doc.effect().ChannelCount();
     grid()->setCols(after + 1);
     m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));
-    repaintBlock({1, channels, firstMoved, after});
+    if (firstMoved <= after) {
+        m_cells.repaint(1, firstMoved, channels, after);
+    }
     grid()->updateAll();
     setProgressMaximum();
+    if (m_doc.isStepping() && after > 0) {
+        // Frames that came back are shown whole; where frames went, the one that took their place.
+        const int first = std::min(firstMoved, after);
+        const int last = after > before ? std::min(after, first + after - before - 1) : first;
+        showStepped({1, channels, first, last});
+    }
 }
 
 void EffEditor::onLoaded() {

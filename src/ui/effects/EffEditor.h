@@ -106,6 +106,8 @@ private:
     void showLock(bool locked);
     // «Отменить» and «Повторить» name the steps they would take, and rest while locked.
     void showUndoRedo();
+    // Scrolls a block an undo or redo changed into view and selects it.
+    void showStepped(const FrameBlock& b);
     FrameBlock selection() const;
     void applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&));
     void onGridPress(Qt::MouseButton button, int row, int col);
