@@ -22,7 +22,6 @@
 #include <cstdlib>
 
 namespace {
-const QString Caption = QStringLiteral("Редактор Эффектов");
 const QString Filter = QStringLiteral("Эффекты *.eff|*.eff");
 const QString RecentKind = QStringLiteral("effects");
 constexpr int FrameWidth = 400;   // twips
@@ -38,7 +37,7 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
                               Qt::WindowCloseButtonHint),
       m_state(state), m_prompts(prompts), m_scene(std::move(scene)) {
     setObjectName(QStringLiteral("EffEditor"));
-    setWindowTitle(Caption);
+    setWindowTitle(Title);
     // Closing ends this editor; the next showing builds a new one in its design state.
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui.build(this);
@@ -221,7 +220,7 @@ void EffEditor::onLoaded() {
 
 void EffEditor::showCaption() {
     const QString& path = m_doc.fileName();
-    QString caption = path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path;
+    QString caption = path.isEmpty() ? Title : Title + QLatin1Char(' ') + path;
     // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
     if (m_doc.isModified()) {
         caption += QLatin1Char('*');
@@ -345,7 +344,7 @@ bool EffEditor::saveEffect() {
 
 bool EffEditor::settleChanges() {
     return !m_doc.isModified() ||
-           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Caption,
+           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Title,
                                    [this] { return saveEffect(); });
 }
 

@@ -26,6 +26,8 @@ class EffEditor : public QMainWindow {
 public:
     // `scene` hands out the scene editor (creating it when first used) for "show on scene".
     using SceneProvider = std::function<SceneTarget&()>;
+    // The window's name, before the file's.
+    static inline const QString Title = QStringLiteral("Редактор Эффектов");
 
     EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, QWidget* parent = nullptr);
 

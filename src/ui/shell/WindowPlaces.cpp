@@ -47,6 +47,16 @@ QPoint placeBeside(const QRect& frame, const QSize& size, const QRect& screen) {
     return QPoint(std::max(screen.left(), screenRight - width), besideTop);
 }
 
+QRect placeByOwner(const QRect& owner, int clearTop, const QSize& size, const QRect& screen) {
+    const QPoint beside = placeBeside(owner, size, screen);
+    if (!QRect(beside, size + FrameReserve).intersects(owner)) {
+        return QRect(beside, size);
+    }
+    const int top = std::max(beside.y(), owner.top() + clearTop);
+    const int room = screen.top() + screen.height() - top - FrameReserve.height();
+    return QRect(beside.x(), top, size.width(), std::max(1, std::min(size.height(), room)));
+}
+
 QRect keptOnScreen(const QRect& place, const QRect& screen, const QSize& reserve) {
     const QSize size = place.size().boundedTo(screen.size() - reserve);
     const int x = keptInside(place.x(), size.width() + reserve.width(), screen.left(),

@@ -23,6 +23,12 @@ QRect framedPlace(const QRect& frame, const QRect& geometry);
 // covering as little of it as the screen allows.
 QPoint placeBeside(const QRect& frame, const QSize& size, const QRect& screen);
 
+// Where a tool window of `size` that belongs to the window at `owner` (its outer place) opens:
+// as placeBeside has it when that covers nothing of the owner, else with its top no higher than
+// `clearTop` below the owner's top (the owner's title bar with its close box, and its menu),
+// shortened where the screen below has not room for it whole.
+QRect placeByOwner(const QRect& owner, int clearTop, const QSize& size, const QRect& screen);
+
 // A place the user left a window at, for a screen that may have shrunk since: no larger than the
 // screen (less `reserve` for the window manager's frame), then moved back onto it.
 QRect keptOnScreen(const QRect& place, const QRect& screen, const QSize& reserve = FrameReserve);

@@ -41,6 +41,25 @@ TEST(WindowPlaces, AWindowOpensBesideOrBelowTheMainWindowCoveringAsLittleAsTheSc
     }
 }
 
+TEST(WindowPlaces, AToolWindowStaysOffItsOwnersMenuAndCloseBox) {
+    const QSize size(260, 320);
+    const QRect screen(0, 0, 1280, 1024);
+    const int clearTop = 60; // the owner's title bar and menu
+    const struct {
+        const char* name;
+        QRect owner;
+        QRect expected;
+    } table[] = {
+        {"room beside the owner", {4, 20, 870, 500}, {874, 20, 260, 320}},
+        {"room only below it", {0, 20, 1280, 600}, {0, 620, 260, 320}},
+        {"no room off it", {0, 0, 1280, 900}, {1004, 60, 260, 320}},
+        {"no room below its menu for the whole height", {0, 700, 1280, 324}, {1004, 760, 260, 224}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(placeByOwner(row.owner, clearTop, size, screen), row.expected) << row.name;
+    }
+}
+
 TEST(WindowPlaces, AWindowNotFramedYetIsTakenWithTheFrameItIsAboutToGet) {
     const QRect geometry(100, 80, 600, 400);
     EXPECT_EQ(framedPlace(geometry, geometry), QRect(92, 48, 616, 440));
