@@ -458,7 +458,7 @@ TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {
         {"music", R"({"music": {"file": "song.wav", "offsetMs": 0}})", false, ""},
         {"damaged sidecar", "{\"music\":", false, "повреждён"},
         {"damaged sidecar left out", "{\"music\":", true, ""},
-        {"missing music", R"({"music": {"file": "gone.ogg"}})", false, "Не найден файл музыки"},
+        {"missing music", R"({"music": {"file": "gone.ogg"}})", false, "Музыка не найдена: "},
     };
     const QByteArray pass = "0378 01\n037a 02\n0378 00\n037a 01\n037a 03\n"
                             "0378 02\n037a 02\n0378 00\n037a 01\n037a 03\n"
