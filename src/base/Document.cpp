@@ -32,14 +32,20 @@ QString Document::redoText() const {
 
 void Document::undo() {
     if (!isLocked()) {
-        m_steps->undo();
+        stepWith([](QUndoStack& steps) { steps.undo(); });
     }
 }
 
 void Document::redo() {
     if (!isLocked()) {
-        m_steps->redo();
+        stepWith([](QUndoStack& steps) { steps.redo(); });
     }
+}
+
+void Document::stepWith(const std::function<void(QUndoStack&)>& move) {
+    m_stepping = true;
+    move(*m_steps);
+    m_stepping = false;
 }
 
 int Document::stepCount() const {
@@ -58,7 +64,7 @@ bool Document::goToStep(int index) {
     if (isLocked() || index < 0 || index > m_steps->count()) {
         return false;
     }
-    m_steps->setIndex(index);
+    stepWith([index](QUndoStack& steps) { steps.setIndex(index); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUndoCommand>
 
+#include <functional>
 #include <memory>
 
 class QUndoStack;
@@ -50,6 +51,10 @@ public:
     // The data was written as it is now.
     void setClean();
 
+    // Undo, redo or a move through the history is making or taking back steps: the changes
+    // announced meanwhile are old ones coming back, which the windows bring into sight.
+    bool isStepping() const { return m_stepping; }
+
     // Why the history may not move, empty while it may.
     const QString& lockReason() const { return m_lockReason; }
     bool isLocked() const { return !m_lockReason.isEmpty(); }
@@ -71,6 +76,10 @@ protected:
     void setLockReason(const QString& reason);
 
 private:
+    // Runs `move` on the history with isStepping() true.
+    void stepWith(const std::function<void(QUndoStack&)>& move);
+
     std::unique_ptr<QUndoStack> m_steps;
     QString m_lockReason;
+    bool m_stepping = false;
 };

@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "MainModule.h"
+#include "MessageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,7 @@ SidecarReading readSidecar(const QString& projectPath) {
     std::optional<ProjectSidecar> sidecar =
         readFileAs(path, SidecarLimit, QStringLiteral("дополнений проекта"), decode, &error);
     if (!sidecar) {
-        reading.problem = error + QStringLiteral("\nПроект открыт без музыки.");
+        reading.problem = withConsequence(error, QStringLiteral("Проект открыт без музыки."));
         return reading;
     }
     reading.sidecar = std::move(*sidecar);
@@ -194,8 +195,9 @@ SidecarReading readSidecar(const QString& projectPath) {
             music->file = beside;
         } else {
             reading.musicMissing = true;
-            reading.problem = QStringLiteral("Не найден файл музыки %1.\nПроект открыт без музыки.")
-                                  .arg(QDir::toNativeSeparators(music->file));
+            reading.problem = withConsequence(QStringLiteral("Музыка не найдена: ") +
+                                                  QDir::toNativeSeparators(music->file),
+                                              QStringLiteral("Проект открыт без музыки."));
         }
     }
     return reading;

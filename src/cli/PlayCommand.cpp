@@ -12,8 +12,10 @@
 #include "TimingLog.h"
 #include "TransmissionRules.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMediaDevices>
 #include <QTimer>
 
 #include <unistd.h>
@@ -163,6 +165,20 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     return o;
 }
 
+QtMessageHandler passedOn = nullptr;
+
+// The sound system's own complaints are in English and about its insides; what they mean for the
+// show is said once, in the program's words, where the music is given up.
+void withoutSoundSystemTalk(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    const bool soundSystem = QLatin1String(context.category ? context.category : "")
+                                 .startsWith(QLatin1String("qt.multimedia")) ||
+                             message.startsWith(QLatin1String("PulseAudioService"));
+    if (!soundSystem && passedOn) {
+        passedOn(type, context, message);
+    }
+}
+
 // Everything play reads of the project: the file and, unless left out, its music. Whatever is
 // wrong with the music is told, and the lamps go on without it.
 bool openProject(const QString& path, bool withMusic, ProjectDocument& project, MusicPlayer& music,
@@ -179,7 +195,12 @@ bool openProject(const QString& path, bool withMusic, ProjectDocument& project, 
     }
     if (const std::optional<ProjectMusic>& attached = project.music().music();
         attached && !project.musicMissing()) {
-        music.setMusic(attached->file, attached->offsetMs);
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            QTextStream(stderr) << "lumivor: Звук выводить некуда: нет ни звукового сервера, ни "
+                                   "устройства. Показ идёт без музыки.\n";
+        } else {
+            music.setMusic(attached->file, attached->offsetMs);
+        }
     }
     return true;
 }
@@ -198,6 +219,7 @@ int runPlayCommand(const QStringList& arguments) {
                                           "флагом --host: Art-Net передаётся только на заданный "
                                           "узел."));
     }
+    passedOn = qInstallMessageHandler(withoutSoundSystemTalk);
     MainModule state;
     MusicPlayer music;
     QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {

@@ -1,5 +1,6 @@
 #include "MusicPlayer.h"
 
+#include "MessageText.h"
 #include "SampleSource.h"
 #include "SharedAudio.h"
 
@@ -93,7 +94,7 @@ void MusicPlayer::decoded(quint64 generation, const std::shared_ptr<const Decode
     }
     m_decoding = false;
     if (!audio) {
-        m_error = QStringLiteral("%1.\nПоказ идёт без музыки.").arg(error);
+        m_error = withConsequence(error, QStringLiteral("Показ идёт без музыки."));
         emit failed(m_error);
         return;
     }

@@ -70,7 +70,10 @@ TEST_F(SidecarFixture, MissingMusicIsReportedAndKept) {
     dir.write(QStringLiteral("show/SHOW.lumivor"), R"({"music": {"file": "gone.mp3"}})");
     const SidecarReading reading = readSidecar(project);
     EXPECT_TRUE(reading.musicMissing);
-    EXPECT_TRUE(reading.problem.contains(QStringLiteral("Не найден файл музыки")));
+    EXPECT_EQ(reading.problem,
+              QStringLiteral("Музыка не найдена: ") +
+                  QDir::toNativeSeparators(dir.path(QStringLiteral("show/gone.mp3"))) +
+                  QStringLiteral(". Проект открыт без музыки."));
     ASSERT_TRUE(reading.sidecar.music);
     EXPECT_EQ(reading.sidecar.music->file, dir.path(QStringLiteral("show/gone.mp3")));
 }

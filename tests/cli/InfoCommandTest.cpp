@@ -134,7 +134,7 @@ TEST(InfoCommand, MusicThatIsDamagedOrMissingIsToldOnErrorsAndTheProjectStillSho
     const Case cases[] = {
         {"damaged sidecar", "{\"music\": [", "повреждён"},
         {"missing music", R"({"music": {"file": "gone.ogg", "offsetMs": 0}})",
-         "Не найден файл музыки"},
+         "Музыка не найдена: "},
         {"music that is no sound", R"({"music": {"file": "show.prj", "offsetMs": 0}})",
          "Не удалось прочитать музыку"},
     };

@@ -11,6 +11,7 @@
 #include "WavFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -455,10 +456,11 @@ TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {
         const char* said; // on standard error; nothing when empty
     };
     const Case cases[] = {
-        {"music", R"({"music": {"file": "song.wav", "offsetMs": 0}})", false, ""},
+        {"music, no sound server", R"({"music": {"file": "song.wav", "offsetMs": 0}})", false,
+         "Звук выводить некуда: нет ни звукового сервера, ни устройства. Показ идёт без музыки."},
         {"damaged sidecar", "{\"music\":", false, "повреждён"},
         {"damaged sidecar left out", "{\"music\":", true, ""},
-        {"missing music", R"({"music": {"file": "gone.ogg"}})", false, "Не найден файл музыки"},
+        {"missing music", R"({"music": {"file": "gone.ogg"}})", false, "Музыка не найдена: "},
     };
     const QByteArray pass = "0378 01\n037a 02\n0378 00\n037a 01\n037a 03\n"
                             "0378 02\n037a 02\n0378 00\n037a 01\n037a 03\n"
@@ -474,11 +476,19 @@ TEST_F(Commands, PlayTakesTheMusicAlongAndTheLampsNeverWaitForIt) {
         if (c.noMusic) {
             args << QStringLiteral("--no-music");
         }
-        const RunResult r = lumivor(args, traced());
+        // A machine without a sound server: none to be found under the user's runtime folder, and
+        // the one named does not exist.
+        QProcessEnvironment env = traced();
+        QDir().mkpath(t.dir.path(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), t.dir.path(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:") + t.dir.path(QStringLiteral("runtime/none")));
+        const RunResult r = lumivor(args, env);
         EXPECT_EQ(r.status, 0) << c.what;
         const QString err = QString::fromUtf8(r.err);
-        // The audio framework may say things of its own; ours start with the program's name.
-        const QStringList ours = err.split(u'\n').filter(QRegularExpression("^lumivor: "));
+        // Every line is the program's own, none the sound system's.
+        const QStringList ours = err.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(ours.filter(QRegularExpression("^lumivor: ")), ours) << c.what;
         if (*c.said) {
             ASSERT_EQ(ours.size(), 1) << c.what << r.err.constData();
             EXPECT_TRUE(ours.first().contains(QString::fromUtf8(c.said))) << c.what;

@@ -18,10 +18,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
-const QString Caption = QStringLiteral("Редактор Эффектов");
 const QString Filter = QStringLiteral("Эффекты *.eff|*.eff");
 const QString RecentKind = QStringLiteral("effects");
 constexpr int FrameWidth = 400;   // twips
@@ -37,7 +37,7 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
                               Qt::WindowCloseButtonHint),
       m_state(state), m_prompts(prompts), m_scene(std::move(scene)) {
     setObjectName(QStringLiteral("EffEditor"));
-    setWindowTitle(Caption);
+    setWindowTitle(Title);
     // Closing ends this editor; the next showing builds a new one in its design state.
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui.build(this);
@@ -174,6 +174,18 @@ void EffEditor::repaintBlock(const FrameBlock& b) {
     }
     m_cells.repaint(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
     grid()->updateCells(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
+    if (m_doc.isStepping()) {
+        showStepped(b);
+    }
+}
+
+void EffEditor::showStepped(const FrameBlock& b) {
+    CellGrid* g = grid();
+    // The far corner first, so that the block's start is the part kept in sight when the whole
+    // does not fit.
+    g->scrollToShow(b.lastChannel, b.lastFrame);
+    g->scrollToShow(b.firstChannel, b.firstFrame);
+    g->setSelection(b.firstChannel, b.firstFrame, b.lastChannel, b.lastFrame);
 }
 
 void EffEditor::endOn(const FrameBlock& b) {
@@ -182,13 +194,21 @@ void EffEditor::endOn(const FrameBlock& b) {
     }
 }
 
-void EffEditor::onFramesChanged(int /*before*/, int after, int firstMoved) {
+void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
     const int channels = m_doc.effect().ChannelCount();
     grid()->setCols(after + 1);
     m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));
-    repaintBlock({1, channels, firstMoved, after});
+    if (firstMoved <= after) {
+        m_cells.repaint(1, firstMoved, channels, after);
+    }
     grid()->updateAll();
     setProgressMaximum();
+    if (m_doc.isStepping() && after > 0) {
+        // Frames that came back are shown whole; where frames went, the one that took their place.
+        const int first = std::min(firstMoved, after);
+        const int last = after > before ? std::min(after, first + after - before - 1) : first;
+        showStepped({1, channels, first, last});
+    }
 }
 
 void EffEditor::onLoaded() {
@@ -200,7 +220,7 @@ void EffEditor::onLoaded() {
 
 void EffEditor::showCaption() {
     const QString& path = m_doc.fileName();
-    QString caption = path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path;
+    QString caption = path.isEmpty() ? Title : Title + QLatin1Char(' ') + path;
     // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
     if (m_doc.isModified()) {
         caption += QLatin1Char('*');
@@ -324,7 +344,7 @@ bool EffEditor::saveEffect() {
 
 bool EffEditor::settleChanges() {
     return !m_doc.isModified() ||
-           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Caption,
+           m_prompts.settleChanges(QStringLiteral("Сохранить изменения эффекта?"), Title,
                                    [this] { return saveEffect(); });
 }
 

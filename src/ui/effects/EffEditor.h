@@ -26,6 +26,8 @@ class EffEditor : public QMainWindow {
 public:
     // `scene` hands out the scene editor (creating it when first used) for "show on scene".
     using SceneProvider = std::function<SceneTarget&()>;
+    // The window's name, before the file's.
+    static inline const QString Title = QStringLiteral("Редактор Эффектов");
 
     EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, QWidget* parent = nullptr);
 
@@ -106,6 +108,8 @@ private:
     void showLock(bool locked);
     // «Отменить» and «Повторить» name the steps they would take, and rest while locked.
     void showUndoRedo();
+    // Scrolls a block an undo or redo changed into view and selects it.
+    void showStepped(const FrameBlock& b);
     FrameBlock selection() const;
     void applyToSelection(bool (EffectDocument::*edit)(const FrameBlock&));
     void onGridPress(Qt::MouseButton button, int row, int col);

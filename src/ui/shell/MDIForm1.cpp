@@ -38,6 +38,8 @@
 namespace {
 const QString ProjectFilter = QStringLiteral("Проекты *.prj|*.prj");
 const QString RecentKind = QStringLiteral("projects");
+// The main window's name, the project's owner as the history's title says.
+const QString AppTitle = QStringLiteral("Lumivor");
 } // namespace
 
 MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& registry,
@@ -51,8 +53,8 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Lumivor"));
     m_project.wantWaveforms();
-    follow(this, m_project);
-    setActive(&m_project);
+    follow(this, m_project, AppTitle);
+    setActive(this);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
@@ -97,23 +99,25 @@ MDIForm1::~MDIForm1() {
     delete m_effEditor;
 }
 
-void MDIForm1::follow(QWidget* window, Document& document) {
-    m_documents.insert(window, &document);
+void MDIForm1::follow(QWidget* window, Document& document, const QString& name) {
+    m_documents.insert(window, Followed{&document, name});
     window->installEventFilter(this);
 }
 
-void MDIForm1::setActive(Document* document) {
-    m_active = document;
+void MDIForm1::setActive(QWidget* window) {
+    const Followed followed = m_documents.value(window);
+    m_active = followed.document;
+    m_activeWindow = window;
     if (m_history) {
-        m_history->setDocument(document);
+        m_history->setDocument(m_active, followed.name);
     }
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         // A window on its way out may still be told of activation after its document is gone.
-        if (Document* document = m_documents.value(watched)) {
-            setActive(document);
+        if (m_documents.value(watched).document) {
+            setActive(static_cast<QWidget*>(watched));
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -122,9 +126,20 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
 void MDIForm1::showHistory() {
     if (!m_history) {
         m_history = new frmHistory(this);
-        m_history->setDocument(m_active);
-        m_history->move(
-            placeBeside(frameGeometry(), m_history->size(), screen()->availableGeometry()));
+        setActive(m_activeWindow);
+    }
+    if (!m_history->isVisible()) {
+        // Beside the window whose history it is, and never over that window's menu or close box.
+        QWidget* owner = m_activeWindow ? m_activeWindow.data() : this;
+        const QRect frame = framedPlace(owner->frameGeometry(), owner->geometry());
+        int clearTop = owner->geometry().top() - frame.top();
+        if (const QMenuBar* bar = owner->findChild<QMenuBar*>()) {
+            clearTop += bar->mapTo(owner, QPoint(0, bar->height())).y();
+        }
+        const QRect place =
+            placeByOwner(frame, clearTop, m_history->size(), owner->screen()->availableGeometry());
+        m_history->move(place.topLeft());
+        m_history->resize(place.size());
     }
     m_history->show();
     m_history->raise();
@@ -275,9 +290,10 @@ View& MDIForm1::view() {
         m_view = new View(m_state, m_prompts);
         m_view->setMusic(m_project.music());
         // Beside the main window, so that neither hides the other at the first showing.
-        m_view->move(placeBeside(frameGeometry(), m_view->size(), screen()->availableGeometry()));
+        m_view->move(placeBeside(framedPlace(frameGeometry(), geometry()), m_view->size(),
+                                 screen()->availableGeometry()));
         rememberPlaceOf(m_view, m_view->objectName(), screen()->availableGeometry(), FrameReserve);
-        follow(m_view, m_view->document());
+        follow(m_view, m_view->document(), SceneDocument::Title);
         watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
     }
@@ -293,11 +309,11 @@ void MDIForm1::showEffectsEditor() {
                         FrameReserve);
         watchEffect();
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
-        follow(m_effEditor, m_effEditor->document());
+        follow(m_effEditor, m_effEditor->document(), EffEditor::Title);
         // The effect's history goes with the editor; the project's takes its place.
         connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {
             m_documents.remove(editor);
-            setActive(&m_project);
+            setActive(this);
         });
     }
     m_effEditor->show();

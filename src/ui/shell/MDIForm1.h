@@ -112,8 +112,9 @@ private:
     // Every question of closing, project, effect and scene; gives whether to close.
     bool settleEverything();
     // A document window is followed: its document becomes active whenever it is activated.
-    void follow(QWidget* window, Document& document);
-    void setActive(Document* document);
+    // `name` is the window's as the history's title gives it.
+    void follow(QWidget* window, Document& document, const QString& name);
+    void setActive(QWidget* window);
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -122,8 +123,13 @@ private:
     ShowModal m_showModal;
     ProjectDocument m_project;
     QPointer<Document> m_active;
+    QPointer<QWidget> m_activeWindow; // the window m_active belongs to
     QPointer<frmHistory> m_history;
-    QHash<const QObject*, QPointer<Document>> m_documents; // each document window's document
+    struct Followed {
+        QPointer<Document> document;
+        QString name;
+    };
+    QHash<const QObject*, Followed> m_documents; // each document window's document
     QMdiArea* m_mdi = nullptr;
     Manager* m_manager = nullptr;
     Track* m_track = nullptr;

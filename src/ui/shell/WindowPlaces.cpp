@@ -19,17 +19,42 @@ QRect mainWindowPlace(const QRect& design, const QSize& needed, const QRect& scr
     return QRect(QPoint(x, y), size);
 }
 
+QRect framedPlace(const QRect& frame, const QRect& geometry) {
+    if (frame != geometry) {
+        return frame;
+    }
+    const int side = FrameReserve.width() / 2;
+    return geometry.adjusted(-side, side - FrameReserve.height(), side, side);
+}
+
 QPoint placeBeside(const QRect& frame, const QSize& size, const QRect& screen) {
     const int width = size.width() + FrameReserve.width();
+    const int height = size.height() + FrameReserve.height();
     const int screenRight = screen.left() + screen.width();
-    int x = frame.left() + frame.width();
-    if (x + width > screenRight) {
-        x = frame.left() - width >= screen.left() ? frame.left() - width
-                                                  : std::max(screen.left(), screenRight - width);
+    const int screenBottom = screen.top() + screen.height();
+    const int besideTop = keptInside(frame.top(), height, screen.top(), screenBottom);
+    const int right = frame.left() + frame.width();
+    if (right + width <= screenRight) {
+        return QPoint(right, besideTop);
     }
-    const int y = keptInside(frame.top(), size.height() + FrameReserve.height(), screen.top(),
-                             screen.top() + screen.height());
-    return QPoint(x, y);
+    if (frame.left() - width >= screen.left()) {
+        return QPoint(frame.left() - width, besideTop);
+    }
+    const int below = frame.top() + frame.height();
+    if (below + height <= screenBottom) {
+        return QPoint(keptInside(frame.left(), width, screen.left(), screenRight), below);
+    }
+    return QPoint(std::max(screen.left(), screenRight - width), besideTop);
+}
+
+QRect placeByOwner(const QRect& owner, int clearTop, const QSize& size, const QRect& screen) {
+    const QPoint beside = placeBeside(owner, size, screen);
+    if (!QRect(beside, size + FrameReserve).intersects(owner)) {
+        return QRect(beside, size);
+    }
+    const int top = std::max(beside.y(), owner.top() + clearTop);
+    const int room = screen.top() + screen.height() - top - FrameReserve.height();
+    return QRect(beside.x(), top, size.width(), std::max(1, std::min(size.height(), room)));
 }
 
 QRect keptOnScreen(const QRect& place, const QRect& screen, const QSize& reserve) {

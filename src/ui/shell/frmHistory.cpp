@@ -4,13 +4,19 @@
 #include "Document.h"
 #include "DocumentHistory.h"
 
+#include <QKeySequence>
 #include <QListView>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+namespace {
+const QString Title = QStringLiteral("История");
+} // namespace
 
 frmHistory::frmHistory(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmHistory"));
-    setWindowTitle(QStringLiteral("История"));
+    setWindowTitle(Title);
     // The line above the first step: the document as it was opened, created or emptied.
     m_history =
         new DocumentHistory(QStringLiteral("Исходное состояние"), Artwork::saveGlyph(), this);
@@ -29,10 +35,23 @@ frmHistory::frmHistory(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(UndoView);
+    // The document's own window has the same keys, but it has not the focus while this one has.
+    const auto key = [this](const QKeySequence& sequence, void (Document::*move)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, move] {
+            if (Document* document = m_history->document()) {
+                (document->*move)();
+            }
+        });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &Document::undo);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &Document::redo);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Document::redo);
     resize(260, 320);
 }
 
-void frmHistory::setDocument(Document* document) {
+void frmHistory::setDocument(Document* document, const QString& owner) {
+    setWindowTitle(document && !owner.isEmpty() ? Title + QStringLiteral(" — ") + owner : Title);
     m_history->setDocument(document);
 }
 

@@ -14,8 +14,9 @@ class frmHistory : public QWidget {
 public:
     explicit frmHistory(QWidget* parent = nullptr);
 
-    // The document whose steps are shown; nullptr shows none.
-    void setDocument(Document* document);
+    // The document whose steps are shown, kept by the window named `owner`; nullptr shows none.
+    // Ctrl+Z and Ctrl+Y here undo and redo its steps.
+    void setDocument(Document* document, const QString& owner = QString());
     QListView* list() const { return UndoView; }
 
 private:

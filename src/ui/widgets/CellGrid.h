@@ -135,6 +135,9 @@ public:
     // Makes (row, col) current and spans the selection to (rowSel, colSel).
     void setSelection(int row, int col, int rowSel, int colSel);
 
+    // Scrolls the least that brings the cell (row, col) whole into the view.
+    void scrollToShow(int row, int col);
+
     int LeftCol() const { return m_geometry.cols.first(); }
     void setLeftCol(int col);
     int TopRow() const { return m_geometry.rows.first(); }
@@ -186,7 +189,6 @@ private:
     void clampCursor();
     void relayout(); // after the lines or their sizes changed
     void updateScrollBars();
-    void scrollToShow(int row, int col);
     void setCorner(int rowSel, int colSel);
     bool selectHeaded(const GridGeometry::Cell& cell, bool extend);
     void dragCornerTo(QPoint viewportPos);

@@ -6,6 +6,8 @@
 #include "Prompts.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 
 ShowMusic::ShowMusic(QWidget* parent, const QRect& place, Prompts& prompts)
     : QObject(parent), m_prompts(prompts), m_player(new MusicPlayer(this)) {
@@ -20,20 +22,35 @@ ShowMusic::ShowMusic(QWidget* parent, const QRect& place, Prompts& prompts)
             m_player->stop();
         }
     });
-    // Told once per file; the show goes on without the music.
-    connect(m_player, &MusicPlayer::failed, this,
-            [this](const QString& message) { m_prompts.error(message); });
+    // Told once per file; the show goes on without the music, and the box is closed to it.
+    connect(m_player, &MusicPlayer::failed, this, [this](const QString& message) {
+        chkMusic->setEnabled(false);
+        chkMusic->setToolTip(message);
+        m_prompts.error(message);
+    });
 }
 
 void ShowMusic::setDocument(const MusicDocument& document) {
     m_document = &document;
     connect(&document, &MusicDocument::musicChanged, this, &ShowMusic::follow);
+    connect(&document, &MusicDocument::waveformReady, this, &ShowMusic::follow);
     follow();
 }
 
 void ShowMusic::follow() {
-    const bool has = m_document && m_document->music();
+    // Music whose file is gone, or that was found unreadable, cannot be played: the box stays
+    // closed and its tip says why.
+    const std::optional<ProjectMusic>& music =
+        m_document ? m_document->music() : std::optional<ProjectMusic>();
+    QString why;
+    if (music && !QFileInfo::exists(music->file)) {
+        why = QStringLiteral("Музыка не найдена: ") + QDir::toNativeSeparators(music->file);
+    } else if (music) {
+        why = m_document->waveformError();
+    }
+    const bool has = music && why.isEmpty();
     chkMusic->setEnabled(has);
+    chkMusic->setToolTip(why);
     m_player->setMusic(has ? m_document->music()->file : QString(),
                        has ? m_document->music()->offsetMs : 0);
 }

@@ -606,10 +606,12 @@ TEST_F(EditorTest, UndoAndRedoNameTheirStepAndRestWhenTheyCannotAct) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(effect().value(2, 9), (2 * 3 + 9) % 16);
+    select(1, 1, 1, 1); // the undo selected the cells it took back
     EXPECT_EQ(colorAt(2, 9), indicatorColor((2 * 3 + 9) % 16, GreyRule::Editor));
     EXPECT_EQ(editor->windowTitle(), caption);
     EXPECT_EQ(action("mnuRedo")->text(), QStringLiteral("Повторить: Зажечь плавно"));
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    select(1, 1, 1, 1);
     EXPECT_EQ(colorAt(2, 9), faded);
 
     // Frames taken out come back with their columns.
@@ -618,6 +620,7 @@ TEST_F(EditorTest, UndoAndRedoNameTheirStepAndRestWhenTheyCannotAct) {
     control("Command6")->click();
     ASSERT_EQ(grid()->Cols(), 11);
     action("mnuUndo")->trigger();
+    select(1, 1, 1, 1);
     EXPECT_EQ(grid()->Cols(), 21);
     EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 20);
     EXPECT_EQ(colorAt(5, 20), indicatorColor((5 * 3 + 20) % 16, GreyRule::Editor));

@@ -147,6 +147,34 @@ TEST_F(MusicTest, ADamagedSidecarIsReportedAndTheProjectOpensWithoutMusic) {
     EXPECT_FALSE(window.music().music());
 }
 
+TEST_F(MusicTest, MusicThatCannotBePlayedIsToldInOneBoxAndGreysTheMusicBox) {
+    const QString prj =
+        dir.write(QStringLiteral("show.prj"), encodeProject(ProjectData{0, {effect}, {effect}}));
+    QCheckBox* box = window.track().m_music->chkMusic;
+    dir.write(QStringLiteral("show.lumivor"), R"({"music": {"file": "gone.wav"}})");
+    EXPECT_TRUE(window.openProjectFile(prj));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Музыка не найдена: ") +
+                  QDir::toNativeSeparators(dir.path(QStringLiteral("gone.wav"))) +
+                  QStringLiteral(". Проект открыт без музыки."));
+    EXPECT_FALSE(box->isEnabled());
+
+    // Music there but no sound: nothing to say at opening, and the box closed once it is known.
+    prompts.shown.clear();
+    dir.write(QStringLiteral("show.lumivor"), R"({"music": {"file": "show.prj"}})");
+    EXPECT_TRUE(window.openProjectFile(prj));
+    waitForWaveform();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("Не удалось прочитать музыку")));
+
+    dir.write(QStringLiteral("show.lumivor"), R"({"music": {"file": "song.wav"}})");
+    EXPECT_TRUE(window.openProjectFile(prj));
+    waitForWaveform();
+    EXPECT_TRUE(box->isEnabled());
+}
+
 TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
     window.track().show();
     CellGrid* grid = window.track().MSFlexGrid1;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListView>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,4 +239,32 @@ TEST_F(UndoGroupTest, NewAndOpenProjectAskToSaveAChangedProject) {
     prompts.shown.clear();
     trigger("mnuOpen");
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(UndoGroupTest, TheHistorySaysWhoseItIsTakesTheUndoKeysAndKeepsOffItsOwnersMenu) {
+    EffEditor& editor = changedEffect();
+    activate(&editor);
+    editor.findChild<QAction*>(QStringLiteral("mnuHistory"))->trigger();
+    frmHistory* history = window.history();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("История — Редактор Эффектов"));
+    const QRect owner = editor.frameGeometry();
+    const QMenuBar* bar = editor.menuBar();
+    const int menuBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    EXPECT_FALSE(history->frameGeometry().intersects(
+        QRect(owner.left(), owner.top(), owner.width(), menuBottom - owner.top())));
+
+    activate(history);
+    history->list()->setFocus();
+    QTest::keyClick(history->list(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(editor.document().canUndo());
+    EXPECT_FALSE(window.project().canRedo()); // the project's keys stayed out of it
+    QTest::keyClick(history->list(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(editor.document().canUndo());
+
+    window.showSceneEditor();
+    activate(&window.view());
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("История — Редактор Сцен"));
+    activate(&window);
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("История — Lumivor"));
 }

@@ -21,7 +21,7 @@ TEST(WindowPlaces, TheMainWindowGrowsToItsChildrenAndStaysOnTheScreen) {
     }
 }
 
-TEST(WindowPlaces, AWindowOpensBesideTheMainWindowCoveringAsLittleAsTheScreenAllows) {
+TEST(WindowPlaces, AWindowOpensBesideOrBelowTheMainWindowCoveringAsLittleAsTheScreenAllows) {
     const QSize size(535, 380);
     const QRect screen(0, 0, 1920, 1080);
     const struct {
@@ -31,11 +31,40 @@ TEST(WindowPlaces, AWindowOpensBesideTheMainWindowCoveringAsLittleAsTheScreenAll
     } table[] = {
         {"room on the right", {4, 42, 870, 500}, {874, 42}},
         {"room only on the left", {1300, 42, 600, 500}, {749, 42}},
-        {"no room on either side", {100, 800, 1720, 250}, {1369, 660}},
+        {"room only below", {100, 42, 1720, 500}, {100, 542}},
+        {"room below a main window at the screen's left edge", {0, 0, 1500, 600}, {0, 600}},
+        {"no room on either side nor below", {100, 800, 1720, 250}, {1369, 660}},
+        {"too low for the room below", {100, 42, 1720, 700}, {1369, 42}},
     };
     for (const auto& row : table) {
         EXPECT_EQ(placeBeside(row.frame, size, screen), row.expected) << row.name;
     }
+}
+
+TEST(WindowPlaces, AToolWindowStaysOffItsOwnersMenuAndCloseBox) {
+    const QSize size(260, 320);
+    const QRect screen(0, 0, 1280, 1024);
+    const int clearTop = 60; // the owner's title bar and menu
+    const struct {
+        const char* name;
+        QRect owner;
+        QRect expected;
+    } table[] = {
+        {"room beside the owner", {4, 20, 870, 500}, {874, 20, 260, 320}},
+        {"room only below it", {0, 20, 1280, 600}, {0, 620, 260, 320}},
+        {"no room off it", {0, 0, 1280, 900}, {1004, 60, 260, 320}},
+        {"no room below its menu for the whole height", {0, 700, 1280, 324}, {1004, 760, 260, 224}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(placeByOwner(row.owner, clearTop, size, screen), row.expected) << row.name;
+    }
+}
+
+TEST(WindowPlaces, AWindowNotFramedYetIsTakenWithTheFrameItIsAboutToGet) {
+    const QRect geometry(100, 80, 600, 400);
+    EXPECT_EQ(framedPlace(geometry, geometry), QRect(92, 48, 616, 440));
+    const QRect frame(95, 55, 610, 430);
+    EXPECT_EQ(framedPlace(frame, geometry), frame);
 }
 
 TEST(WindowPlaces, ARememberedPlaceIsKeptOnAScreenSmallerThanTheOneItWasLeftOn) {
