@@ -55,17 +55,18 @@ int main(int argc, char* argv[]) {
     // Made before the window and ended after it, so that the window's documents take their
     // copies away before the run's recovery folder goes.
     Recovery recovery;
-    QString recoveryError;
-    const bool keepingCopies = recovery.begin(&recoveryError);
     NoRegistry registry;
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
     prompts.setMainWindow(&window);
+    window.show();
+    // The run's recovery folder, its lock and its writer's thread are set up once the window is
+    // on its way to the screen: nothing is there to copy before a file is opened.
+    QString recoveryError;
+    const bool keepingCopies = recovery.begin(&recoveryError);
     if (keepingCopies) {
         window.setRecovery(recovery);
-    }
-    window.show();
-    if (!keepingCopies) {
+    } else {
         prompts.error(recoveryError);
     }
     const StartFiles files = startFiles(arguments).value_or(StartFiles{});
