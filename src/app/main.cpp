@@ -23,12 +23,6 @@
 #endif
 
 int main(int argc, char* argv[]) {
-#ifdef __GLIBC__
-    // Blocks of a megabyte and more (decoded music, big pictures) get pages of their own that go
-    // back to the system when freed. Left to itself the allocator raises that bar after the first
-    // such block is freed, and the next ones stay resident in a thread's heap for the whole run.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -41,6 +35,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
+#ifdef __GLIBC__
+    // In the windows, blocks of a megabyte and more (decoded music, big pictures) get pages of
+    // their own that go back to the system when freed. Left to itself the allocator raises that
+    // bar after the first such block is freed, and the next ones stay resident in a thread's heap
+    // for the whole run. The verbs, short runs that export frame after frame, keep its own way.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
