@@ -8,6 +8,7 @@
 #include "QtTranslation.h"
 #include "Recovery.h"
 #include "Registry.h"
+#include "StartStyle.h"
 #include "View.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     QApplication app(argc, argv);
+    QApplication::setStyle(new StartStyle);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
     // The desktop matches the windows to the installed desktop file, its name and its icon, by it.
