@@ -8,6 +8,7 @@
 #include "QtTranslation.h"
 #include "Recovery.h"
 #include "Registry.h"
+#include "StartStyle.h"
 #include "View.h"
 
 #include <QApplication>
@@ -17,6 +18,10 @@
 #include <QPixmap>
 
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -31,7 +36,15 @@ int main(int argc, char* argv[]) {
         }
     }
 
+#ifdef __GLIBC__
+    // In the windows, blocks of a megabyte and more (decoded music, big pictures) get pages of
+    // their own that go back to the system when freed. Left to itself the allocator raises that
+    // bar after the first such block is freed, and the next ones stay resident in a thread's heap
+    // for the whole run. The verbs, short runs that export frame after frame, keep its own way.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     QApplication app(argc, argv);
+    QApplication::setStyle(new StartStyle);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
     QApplication::setApplicationVersion(QStringLiteral(LUMIVOR_VERSION));
     // The desktop matches the windows to the installed desktop file, its name and its icon, by it.
@@ -45,17 +58,18 @@ int main(int argc, char* argv[]) {
     // Made before the window and ended after it, so that the window's documents take their
     // copies away before the run's recovery folder goes.
     Recovery recovery;
-    QString recoveryError;
-    const bool keepingCopies = recovery.begin(&recoveryError);
     NoRegistry registry;
     std::unique_ptr<PortIo> port = makePortIo();
     MDIForm1 window(state, prompts, *port, registry);
     prompts.setMainWindow(&window);
+    window.show();
+    // The run's recovery folder, its lock and its writer's thread are set up once the window is
+    // on its way to the screen: nothing is there to copy before a file is opened.
+    QString recoveryError;
+    const bool keepingCopies = recovery.begin(&recoveryError);
     if (keepingCopies) {
         window.setRecovery(recovery);
-    }
-    window.show();
-    if (!keepingCopies) {
+    } else {
         prompts.error(recoveryError);
     }
     const StartFiles files = startFiles(arguments).value_or(StartFiles{});

@@ -12,7 +12,7 @@
 
 // All that is worked out of one piece of music in the background, from one decoding of it.
 struct MusicAnalysis {
-    std::shared_ptr<const DecodedAudio> audio; // kept for the player while the music is in use
+    std::shared_ptr<const DecodedAudio> audio; // what the analyses share; gone with the analysis
     std::optional<Waveform> waveform;
     std::vector<int> beats; // found, or kept from an earlier analysis of the same file
     QString error;          // why there is nothing; empty when cancelled

@@ -14,11 +14,6 @@ void WaveformCache::shutDown() {
 }
 
 bool WaveformCache::request(const QString& path) {
-    m_latest = path;
-    if (path != m_keptPath) {
-        m_kept.reset();
-        m_keptPath.clear();
-    }
     if (const auto found = m_entries.constFind(path); found != m_entries.cend()) {
         return found->done;
     }
@@ -41,10 +36,6 @@ bool WaveformCache::request(const QString& path) {
 
 void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis) {
     m_entries[path] = Entry{true, analysis.waveform, analysis.error, analysis.beats};
-    if (path == m_latest) {
-        m_kept = analysis.audio;
-        m_keptPath = path;
-    }
     emit ready(path);
 }
 

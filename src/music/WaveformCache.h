@@ -20,8 +20,9 @@ public:
     explicit WaveformCache(QObject* parent = nullptr);
     ~WaveformCache() override;
 
-    // Starts working the file out unless it is done or under way; true when it is done. The
-    // decoded samples of the file asked for last are kept for the player while it is wanted.
+    // Starts working the file out unless it is done or under way; true when it is done. Only the
+    // waveform stays: the samples go once it is drawn, and the player decodes its own copy when
+    // the music is first played, so a project that is only looked at holds no decoded music.
     bool request(const QString& path);
     // The waveform of a file that is done, or nullptr (not asked, under way, or failed).
     const Waveform* waveform(const QString& path) const;
@@ -45,9 +46,6 @@ private:
     void deliver(const QString& path, const MusicAnalysis& analysis);
 
     QHash<QString, Entry> m_entries;
-    QString m_latest;
-    std::shared_ptr<const DecodedAudio> m_kept;
-    QString m_keptPath;
     std::atomic<bool> m_cancel{false};
     BackgroundWorker m_worker; // last: joined before the rest goes
 };
