@@ -174,15 +174,14 @@ void ProjectDocument::restore(const ProjectData& project, const QString& origina
 }
 
 void ProjectDocument::replace(const ProjectData& project, bool opened) {
-    const bool changed = m_state.ProjectDirty;
     project.applyTo(m_state);
     m_track.projectChanged();
     syncTotal();
     clearSteps();
-    if (changed) {
-        forgetClean();
-    }
-    m_state.ProjectDirty = changed;
+    // Whatever the project before it was, the new one is what its file holds (or nothing yet).
+    // An empty history keeps its clean state through a clear, so it is set here.
+    setClean();
+    m_state.ProjectDirty = false;
     emit projectReplaced(opened);
 }
 

@@ -76,8 +76,8 @@ public:
     void zoom(int i);
 
     // The whole project replaced: an empty one of `type`, or one read from a file. The steps
-    // before it cannot be undone; a project that was changed and not saved still counts as
-    // changed, so that closing asks to save what would be lost.
+    // before it cannot be undone, and the new project starts unchanged: what the one before held
+    // was settled by the question asked before it went.
     void newProject(uint8_t type);
     void open(const ProjectData& project);
     // Unsaved work brought back from a copy: opened as the file `original`, and changed until it
