@@ -1,4 +1,5 @@
 // A run killed in the middle of editing, and the start after it.
+#include "Autosave.h"
 #include "EffEditor.h"
 #include "Effect.h"
 #include "EffectDocument.h"
@@ -7,6 +8,8 @@
 #include "MainModule.h"
 #include "RecordingPortIo.h"
 #include "Recovery.h"
+#include "RecoveryCopy.h"
+#include "RecoveryOffer.h"
 #include "Registry.h"
 #include "Scene.h"
 #include "SceneDocument.h"
@@ -14,6 +17,7 @@
 #include "View.h"
 #include "frmRecovery.h"
 
+#include <QAction>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -83,6 +87,35 @@ protected:
         NoRegistry registry;
         MDIForm1 window{state, prompts, port, registry};
         QPointer<frmRecovery> offered;
+
+        // Every copy due is taken at once and written, as the timers would in the end.
+        void takeCopies() {
+            for (Autosave* autosave :
+                 window.findChildren<Autosave*>() +
+                     (window.effEditor() ? window.effEditor()->findChildren<Autosave*>()
+                                         : QList<Autosave*>()) +
+                     window.view().findChildren<Autosave*>()) {
+                autosave->tick();
+            }
+            recovery.writer().finish();
+        }
+        // The copies in the folder of this run, as the offer would name them.
+        QStringList copyNames() {
+            recovery.writer().finish();
+            QStringList names;
+            const QDir dir(recovery.root());
+            for (const QString& run : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QDir folder(dir.filePath(run));
+                for (const QString& note : folder.entryList({QStringLiteral("*.note")})) {
+                    const QString path = folder.filePath(note);
+                    const std::optional<RecoveryCopy> copy =
+                        RecoveryCopy::fromNote(TempDir::read(path), path);
+                    names << (copy ? RecoveryOffer::fileText(*copy) : path);
+                }
+            }
+            names.sort();
+            return names;
+        }
     };
 
     TempDir dir;
@@ -169,4 +202,35 @@ TEST_F(CrashRecoveryTest, DeleteTakesTheCopiesAway) {
     EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     Start after(root);
     EXPECT_EQ(after.offered, nullptr);
+}
+
+TEST_F(CrashRecoveryTest, ACopyNamesItsOwnDocumentAndANoTakesItAway) {
+    Start run(root);
+    const QString project = dir.write(QStringLiteral("demo.prj"), " 3 \r\n 0 \r\n 0 \r\n");
+    ASSERT_TRUE(run.window.openProjectFile(project));
+    ASSERT_FALSE(run.window.project().addToManager(effect));
+    run.window.openEffectFile(effect);
+    run.window.effEditor()->document().press(1, 1, true);
+    run.takeCopies();
+    EXPECT_EQ(run.copyNames(), QStringList({QStringLiteral("проект: ") + project,
+                                            QStringLiteral("эффект: ") + effect}));
+
+    // «Нет» to the questions before a new project and a new effect: the copies go with the work.
+    run.prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
+    run.window.findChild<QAction*>(QStringLiteral("mnuNewProject"))->trigger();
+    run.window.NewProject(3);
+    run.window.effEditor()->findChild<QAction*>(QStringLiteral("mnuNew"))->trigger();
+    run.window.effEditor()->NewEffect(3, 4);
+    run.takeCopies();
+    EXPECT_EQ(run.prompts.messageTexts(),
+              QStringList({QStringLiteral("Сохранить проект?"),
+                           QStringLiteral("Сохранить изменения эффекта?")}));
+    EXPECT_EQ(run.copyNames(), QStringList());
+
+    // New work is copied as work of no file.
+    ASSERT_FALSE(run.window.project().addToManager(effect));
+    run.window.effEditor()->document().press(1, 1, true);
+    run.takeCopies();
+    EXPECT_EQ(run.copyNames(), QStringList({QStringLiteral("проект: без имени"),
+                                            QStringLiteral("эффект: без имени")}));
 }

@@ -199,7 +199,10 @@ void EffEditor::onLoaded() {
 }
 
 void EffEditor::showCaption() {
-    const QString& path = m_doc.fileName();
+    if (!m_doc.fileName().isEmpty()) {
+        m_captionPath = m_doc.fileName();
+    }
+    const QString& path = m_captionPath;
     QString caption = path.isEmpty() ? Caption : Caption + QLatin1Char(' ') + path;
     // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
     if (m_doc.isModified()) {
