@@ -1,9 +1,12 @@
 #include "ProjectDocument.h"
 
 #include "MainModule.h"
+#include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "ProjectStep.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -166,11 +169,17 @@ void ProjectDocument::open(const ProjectData& project) {
     replace(project, true);
 }
 
-void ProjectDocument::restore(const ProjectData& project, const QString& original) {
-    replace(project, true);
+void ProjectDocument::restore(const ProjectCopy& copy, const QString& original) {
+    replace(copy.project, true);
     m_fileName = original;
+    m_music.replace(copy.sidecar);
+    m_musicMissing = copy.sidecar.music && !QFileInfo::exists(copy.sidecar.music->file);
     forgetClean();
     m_state.ProjectDirty = true;
+}
+
+ProjectCopy ProjectDocument::copy() const {
+    return ProjectCopy{ProjectData::fromState(m_state), m_music.sidecar()};
 }
 
 void ProjectDocument::replace(const ProjectData& project, bool opened) {

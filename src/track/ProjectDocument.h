@@ -13,6 +13,7 @@
 
 struct MainModule;
 struct ProjectData;
+struct ProjectCopy;
 
 // The open project: the manager's list and the track, kept in the shared arrays that the
 // players, the transmission and the firmware builder read, and its music. This is the one place
@@ -80,9 +81,11 @@ public:
     // was settled by the question asked before it went.
     void newProject(uint8_t type);
     void open(const ProjectData& project);
-    // Unsaved work brought back from a copy: opened as the file `original`, and changed until it
-    // is saved.
-    void restore(const ProjectData& project, const QString& original = QString());
+    // Unsaved work brought back from a copy, its music too: opened as the file `original`, and
+    // changed until it is saved.
+    void restore(const ProjectCopy& copy, const QString& original = QString());
+    // What a recovery copy of the project holds.
+    ProjectCopy copy() const;
 
 signals:
     void managerAdded(int line);

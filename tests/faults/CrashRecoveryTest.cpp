@@ -6,6 +6,7 @@
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Recovery.h"
 #include "RecoveryCopy.h"
@@ -117,6 +118,19 @@ protected:
             return names;
         }
     };
+
+    // What a run that was killed leaves of the running one's copies: they are put in a folder
+    // of their own, which no running program holds.
+    void leaveBehind() const {
+        const QDir recovery(root);
+        QDir().mkpath(root + QStringLiteral("/left"));
+        for (const QString& run : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir folder(recovery.filePath(run));
+            for (const QString& name : folder.entryList({QStringLiteral("*-*")}, QDir::Files)) {
+                QFile::copy(folder.filePath(name), root + QStringLiteral("/left/") + name);
+            }
+        }
+    }
 
     TempDir dir;
     const QString root = dir.path("recovery");
@@ -233,4 +247,35 @@ TEST_F(CrashRecoveryTest, ACopyNamesItsOwnDocumentAndANoTakesItAway) {
     run.takeCopies();
     EXPECT_EQ(run.copyNames(), QStringList({QStringLiteral("проект: без имени"),
                                             QStringLiteral("эффект: без имени")}));
+}
+
+TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
+    const QString project = dir.write(QStringLiteral("demo.prj"), " 3 \r\n 0 \r\n 0 \r\n");
+    const QString song = dir.write(QStringLiteral("song.wav"), "RIFF");
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{song, 250};
+    sidecar.otherKeys.insert(QStringLiteral("later"), 7);
+    QString error;
+    ASSERT_TRUE(saveSidecar(project, sidecar, &error));
+    const QByteArray sidecarBytes = TempDir::read(sidecarPathFor(project));
+    {
+        Start run(root);
+        ASSERT_TRUE(run.window.openProjectFile(project));
+        ASSERT_FALSE(run.window.project().addToManager(effect));
+        run.takeCopies();
+        leaveBehind();
+    }
+    Start next(root);
+    ASSERT_NE(next.offered, nullptr);
+    next.offered->cmdRestore->click();
+    EXPECT_TRUE(next.prompts.messages().empty())
+        << next.prompts.messageTexts().join(u'\n').toStdString();
+    const ProjectDocument& restored = next.window.project();
+    EXPECT_EQ(restored.fileName(), project);
+    EXPECT_EQ(restored.music().sidecar(), sidecar);
+    EXPECT_EQ(restored.managerNames(), QStringList{QStringLiteral("show.eff")});
+    EXPECT_TRUE(next.state.ProjectDirty);
+
+    ASSERT_TRUE(next.window.project().save(project, &error)) << error.toStdString();
+    EXPECT_EQ(TempDir::read(sidecarPathFor(project)), sidecarBytes);
 }

@@ -1,6 +1,7 @@
 #include "ProjectDocument.h"
 #include "Effect.h"
 #include "MainModule.h"
+#include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "TempDir.h"
 
@@ -271,7 +272,7 @@ TEST_F(ProjectUndoTest, TheProjectIsChangedWhileTheStackIsAwayFromTheSavedState)
         EXPECT_FALSE(project.canUndo());
         EXPECT_FALSE(state.ProjectDirty);
         EXPECT_FALSE(project.isModified());
-        project.restore(ProjectData{3, {a}, {}}, a);
+        project.restore(ProjectCopy{ProjectData{3, {a}, {}}, {}}, a);
         EXPECT_TRUE(state.ProjectDirty);
         replace();
         EXPECT_FALSE(state.ProjectDirty) << "a restored copy's mark does not stick";
