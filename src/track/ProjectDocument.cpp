@@ -40,6 +40,7 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
     const SidecarReading sidecar = readSidecar(path);
     open(*project);
     m_fileName = path;
+    knowSidecar(sidecarPathFor(path), sidecar.sidecar);
     m_music.replace(sidecar.sidecar);
     m_musicMissing = sidecar.musicMissing;
     *notice = sidecar.problem;
@@ -47,20 +48,33 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
 }
 
 bool ProjectDocument::save(const QString& path, QString* error) {
+    // The project file and its sidecar are one unit: both are written before either replaces
+    // the old pair, so a failure leaves the pair on disk as it was.
+    const QString sidecarPath = sidecarPathFor(path);
+    std::vector<FileChange> changes{{path, encodeProject(ProjectData::fromState(m_state))}};
     QString why;
-    if (!saveProjectFile(path, ProjectData::fromState(m_state), &why)) {
-        *error = QStringLiteral("Не удалось сохранить проект в файл ") + path +
+    const ProjectSidecar* known = m_knownSidecarPath == sidecarPath ? &m_knownSidecar : nullptr;
+    if (!sidecarChanges(path, m_music.sidecar(), known, &changes, &why)) {
+        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") + sidecarPath +
                  QStringLiteral(":\n") + why;
         return false;
     }
-    if (!saveSidecar(path, m_music.sidecar(), &why)) {
-        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
-                 sidecarPathFor(path) + QStringLiteral(":\n") + why;
+    QString failed;
+    if (!saveTogether(changes, &failed, &why)) {
+        *error = (failed == path ? QStringLiteral("Не удалось сохранить проект в файл ")
+                                 : QStringLiteral("Не удалось сохранить музыку проекта в файл ")) +
+                 failed + QStringLiteral(":\n") + why;
         return false;
     }
     markSaved();
     m_fileName = path;
+    knowSidecar(sidecarPath, m_music.sidecar());
     return true;
+}
+
+void ProjectDocument::knowSidecar(const QString& path, const ProjectSidecar& sidecar) {
+    m_knownSidecarPath = path;
+    m_knownSidecar = sidecar;
 }
 
 void ProjectDocument::setMusic(const std::optional<ProjectMusic>& music) {
@@ -183,6 +197,8 @@ ProjectCopy ProjectDocument::copy() const {
 }
 
 void ProjectDocument::replace(const ProjectData& project, bool opened) {
+    // Until it is read or written again, no sidecar on disk is known to be the project's.
+    knowSidecar({}, {});
     project.applyTo(m_state);
     m_track.projectChanged();
     syncTotal();

@@ -43,7 +43,7 @@ public:
     // project in memory is touched, so a damaged one leaves the open project as it was and gives
     // the reason in `error`; the music is an addition, so whatever is wrong with it the project
     // opens, and `notice` (emptied otherwise) tells the user what. Saving writes both
-    // atomically; on failure the project stays marked as changed.
+    // as one unit; on failure the project stays marked as changed and the old pair whole.
     bool open(const QString& path, QString* error, QString* notice);
     bool save(const QString& path, QString* error);
     // The file last opened or saved (or that restored work belongs to); empty for a new project.
@@ -106,6 +106,9 @@ private:
     friend class MusicStep;
 
     void replace(const ProjectData& project, bool opened);
+    // The sidecar the project last read or wrote, and where: only that one may be taken away by
+    // a save of a project without additions.
+    void knowSidecar(const QString& path, const ProjectSidecar& sidecar);
     // The shared total follows the track after every change of it.
     void syncTotal();
     void syncDirty();
@@ -123,5 +126,7 @@ private:
     TrackModel m_track;
     MusicDocument m_music;
     QString m_fileName;
+    QString m_knownSidecarPath;
+    ProjectSidecar m_knownSidecar;
     bool m_musicMissing = false;
 };

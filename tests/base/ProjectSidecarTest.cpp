@@ -82,8 +82,9 @@ TEST_F(SidecarFixture, AbsentSidecarMeansNoMusicAndSavingNothingWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
 
     // Removing the music later leaves no sidecar behind either.
-    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
-    ASSERT_TRUE(saveSidecar(project, {}, &error));
+    const ProjectSidecar written{ProjectMusic{file("show/a.wav"), 0}, {}};
+    ASSERT_TRUE(saveSidecar(project, written, &error));
+    ASSERT_TRUE(saveSidecar(project, {}, &error, &written));
     EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
 }
 
