@@ -39,7 +39,7 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
     // The sidecar is read before anything is shown, so the project and its music arrive together.
     const SidecarReading sidecar = readSidecar(path);
     open(*project);
-    m_fileName = path;
+    setFileName(path);
     knowSidecar(sidecarPathFor(path), sidecar.sidecar);
     m_music.replace(sidecar.sidecar);
     m_musicMissing = sidecar.musicMissing;
@@ -66,10 +66,17 @@ bool ProjectDocument::save(const QString& path, QString* error) {
                  failed + QStringLiteral(":\n") + why;
         return false;
     }
+    setFileName(path);
     markSaved();
-    m_fileName = path;
     knowSidecar(sidecarPath, m_music.sidecar());
     return true;
+}
+
+void ProjectDocument::setFileName(const QString& path) {
+    if (path != m_fileName) {
+        m_fileName = path;
+        emit fileNameChanged();
+    }
 }
 
 void ProjectDocument::knowSidecar(const QString& path, const ProjectSidecar& sidecar) {
@@ -174,7 +181,7 @@ void ProjectDocument::zoom(int i) {
 
 void ProjectDocument::newProject(uint8_t type) {
     replace(ProjectData{type, {}, {}}, false);
-    m_fileName.clear();
+    setFileName({});
     m_musicMissing = false;
     m_music.replace({});
 }
@@ -185,7 +192,7 @@ void ProjectDocument::open(const ProjectData& project) {
 
 void ProjectDocument::restore(const ProjectCopy& copy, const QString& original) {
     replace(copy.project, true);
-    m_fileName = original;
+    setFileName(original);
     m_music.replace(copy.sidecar);
     m_musicMissing = copy.sidecar.music && !QFileInfo::exists(copy.sidecar.music->file);
     forgetClean();

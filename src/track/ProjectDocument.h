@@ -98,6 +98,8 @@ signals:
     void columnShown(int column);
     // Every list changed at once; `opened` tells an opened project from a new one.
     void projectReplaced(bool opened);
+    // The project came to belong to another file, or to none.
+    void fileNameChanged();
 
 private:
     friend class ManagerEntryStep;
@@ -112,6 +114,7 @@ private:
     // The shared total follows the track after every change of it.
     void syncTotal();
     void syncDirty();
+    void setFileName(const QString& path);
 
     // What undo and redo run: one entry put in or taken out, or moved to its neighbour.
     void putManagerEntry(int line, const QString& path);

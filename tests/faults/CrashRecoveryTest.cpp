@@ -1,5 +1,6 @@
 // A run killed in the middle of editing, and the start after it.
 #include "Autosave.h"
+#include "DialogMemory.h"
 #include "EffEditor.h"
 #include "Effect.h"
 #include "EffectDocument.h"
@@ -162,6 +163,14 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
     EXPECT_TRUE(editor->document().isModified());
     EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
     EXPECT_TRUE(next.prompts.messages().empty());
+    // «Сохранить» starts at the effect's own file.
+    QString offered;
+    next.prompts.answerFile = [&offered](const QString&, const QString& filter) {
+        offered = DialogMemory::lastPath(filter);
+        return QString();
+    };
+    editor->saveEffect();
+    EXPECT_EQ(offered, effect);
 
     SceneDocument& scene = next.window.view().document();
     EXPECT_EQ(encodeScene(scene.scene()), editedScene());
@@ -275,7 +284,16 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
     EXPECT_EQ(restored.music().sidecar(), sidecar);
     EXPECT_EQ(restored.managerNames(), QStringList{QStringLiteral("show.eff")});
     EXPECT_TRUE(next.state.ProjectDirty);
+    EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj*"));
 
-    ASSERT_TRUE(next.window.project().save(project, &error)) << error.toStdString();
+    // «Сохранить» offers the project's own file, in its folder.
+    DialogMemory::remember(QStringLiteral("Проекты *.prj|*.prj"), dir.path("elsewhere.prj"));
+    next.prompts.answerFile = [&project](const QString&, const QString& filter) {
+        EXPECT_EQ(DialogMemory::lastPath(filter), project);
+        return project;
+    };
+    next.window.findChild<QAction*>(QStringLiteral("mnuSave"))->trigger();
     EXPECT_EQ(TempDir::read(sidecarPathFor(project)), sidecarBytes);
+    EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj"));
+    EXPECT_FALSE(next.state.ProjectDirty);
 }

@@ -312,7 +312,7 @@ bool EffEditor::saveEffect() {
     if (!m_doc.hasEffect()) {
         return false;
     }
-    const QString path = m_prompts.saveFile(Filter);
+    const QString path = m_prompts.saveFileFor(Filter, m_doc.fileName());
     if (path.isEmpty()) {
         return false;
     }
