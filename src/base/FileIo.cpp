@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 QString notRegularFile(const QString& path) {
@@ -52,6 +53,63 @@ bool saveAtomically(const QString& path, const QByteArray& bytes, QString* reaso
         *reason = writeFailureText(errno);
         file.cancelWriting();
         return false;
+    }
+    return true;
+}
+
+bool saveTogether(const std::vector<FileChange>& changes, QString* failed, QString* reason) {
+    struct Pending {
+        std::unique_ptr<QSaveFile> file;
+        std::optional<QByteArray> old;
+    };
+    std::vector<Pending> pending;
+    const auto fail = [failed, reason](const QString& path, const QString& why) {
+        *failed = path;
+        *reason = why;
+        return false;
+    };
+    // A save file that is not committed takes its temporary file with it when it goes.
+    for (const FileChange& change : changes) {
+        if (QString kind = notRegularFile(change.path); !kind.isEmpty()) {
+            return fail(change.path, kind);
+        }
+        if (!change.bytes) {
+            continue;
+        }
+        Pending next{std::make_unique<QSaveFile>(change.path), std::nullopt};
+        if (QFile existing(change.path); existing.exists()) {
+            if (!existing.open(QIODevice::ReadOnly)) {
+                return fail(change.path, existing.errorString());
+            }
+            next.old = existing.readAll();
+        }
+        errno = 0;
+        if (!next.file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            next.file->write(*change.bytes) != change.bytes->size()) {
+            return fail(change.path, writeFailureText(errno));
+        }
+        pending.push_back(std::move(next));
+    }
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        errno = 0;
+        if (!it->file->commit()) {
+            const QString why = writeFailureText(errno);
+            for (auto back = pending.begin(); back != it; ++back) {
+                QString ignored;
+                if (back->old) {
+                    saveAtomically(back->file->fileName(), *back->old, &ignored);
+                } else {
+                    QFile::remove(back->file->fileName());
+                }
+            }
+            return fail(it->file->fileName(), why);
+        }
+    }
+    for (const FileChange& change : changes) {
+        QFile gone(change.path);
+        if (!change.bytes && gone.exists() && !gone.remove()) {
+            return fail(change.path, gone.errorString());
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Empty for a regular file and for a name that names nothing yet; otherwise the reason the
 // program will neither read nor replace what is there ("не обычный файл"): opening a named pipe
@@ -21,6 +22,18 @@ QString writeFailureText(int error);
 // but a regular file or a new name is refused before a byte is written. On failure `reason`
 // says why and the file that was there is untouched.
 bool saveAtomically(const QString& path, const QByteArray& bytes, QString* reason);
+
+// One file of a set saved as one: its new bytes, or none to take the file away.
+struct FileChange {
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+// Saves a set of files as one unit: every new file is written whole to a temporary file beside
+// its place before any of them is put in place, so a full disk or a refused write leaves every
+// old file as it was; should putting one in place fail, those put in place before it get their
+// old bytes back. The files to take away go last. On failure `failed` names the file and
+// `reason` says why.
+bool saveTogether(const std::vector<FileChange>& changes, QString* failed, QString* reason);
 
 // Reads at most `limit` bytes from the start of a file. On failure `error` says in the program's
 // words which file of which kind could not be opened or read; `kind` is the noun as it follows

@@ -203,12 +203,12 @@ SidecarReading readSidecar(const QString& projectPath) {
     return reading;
 }
 
-bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error) {
+bool sidecarChanges(const QString& projectPath, const ProjectSidecar& sidecar,
+                    const ProjectSidecar* known, std::vector<FileChange>* changes, QString* error) {
     const QString path = sidecarPathFor(projectPath);
     const QString folder = QFileInfo(projectPath).absolutePath();
     QFile existing(path);
     if (existing.exists()) {
-        QString reason;
         if (QString kind = notRegularFile(path); !kind.isEmpty()) {
             *error = QStringLiteral("Не удалось открыть файл %1: %2").arg(path, kind);
             return false;
@@ -220,20 +220,35 @@ bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QStr
         }
         const QByteArray old = existing.read(SidecarLimit + 1);
         existing.close();
-        if (!decodeSidecar(old, folder, &reason) &&
-            !saveAtomically(path + QStringLiteral(".bak"), old, error)) {
-            return false;
+        QString reason;
+        const std::optional<ProjectSidecar> held = decodeSidecar(old, folder, &reason);
+        if (!held) {
+            changes->push_back({path + QStringLiteral(".bak"), old});
         }
         if (sidecar.isEmpty()) {
-            if (!existing.remove()) {
-                *error = QStringLiteral("Не удалось удалить файл %1: %2")
-                             .arg(path, existing.errorString());
-                return false;
+            if (!held || held->isEmpty() || (known && *known == *held)) {
+                changes->push_back({path, std::nullopt});
             }
             return true;
         }
     } else if (sidecar.isEmpty()) {
         return true;
     }
-    return saveAtomically(path, encodeSidecar(sidecar, folder), error);
+    changes->push_back({path, encodeSidecar(sidecar, folder)});
+    return true;
+}
+
+bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error,
+                 const ProjectSidecar* known) {
+    std::vector<FileChange> changes;
+    QString failed;
+    QString reason;
+    if (!sidecarChanges(projectPath, sidecar, known, &changes, error)) {
+        return false;
+    }
+    if (!saveTogether(changes, &failed, &reason)) {
+        *error = QStringLiteral("Не удалось записать файл %1: %2").arg(failed, reason);
+        return false;
+    }
+    return true;
 }

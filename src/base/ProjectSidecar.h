@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIo.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -53,7 +55,14 @@ struct SidecarReading {
 };
 SidecarReading readSidecar(const QString& projectPath);
 
-// Writes the sidecar atomically beside the project; a project without additions leaves no
-// sidecar behind. A damaged sidecar found in the way is kept as SHOW.lumivor.bak first, so
-// nothing the user had on disk is lost to a save.
-bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error);
+// What saving `sidecar` beside the project changes on disk, added to `changes`: the sidecar
+// written, or taken away when the project has no additions. A damaged sidecar found in the way is
+// kept as SHOW.lumivor.bak first, so nothing the user had on disk is lost to a save. A sidecar
+// that holds anything is taken away only when it holds just what `known` says (what the program
+// itself read there or put there in this run); otherwise a project without additions leaves it as
+// it is. Gives false and a reason when the sidecar in the way cannot be read.
+bool sidecarChanges(const QString& projectPath, const ProjectSidecar& sidecar,
+                    const ProjectSidecar* known, std::vector<FileChange>* changes, QString* error);
+// The sidecar alone, saved as sidecarChanges() says.
+bool saveSidecar(const QString& projectPath, const ProjectSidecar& sidecar, QString* error,
+                 const ProjectSidecar* known = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogMemory.h"
+
 #include <QColor>
 #include <QString>
 
@@ -23,6 +25,12 @@ public:
     // A save dialog that gives a name typed without an extension the one of the type chosen in
     // the dialog (saveFile writes the name as typed).
     virtual QString saveFileOfType(const QString& filter) { return saveFile(filter); }
+    // The save dialog for a document that belongs to a file (opened, saved, or restored from a
+    // copy of it): it starts at that file, in its folder, rather than at the last one chosen.
+    QString saveFileFor(const QString& filter, const QString& documentFile) {
+        DialogMemory::remember(filter, documentFile);
+        return saveFile(filter);
+    }
     virtual std::optional<QColor> chooseColor(const QColor& preset) = 0;
     virtual void beep() = 0;
 

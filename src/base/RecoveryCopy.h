@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// One copy of unsaved work in the recovery folder: the document's bytes in a file of their own,
-// in the document's own format, and a small note beside them saying what they are.
+// One copy of unsaved work in the recovery folder: the document's bytes in a file of their own
+// (an effect or a scene in its own format, a project with its sidecar, see ProjectCopy), and a
+// small note beside them saying what they are.
 struct RecoveryCopy {
     QString kind;     // "effect", "project" or "scene"
     QString original; // the file the work belongs to; empty for work never saved

@@ -22,6 +22,8 @@ void EffectDocument::setLocked(bool on) {
 void EffectDocument::newEffect(uint8_t type, int16_t frames) {
     m_effect = Effect(type, std::max<int16_t>(frames, 0));
     m_hasEffect = true;
+    // A new effect belongs to no file until it is saved, whatever was open before it.
+    m_fileName.clear();
     clearSteps();
     // An empty history keeps its clean state through a clear: a restored copy's changed mark
     // would stick to the next new effect.

@@ -40,7 +40,7 @@ public:
     // 16 gradations; false while there is no effect.
     bool graded() const { return m_hasEffect && m_effect.IsController(); }
     bool EditLocked() const { return isLocked(); }
-    // The file last opened or saved; empty before either.
+    // The file last opened or saved; empty before either and for a new effect.
     const QString& fileName() const { return m_fileName; }
 
     static inline const QString LockText = QStringLiteral("Эффект заблокирован");

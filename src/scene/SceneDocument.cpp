@@ -35,6 +35,9 @@ QString readFailure(QImageReader::ImageReaderError error) {
 
 void SceneDocument::newScene() {
     clearSteps();
+    // An empty history keeps its clean state through a clear: a restored copy's changed mark
+    // would stick to the next new or opened scene.
+    setClean();
     // The grid goes with the drawing and comes back with the next full repaint.
     m_surface.clear();
     m_scene.clearPoints();
@@ -58,6 +61,7 @@ bool SceneDocument::open(const QString& path, QString* error) {
         return false;
     }
     clearSteps();
+    setClean();
     show(*loaded, Title + u':' + path);
     return true;
 }

@@ -1,9 +1,12 @@
 #include "ProjectDocument.h"
 
 #include "MainModule.h"
+#include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "ProjectStep.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -39,7 +42,8 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
     // The sidecar is read before anything is shown, so the project and its music arrive together.
     const SidecarReading sidecar = readSidecar(path);
     open(*project);
-    m_fileName = path;
+    setFileName(path);
+    knowSidecar(sidecarPathFor(path), sidecar.sidecar);
     m_music.replace(sidecar.sidecar);
     m_musicMissing = sidecar.musicMissing;
     *notice = sidecar.problem;
@@ -47,20 +51,40 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
 }
 
 bool ProjectDocument::save(const QString& path, QString* error) {
+    // The project file and its sidecar are one unit: both are written before either replaces
+    // the old pair, so a failure leaves the pair on disk as it was.
+    const QString sidecarPath = sidecarPathFor(path);
+    std::vector<FileChange> changes{{path, encodeProject(ProjectData::fromState(m_state))}};
     QString why;
-    if (!saveProjectFile(path, ProjectData::fromState(m_state), &why)) {
-        *error = QStringLiteral("Не удалось сохранить проект в файл ") + path +
+    const ProjectSidecar* known = m_knownSidecarPath == sidecarPath ? &m_knownSidecar : nullptr;
+    if (!sidecarChanges(path, m_music.sidecar(), known, &changes, &why)) {
+        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") + sidecarPath +
                  QStringLiteral(":\n") + why;
         return false;
     }
-    if (!saveSidecar(path, m_music.sidecar(), &why)) {
-        *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") +
-                 sidecarPathFor(path) + QStringLiteral(":\n") + why;
+    QString failed;
+    if (!saveTogether(changes, &failed, &why)) {
+        *error = (failed == path ? QStringLiteral("Не удалось сохранить проект в файл ")
+                                 : QStringLiteral("Не удалось сохранить музыку проекта в файл ")) +
+                 failed + QStringLiteral(":\n") + why;
         return false;
     }
+    setFileName(path);
     markSaved();
-    m_fileName = path;
+    knowSidecar(sidecarPath, m_music.sidecar());
     return true;
+}
+
+void ProjectDocument::setFileName(const QString& path) {
+    if (path != m_fileName) {
+        m_fileName = path;
+        emit fileNameChanged();
+    }
+}
+
+void ProjectDocument::knowSidecar(const QString& path, const ProjectSidecar& sidecar) {
+    m_knownSidecarPath = path;
+    m_knownSidecar = sidecar;
 }
 
 void ProjectDocument::setMusic(const std::optional<ProjectMusic>& music) {
@@ -160,7 +184,7 @@ void ProjectDocument::zoom(int i) {
 
 void ProjectDocument::newProject(uint8_t type) {
     replace(ProjectData{type, {}, {}}, false);
-    m_fileName.clear();
+    setFileName({});
     m_musicMissing = false;
     m_music.replace({});
 }
@@ -169,23 +193,30 @@ void ProjectDocument::open(const ProjectData& project) {
     replace(project, true);
 }
 
-void ProjectDocument::restore(const ProjectData& project, const QString& original) {
-    replace(project, true);
-    m_fileName = original;
+void ProjectDocument::restore(const ProjectCopy& copy, const QString& original) {
+    replace(copy.project, true);
+    setFileName(original);
+    m_music.replace(copy.sidecar);
+    m_musicMissing = copy.sidecar.music && !QFileInfo::exists(copy.sidecar.music->file);
     forgetClean();
     m_state.ProjectDirty = true;
 }
 
+ProjectCopy ProjectDocument::copy() const {
+    return ProjectCopy{ProjectData::fromState(m_state), m_music.sidecar()};
+}
+
 void ProjectDocument::replace(const ProjectData& project, bool opened) {
-    const bool changed = m_state.ProjectDirty;
+    // Until it is read or written again, no sidecar on disk is known to be the project's.
+    knowSidecar({}, {});
     project.applyTo(m_state);
     m_track.projectChanged();
     syncTotal();
     clearSteps();
-    if (changed) {
-        forgetClean();
-    }
-    m_state.ProjectDirty = changed;
+    // Whatever the project before it was, the new one is what its file holds (or nothing yet).
+    // An empty history keeps its clean state through a clear, so it is set here.
+    setClean();
+    m_state.ProjectDirty = false;
     emit projectReplaced(opened);
 }
 

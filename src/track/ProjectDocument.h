@@ -13,6 +13,7 @@
 
 struct MainModule;
 struct ProjectData;
+struct ProjectCopy;
 
 // The open project: the manager's list and the track, kept in the shared arrays that the
 // players, the transmission and the firmware builder read, and its music. This is the one place
@@ -42,7 +43,7 @@ public:
     // project in memory is touched, so a damaged one leaves the open project as it was and gives
     // the reason in `error`; the music is an addition, so whatever is wrong with it the project
     // opens, and `notice` (emptied otherwise) tells the user what. Saving writes both
-    // atomically; on failure the project stays marked as changed.
+    // as one unit; on failure the project stays marked as changed and the old pair whole.
     bool open(const QString& path, QString* error, QString* notice);
     bool save(const QString& path, QString* error);
     // The file last opened or saved (or that restored work belongs to); empty for a new project.
@@ -86,13 +87,15 @@ public:
     void zoom(int i);
 
     // The whole project replaced: an empty one of `type`, or one read from a file. The steps
-    // before it cannot be undone; a project that was changed and not saved still counts as
-    // changed, so that closing asks to save what would be lost.
+    // before it cannot be undone, and the new project starts unchanged: what the one before held
+    // was settled by the question asked before it went.
     void newProject(uint8_t type);
     void open(const ProjectData& project);
-    // Unsaved work brought back from a copy: opened as the file `original`, and changed until it
-    // is saved.
-    void restore(const ProjectData& project, const QString& original = QString());
+    // Unsaved work brought back from a copy, its music too: opened as the file `original`, and
+    // changed until it is saved.
+    void restore(const ProjectCopy& copy, const QString& original = QString());
+    // What a recovery copy of the project holds.
+    ProjectCopy copy() const;
 
 signals:
     void managerAdded(int line);
@@ -105,6 +108,8 @@ signals:
     void columnShown(int column);
     // Every list changed at once; `opened` tells an opened project from a new one.
     void projectReplaced(bool opened);
+    // The project came to belong to another file, or to none.
+    void fileNameChanged();
 
 private:
     friend class ManagerEntryStep;
@@ -114,9 +119,13 @@ private:
     friend class BeatStep;
 
     void replace(const ProjectData& project, bool opened);
+    // The sidecar the project last read or wrote, and where: only that one may be taken away by
+    // a save of a project without additions.
+    void knowSidecar(const QString& path, const ProjectSidecar& sidecar);
     // The shared total follows the track after every change of it.
     void syncTotal();
     void syncDirty();
+    void setFileName(const QString& path);
 
     // What undo and redo run: one entry put in or taken out, or moved to its neighbour.
     void putManagerEntry(int line, const QString& path);
@@ -136,5 +145,7 @@ private:
     TrackModel m_track;
     MusicDocument m_music;
     QString m_fileName;
+    QString m_knownSidecarPath;
+    ProjectSidecar m_knownSidecar;
     bool m_musicMissing = false;
 };

@@ -1,4 +1,5 @@
 #include "ProjectSidecar.h"
+#include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "TempDir.h"
 
@@ -86,8 +87,9 @@ TEST_F(SidecarFixture, AbsentSidecarMeansNoMusicAndSavingNothingWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
 
     // Removing the music later leaves no sidecar behind either.
-    ASSERT_TRUE(saveSidecar(project, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
-    ASSERT_TRUE(saveSidecar(project, {}, &error));
+    const ProjectSidecar written{ProjectMusic{file("show/a.wav"), 0}, {}};
+    ASSERT_TRUE(saveSidecar(project, written, &error));
+    ASSERT_TRUE(saveSidecar(project, {}, &error, &written));
     EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project)));
 }
 
@@ -139,4 +141,35 @@ TEST_F(SidecarFixture, AFailedSaveIsReported) {
     const QString blocked = dir.path(QStringLiteral("show/SHOW.prj/inner.prj"));
     EXPECT_FALSE(saveSidecar(blocked, {ProjectMusic{file("show/a.wav"), 0}, {}}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(SidecarFixture, AProjectsCopyHoldsItsSidecarWholeAndOldCopiesStillRead) {
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/песня.ogg")), 40};
+    sidecar.otherKeys.insert(QStringLiteral("later"), QJsonObject{{QStringLiteral("x"), 1}});
+    const ProjectData data{3, {QStringLiteral("/fx/дождь.eff")}, {QStringLiteral("/fx/дождь.eff")}};
+    const std::optional<ProjectCopy> back =
+        decodeProjectCopy(encodeProjectCopy({data, sidecar}), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(encodeProject(back->project), encodeProject(data));
+    EXPECT_EQ(back->sidecar, sidecar);
+
+    // A copy of the project file alone, as an earlier version took it.
+    const std::optional<ProjectCopy> old = decodeProjectCopy(encodeProject(data), &error);
+    ASSERT_TRUE(old) << error.toStdString();
+    EXPECT_EQ(encodeProject(old->project), encodeProject(data));
+    EXPECT_TRUE(old->sidecar.isEmpty());
+
+    const char* damaged[] = {
+        "{}",
+        "{\"project\": 5}",
+        "{\"project\": \"\"}",
+        "{\"project\": \"IDMgDQogMCANCiAwIA0K\", \"sidecar\": {\"music\": 3}}",
+        " 3 \r\n 9 \r\n",
+    };
+    for (const char* bytes : damaged) {
+        error.clear();
+        EXPECT_FALSE(decodeProjectCopy(bytes, &error)) << bytes;
+        EXPECT_FALSE(error.isEmpty()) << bytes;
+    }
 }

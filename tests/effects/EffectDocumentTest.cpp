@@ -205,11 +205,11 @@ TEST(EffectDocument, TheFileNameFollowsOpeningAndSavingThatWorked) {
     EXPECT_FALSE(doc.save(dir.path(QStringLiteral("out.eff/inner.eff")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(doc.fileName(), out);
-    doc.newEffect(0, 2);
-    EXPECT_EQ(doc.fileName(), out);
     QString notice;
     EXPECT_FALSE(doc.open(dir.path(QStringLiteral("missing.eff")), &error, &notice));
     EXPECT_EQ(doc.fileName(), out);
+    doc.newEffect(0, 2);
+    EXPECT_EQ(doc.fileName(), QString()) << "a new effect is no file's yet";
     EXPECT_EQ(heard.said, QStringList({"saved", "loaded"}));
 }
 

@@ -1,12 +1,17 @@
 // A run killed in the middle of editing, and the start after it.
+#include "Autosave.h"
+#include "DialogMemory.h"
 #include "EffEditor.h"
 #include "Effect.h"
 #include "EffectDocument.h"
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Recovery.h"
+#include "RecoveryCopy.h"
+#include "RecoveryOffer.h"
 #include "Registry.h"
 #include "Scene.h"
 #include "SceneDocument.h"
@@ -14,6 +19,7 @@
 #include "View.h"
 #include "frmRecovery.h"
 
+#include <QAction>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -83,7 +89,49 @@ protected:
         NoRegistry registry;
         MDIForm1 window{state, prompts, port, registry};
         QPointer<frmRecovery> offered;
+
+        // Every copy due is taken at once and written, as the timers would in the end.
+        void takeCopies() {
+            for (Autosave* autosave :
+                 window.findChildren<Autosave*>() +
+                     (window.effEditor() ? window.effEditor()->findChildren<Autosave*>()
+                                         : QList<Autosave*>()) +
+                     window.view().findChildren<Autosave*>()) {
+                autosave->tick();
+            }
+            recovery.writer().finish();
+        }
+        // The copies in the folder of this run, as the offer would name them.
+        QStringList copyNames() {
+            recovery.writer().finish();
+            QStringList names;
+            const QDir dir(recovery.root());
+            for (const QString& run : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QDir folder(dir.filePath(run));
+                for (const QString& note : folder.entryList({QStringLiteral("*.note")})) {
+                    const QString path = folder.filePath(note);
+                    const std::optional<RecoveryCopy> copy =
+                        RecoveryCopy::fromNote(TempDir::read(path), path);
+                    names << (copy ? RecoveryOffer::fileText(*copy) : path);
+                }
+            }
+            names.sort();
+            return names;
+        }
     };
+
+    // What a run that was killed leaves of the running one's copies: they are put in a folder
+    // of their own, which no running program holds.
+    void leaveBehind() const {
+        const QDir recovery(root);
+        QDir().mkpath(root + QStringLiteral("/left"));
+        for (const QString& run : recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir folder(recovery.filePath(run));
+            for (const QString& name : folder.entryList({QStringLiteral("*-*")}, QDir::Files)) {
+                QFile::copy(folder.filePath(name), root + QStringLiteral("/left/") + name);
+            }
+        }
+    }
 
     TempDir dir;
     const QString root = dir.path("recovery");
@@ -115,6 +163,14 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
     EXPECT_TRUE(editor->document().isModified());
     EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
     EXPECT_TRUE(next.prompts.messages().empty());
+    // «Сохранить» starts at the effect's own file.
+    QString offered;
+    next.prompts.answerFile = [&offered](const QString&, const QString& filter) {
+        offered = DialogMemory::lastPath(filter);
+        return QString();
+    };
+    editor->saveEffect();
+    EXPECT_EQ(offered, effect);
 
     SceneDocument& scene = next.window.view().document();
     EXPECT_EQ(encodeScene(scene.scene()), editedScene());
@@ -169,4 +225,75 @@ TEST_F(CrashRecoveryTest, DeleteTakesTheCopiesAway) {
     EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     Start after(root);
     EXPECT_EQ(after.offered, nullptr);
+}
+
+TEST_F(CrashRecoveryTest, ACopyNamesItsOwnDocumentAndANoTakesItAway) {
+    Start run(root);
+    const QString project = dir.write(QStringLiteral("demo.prj"), " 3 \r\n 0 \r\n 0 \r\n");
+    ASSERT_TRUE(run.window.openProjectFile(project));
+    ASSERT_FALSE(run.window.project().addToManager(effect));
+    run.window.openEffectFile(effect);
+    run.window.effEditor()->document().press(1, 1, true);
+    run.takeCopies();
+    EXPECT_EQ(run.copyNames(), QStringList({QStringLiteral("проект: ") + project,
+                                            QStringLiteral("эффект: ") + effect}));
+
+    // «Нет» to the questions before a new project and a new effect: the copies go with the work.
+    run.prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
+    run.window.findChild<QAction*>(QStringLiteral("mnuNewProject"))->trigger();
+    run.window.NewProject(3);
+    run.window.effEditor()->findChild<QAction*>(QStringLiteral("mnuNew"))->trigger();
+    run.window.effEditor()->NewEffect(3, 4);
+    run.takeCopies();
+    EXPECT_EQ(run.prompts.messageTexts(),
+              QStringList({QStringLiteral("Сохранить проект?"),
+                           QStringLiteral("Сохранить изменения эффекта?")}));
+    EXPECT_EQ(run.copyNames(), QStringList());
+
+    // New work is copied as work of no file.
+    ASSERT_FALSE(run.window.project().addToManager(effect));
+    run.window.effEditor()->document().press(1, 1, true);
+    run.takeCopies();
+    EXPECT_EQ(run.copyNames(), QStringList({QStringLiteral("проект: без имени"),
+                                            QStringLiteral("эффект: без имени")}));
+}
+
+TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
+    const QString project = dir.write(QStringLiteral("demo.prj"), " 3 \r\n 0 \r\n 0 \r\n");
+    const QString song = dir.write(QStringLiteral("song.wav"), "RIFF");
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{song, 250};
+    sidecar.otherKeys.insert(QStringLiteral("later"), 7);
+    QString error;
+    ASSERT_TRUE(saveSidecar(project, sidecar, &error));
+    const QByteArray sidecarBytes = TempDir::read(sidecarPathFor(project));
+    {
+        Start run(root);
+        ASSERT_TRUE(run.window.openProjectFile(project));
+        ASSERT_FALSE(run.window.project().addToManager(effect));
+        run.takeCopies();
+        leaveBehind();
+    }
+    Start next(root);
+    ASSERT_NE(next.offered, nullptr);
+    next.offered->cmdRestore->click();
+    EXPECT_TRUE(next.prompts.messages().empty())
+        << next.prompts.messageTexts().join(u'\n').toStdString();
+    const ProjectDocument& restored = next.window.project();
+    EXPECT_EQ(restored.fileName(), project);
+    EXPECT_EQ(restored.music().sidecar(), sidecar);
+    EXPECT_EQ(restored.managerNames(), QStringList{QStringLiteral("show.eff")});
+    EXPECT_TRUE(next.state.ProjectDirty);
+    EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj*"));
+
+    // «Сохранить» offers the project's own file, in its folder.
+    DialogMemory::remember(QStringLiteral("Проекты *.prj|*.prj"), dir.path("elsewhere.prj"));
+    next.prompts.answerFile = [&project](const QString&, const QString& filter) {
+        EXPECT_EQ(DialogMemory::lastPath(filter), project);
+        return project;
+    };
+    next.window.findChild<QAction*>(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(TempDir::read(sidecarPathFor(project)), sidecarBytes);
+    EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj"));
+    EXPECT_FALSE(next.state.ProjectDirty);
 }

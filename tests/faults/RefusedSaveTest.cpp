@@ -3,12 +3,17 @@
 // that was there keeps every byte, and the window keeps the work it could not save.
 #include "DiskLimit.h"
 #include "EffEditor.h"
+#include "Effect.h"
 #include "FakePrompts.h"
 #include "MDIForm1.h"
+#include "MainModule.h"
+#include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "SceneTarget.h"
+#include "TempDir.h"
 #include "TrackFixture.h"
 #include "View.h"
 #include "frmProshivka.h"
@@ -116,4 +121,51 @@ TEST_F(RefusedSave, FolderThatCannotHoldFilesIsReportedAndTouchesNothing) {
     }
     EXPECT_EQ(TempDir::read(blocker), QByteArray("x"));
     EXPECT_EQ(files(), QStringList{QStringLiteral("blocker")});
+}
+
+// A project and its sidecar are one unit: whichever of the two the disk refuses, the old pair
+// stays as it was, and no temporary file is left beside it.
+TEST(RefusedProjectSave, AFullDiskLeavesTheOldPairWhole) {
+    const struct {
+        const char* name;
+        int effects;           // on the new project's lists: the longer its file
+        const char* musicName; // the longer the sidecar
+    } cases[] = {
+        {"the sidecar refused", 1, "a-song-with-a-long-long-long-long-long-long-name.wav"},
+        {"the project file refused", 6, "s.wav"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const QString prj = dir.write(QStringLiteral("demo.prj"), encodeProject({3, {}, {}}));
+        QString error;
+        ASSERT_TRUE(saveSidecar(prj, {ProjectMusic{dir.write("old.wav", "RIFF"), 1}, {}}, &error));
+        const QByteArray oldPrj = TempDir::read(prj);
+        const QByteArray oldSidecar = TempDir::read(sidecarPathFor(prj));
+        const QStringList before = QDir(dir.path({})).entryList(QDir::Files);
+
+        MainModule state;
+        ProjectDocument project(state);
+        QString notice;
+        ASSERT_TRUE(project.open(prj, &error, &notice)) << error.toStdString();
+        const QString effect = dir.write("e.eff", encodeEffect(Effect(3, 5)));
+        for (int i = 0; i < c.effects; ++i) {
+            ASSERT_FALSE(project.addToManager(effect));
+        }
+        project.setMusic(ProjectMusic{dir.write(c.musicName, "RIFF"), 2});
+        {
+            DiskLimit limit(80);
+            EXPECT_FALSE(project.save(prj, &error)) << c.name;
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("на диске нет места"))) << error.toStdString();
+        EXPECT_EQ(TempDir::read(prj), oldPrj) << c.name;
+        EXPECT_EQ(TempDir::read(sidecarPathFor(prj)), oldSidecar) << c.name;
+        EXPECT_TRUE(project.isModified()) << c.name;
+        QStringList after = QDir(dir.path({})).entryList(QDir::Files);
+        after.removeAll(QStringLiteral("e.eff"));
+        after.removeAll(QString::fromLatin1(c.musicName));
+        EXPECT_EQ(after, before) << c.name;
+        // The same save goes through once the disk takes it.
+        ASSERT_TRUE(project.save(prj, &error)) << error.toStdString();
+        EXPECT_EQ(readSidecar(prj).sidecar.music->offsetMs, 2);
+    }
 }

@@ -105,3 +105,23 @@ TEST(SceneUndo, EachDragOfTheSliderIsOneStepAndAMoveOfItsOwnAnother) {
     EXPECT_EQ(editor.currentStep(), 0);
     EXPECT_FALSE(editor.canUndo());
 }
+
+TEST(SceneUndo, ANewOrOpenedSceneStartsCleanWhateverCameBefore) {
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("clean.scn"), encodeScene(Scene()));
+    const std::function<void(SceneDocument&)> next[] = {
+        [](SceneDocument& doc) { doc.newScene(); },
+        [&file](SceneDocument& doc) {
+            QString error;
+            ASSERT_TRUE(doc.open(file, &error)) << error.toStdString();
+        },
+    };
+    for (const auto& make : next) {
+        SceneDocument doc;
+        QString error;
+        ASSERT_TRUE(doc.restore(encodeScene(Scene()), file, &error));
+        ASSERT_TRUE(doc.isModified());
+        make(doc);
+        EXPECT_FALSE(doc.isModified());
+    }
+}

@@ -1,6 +1,7 @@
 #include "ProjectDocument.h"
 #include "Effect.h"
 #include "MainModule.h"
+#include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "TempDir.h"
 
@@ -256,16 +257,27 @@ TEST_F(ProjectUndoTest, TheProjectIsChangedWhileTheStackIsAwayFromTheSavedState)
     project.redo();
     EXPECT_FALSE(state.ProjectDirty);
 
-    // A new or opened project starts a new history but keeps what was not saved marked.
-    ASSERT_TRUE(project.removeFromManager(0));
-    project.newProject(0);
-    EXPECT_FALSE(project.canUndo());
-    EXPECT_TRUE(state.ProjectDirty);
-    project.open(ProjectData{3, {a}, {}});
-    EXPECT_TRUE(state.ProjectDirty);
-    project.markSaved();
-    project.open(ProjectData{3, {}, {}});
-    EXPECT_FALSE(state.ProjectDirty);
+    // A new, opened or restored project starts a new history; the new and the opened one are
+    // what their file holds, whatever the project before them was.
+    const std::function<void()> replaced[] = {
+        [this] { project.newProject(0); },
+        [this] {
+            project.open(ProjectData{3, {a}, {}});
+        },
+    };
+    for (const auto& replace : replaced) {
+        ASSERT_TRUE(project.removeFromManager(0) || project.addToManager(a) == std::nullopt);
+        ASSERT_TRUE(state.ProjectDirty);
+        replace();
+        EXPECT_FALSE(project.canUndo());
+        EXPECT_FALSE(state.ProjectDirty);
+        EXPECT_FALSE(project.isModified());
+        project.restore(ProjectCopy{ProjectData{3, {a}, {}}, {}}, a);
+        EXPECT_TRUE(state.ProjectDirty);
+        replace();
+        EXPECT_FALSE(state.ProjectDirty) << "a restored copy's mark does not stick";
+        EXPECT_FALSE(project.isModified());
+    }
 }
 
 TEST_F(ProjectUndoTest, TheLastHundredStepsAreKept) {

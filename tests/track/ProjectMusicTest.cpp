@@ -1,6 +1,7 @@
 #include "BeatCache.h"
 #include "MainModule.h"
 #include "MusicDocument.h"
+#include "ProjectCopy.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
@@ -8,6 +9,7 @@
 #include "TempDir.h"
 #include "WavFile.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -193,4 +195,44 @@ TEST(ProjectMusic, BeatEditsAreStepsThatGiveTheSidecarsBytesBackAndForth) {
     moved.offsetMs = -300;
     undo.setMusic(moved);
     EXPECT_TRUE(music.beats().empty());
+}
+
+TEST(ProjectMusic, ASaveTakesAwayOnlyTheSidecarTheProjectItselfReadOrWrote) {
+    TempDir dir;
+    const QString prj = dir.write(QStringLiteral("demo.prj"), encodeProject({3, {}, {}}));
+    const QString song = dir.write(QStringLiteral("song.wav"), "RIFF");
+    const ProjectSidecar onDisk{ProjectMusic{song, 250}, {}};
+    QString error;
+    const struct {
+        const char* name;
+        std::function<void(ProjectDocument&)> load;
+        bool taken;
+    } cases[] = {
+        {"restored from a copy of the project file alone",
+         [&prj](ProjectDocument& p) {
+             p.restore(ProjectCopy{{3, {}, {}}, {}}, prj);
+         },
+         false},
+        {"a new project saved over it", [](ProjectDocument& p) { p.newProject(3); }, false},
+        {"opened and its music removed",
+         [&prj](ProjectDocument& p) {
+             QString why;
+             QString notice;
+             ASSERT_TRUE(p.open(prj, &why, &notice)) << why.toStdString();
+             p.setMusic(std::nullopt);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(saveSidecar(prj, onDisk, &error));
+        const QByteArray before = TempDir::read(sidecarPathFor(prj));
+        MainModule state;
+        ProjectDocument project(state);
+        c.load(project);
+        ASSERT_TRUE(project.save(prj, &error)) << c.name << error.toStdString();
+        EXPECT_EQ(QFileInfo::exists(sidecarPathFor(prj)), !c.taken) << c.name;
+        if (!c.taken) {
+            EXPECT_EQ(TempDir::read(sidecarPathFor(prj)), before) << c.name;
+        }
+    }
 }

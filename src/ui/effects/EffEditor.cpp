@@ -219,7 +219,10 @@ void EffEditor::onLoaded() {
 }
 
 void EffEditor::showCaption() {
-    const QString& path = m_doc.fileName();
+    if (!m_doc.fileName().isEmpty()) {
+        m_captionPath = m_doc.fileName();
+    }
+    const QString& path = m_captionPath;
     QString caption = path.isEmpty() ? Title : Title + QLatin1Char(' ') + path;
     // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
     if (m_doc.isModified()) {
@@ -329,7 +332,7 @@ bool EffEditor::saveEffect() {
     if (!m_doc.hasEffect()) {
         return false;
     }
-    const QString path = m_prompts.saveFile(Filter);
+    const QString path = m_prompts.saveFileFor(Filter, m_doc.fileName());
     if (path.isEmpty()) {
         return false;
     }

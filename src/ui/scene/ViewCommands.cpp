@@ -26,7 +26,7 @@ void View::newScene() {
 }
 
 bool View::saveScene() {
-    const QString path = m_prompts.saveFile(SceneFilter);
+    const QString path = m_prompts.saveFileFor(SceneFilter, m_document.fileName());
     if (path.isEmpty()) {
         return false;
     }

@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -51,7 +52,10 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
       }),
       m_project(state) {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowTitle(QStringLiteral("Lumivor"));
+    showCaption();
+    connect(&m_project, &ProjectDocument::fileNameChanged, this, &MDIForm1::showCaption);
+    connect(&m_project, &Document::cleanChanged, this, &MDIForm1::showCaption);
+    connect(&m_project, &Document::stepsChanged, this, &MDIForm1::showCaption);
     m_project.wantWaveforms();
     follow(this, m_project, AppTitle);
     setActive(this);
@@ -333,6 +337,15 @@ void MDIForm1::showSceneEditor() {
     v.activateWindow();
 }
 
+void MDIForm1::showCaption() {
+    const QString& file = m_project.fileName();
+    QString caption = QStringLiteral("Lumivor");
+    if (!file.isEmpty()) {
+        caption += QStringLiteral(" — ") + QFileInfo(file).fileName();
+    }
+    setWindowTitle(m_project.isModified() ? caption + u'*' : caption);
+}
+
 void MDIForm1::showProjectInfo() {
     m_prompts.message(projectInfoText(m_state.ProjectType), QStringLiteral("О проекте"),
                       Prompts::Icon::Information);
@@ -382,7 +395,7 @@ bool MDIForm1::openProjectFile(const QString& path) {
 }
 
 bool MDIForm1::SaveProject() {
-    const QString path = m_prompts.saveFile(ProjectFilter);
+    const QString path = m_prompts.saveFileFor(ProjectFilter, m_project.fileName());
     if (path.isEmpty()) {
         return false;
     }

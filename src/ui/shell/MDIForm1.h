@@ -72,6 +72,8 @@ public:
     void openEffectFile(const QString& path);
     void showSceneEditor();
     void showProjectInfo();
+    // «Lumivor — demo.prj», with a «*» while the project is changed.
+    void showCaption();
     // Keeps copies of the unsaved work of the project and the effects editor in `recovery`.
     void setRecovery(Recovery& recovery);
     // Offers, modal over this window, the work that a run which did not end cleanly left.

@@ -4,7 +4,7 @@
 
 #include "Effect.h"
 #include "MainModule.h"
-#include "ProjectFile.h"
+#include "ProjectCopy.h"
 #include "Prompts.h"
 #include "Recovery.h"
 #include "RecoveryOffer.h"
@@ -21,7 +21,7 @@ void MDIForm1::setRecovery(Recovery& recovery) {
             [this](const QString& reason) { m_prompts.error(reason); });
     recovery.watch(
         QStringLiteral("project"), m_project,
-        [this] { return encodeProject(ProjectData::fromState(m_state)); },
+        [this] { return encodeProjectCopy(m_project.copy()); },
         [this] { return m_project.fileName(); }, this);
     watchEffect();
     watchScene();
@@ -80,7 +80,7 @@ void MDIForm1::offerRecovery() {
 
 bool MDIForm1::restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QString* error) {
     if (copy.kind == QLatin1String("project")) {
-        const std::optional<ProjectData> project = decodeProject(bytes, error);
+        const std::optional<ProjectCopy> project = decodeProjectCopy(bytes, error);
         if (!project) {
             return false;
         }

@@ -123,7 +123,7 @@ TEST_F(ProjectTest, SaveThenOpenRestoresTheWholeProject) {
     EXPECT_EQ(window.track().Label3->text(), QStringLiteral("b.eff"));
     EXPECT_EQ(window.track().Label4->text(), QStringLiteral("30"));
     EXPECT_EQ(state.TrackZoom, 2);
-    EXPECT_TRUE(state.ProjectDirty);
+    EXPECT_FALSE(state.ProjectDirty) << "an opened project is what its file holds";
     EXPECT_EQ(window.track().MSFlexGrid1->Cols(), 3);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ProjectTest, NewProjectDialogEmptiesTheProjectWithTheChosenType) {
     EXPECT_EQ(window.track().MSFlexGrid1->Cols(), 0);
     EXPECT_EQ(state.TrackFrames, 0);
     EXPECT_EQ(window.track().Label2->text(), QStringLiteral("0"));
-    EXPECT_TRUE(state.ProjectDirty);
+    EXPECT_FALSE(state.ProjectDirty) << "a new project has nothing to save";
     EXPECT_EQ(state.TrackZoom, 7);
     EXPECT_TRUE(window.manager().Command2->isEnabled());
 

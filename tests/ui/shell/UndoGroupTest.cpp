@@ -268,3 +268,26 @@ TEST_F(UndoGroupTest, TheHistorySaysWhoseItIsTakesTheUndoKeysAndKeepsOffItsOwner
     activate(&window);
     EXPECT_EQ(history->windowTitle(), QStringLiteral("История — Lumivor"));
 }
+
+TEST_F(UndoGroupTest, AProjectOpenedOrMadeAfterANoIsUnchangedAndAsksNothingLater) {
+    const QString file = dir.write(QStringLiteral("other.prj"), " 0 \r\n 0 \r\n 0 \r\n");
+    const QString effect =
+        dir.write(QStringLiteral("a.eff"), encodeEffect(Effect(state.ProjectType, 10)));
+    ASSERT_FALSE(window.project().addToManager(effect));
+    prompts.answers = {Answer::No};
+    prompts.files = {file};
+    trigger("mnuOpen");
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Сохранить проект?")});
+    EXPECT_FALSE(state.ProjectDirty);
+
+    prompts.shown.clear();
+    trigger("mnuNewProject");
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmNewProject")});
+    window.NewProject(0); // the type chosen in the dialog
+    EXPECT_FALSE(state.ProjectDirty);
+    trigger("mnuOpen"); // the open dialog is cancelled
+    prompts.answers = {Answer::Yes};
+    trigger("mnuExit");
+    EXPECT_TRUE(questions().isEmpty());
+    EXPECT_FALSE(window.isVisible());
+}

@@ -1,0 +1,1 @@
+lumivor_add_fuzzer(fuzz_project_copy LIBS lumivor_base SOURCES ProjectCopyFuzzer.cpp)
