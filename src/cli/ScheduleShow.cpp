@@ -3,28 +3,23 @@
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
-#include "NetworkSettings.h"
 #include "OutputDevices.h"
-#include "OutputThread.h"
 #include "PortIo.h"
-#include "ProgramSettings.h"
 #include "ProjectDocument.h"
-#include "SourceId.h"
 
 #include <QTextStream>
 
 struct ScheduleShow::Run {
     MainModule state;
     std::unique_ptr<PortIo> port;
-    std::unique_ptr<OutputThread> thread;
     MusicPlayer music;
+    std::unique_ptr<LiveRun> live;
     bool finishing = false;
 
     ~Run() {
-        if (thread) {
-            thread->stopOutput();
+        if (live) {
+            live->stop();
         }
-        music.stop();
         if (port) {
             port->ShutdownWinIo();
         }
@@ -71,7 +66,7 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     if (!project.open(request.project, error, &notice)) {
         return false;
     }
-    const LiveRunSettings settings = settingsOf(request);
+    LiveRunSettings settings = settingsOf(request);
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(run->state, settings)) {
         *error = problem->text;
         return false;
@@ -80,38 +75,6 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     run->port = makePortIo();
     // As in the window: output runs whether or not the port layer reports itself ready.
     run->port->InitializeWinIo();
-    SinkSettings sink;
-    sink.port = run->port.get();
-    sink.LptBase = d.lptBase;
-    sink.ComPort = d.com;
-    if (settings.network) {
-        sink.network = networkOutput(*settings.network, sourceCid(*openProgramSettings()),
-                                     run->state.ProjectType);
-    }
-    run->thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(run->state, outputSinkMaker(d.device, sink),
-                                             settings.passes),
-        d.intervalMs);
-    if (!run->thread->startOutput()) {
-        *error = run->thread->errorText();
-        run->thread.reset();
-        return false;
-    }
-    // Frames of a run already stopped may still be queued; they are not this run's.
-    const int serial = ++m_serial;
-    connect(run->thread.get(), &OutputThread::frameShown, this,
-            [this, serial](const FrameValues&, int shown) {
-                if (m_run && serial == m_serial) {
-                    frameShown(shown);
-                }
-            });
-    connect(run->thread.get(), &OutputThread::outputEnded, this,
-            [this, serial](const QString& failure) {
-                if (m_run && serial == m_serial) {
-                    m_run.reset();
-                    emit runEnded(failure);
-                }
-            });
     if (d.music) {
         // Whatever is wrong with the music is told and the lamps go on without it.
         if (!notice.isEmpty()) {
@@ -119,10 +82,36 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
         }
         if (const std::optional<ProjectMusic>& attached = project.music().music();
             attached && !project.musicMissing()) {
-            run->music.setInterval(d.intervalMs);
             run->music.setMusic(attached->file, attached->offsetMs);
             connect(&run->music, &MusicPlayer::failed, this, &tell);
+            settings.music = &run->music;
         }
+    }
+    // The device opens now, ahead of the window; the frames wait for go().
+    settings.held = true;
+    run->live = std::make_unique<LiveRun>(*run->port);
+    // Queued: a run that ends is let go of after its own signal is over. Whatever of a run
+    // already stopped is still on its way is not this run's.
+    const int serial = ++m_serial;
+    connect(
+        run->live.get(), &LiveRun::frameShown, this,
+        [this, serial](const FrameValues&, int shown) {
+            if (m_run && serial == m_serial) {
+                frameShown(shown);
+            }
+        },
+        Qt::QueuedConnection);
+    const auto ended = [this, serial](const QString& failure) {
+        if (m_run && serial == m_serial) {
+            m_run.reset();
+            emit runEnded(failure);
+        }
+    };
+    connect(run->live.get(), &LiveRun::ended, this, ended, Qt::QueuedConnection);
+    connect(run->live.get(), &LiveRun::failed, this, ended, Qt::QueuedConnection);
+    if (const std::optional<LiveRunProblem> problem = run->live->start(run->state, settings)) {
+        *error = problem->text;
+        return false;
     }
     m_run = std::move(run);
     return true;
@@ -130,7 +119,7 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
 
 void ScheduleShow::go() {
     if (m_run) {
-        m_run->thread->go();
+        m_run->live->go();
     }
 }
 
@@ -145,7 +134,6 @@ void ScheduleShow::stop() {
 }
 
 void ScheduleShow::frameShown(int framesShown) {
-    m_run->music.frameShown(framesShown);
     if (framesShown % m_run->state.TrackFrames != 0) {
         return;
     }

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-// The live runs of a schedule, made of the same parts as the play verb's: the project opened as
-// the main window opens it, the device's sink on the output thread, and the project's music
+// The live runs of a schedule: the project opened as the main window opens it, and a LiveRun
+// as play's, held open ahead of the window and let go on its start, with the project's music
 // following the frames. This is the one place that knows how a scheduled show is played.
 class ScheduleShow : public QObject, public ShowStarter {
     Q_OBJECT

@@ -142,8 +142,9 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
             emit ended(error);
         }
     });
-    m_goGiven = !settings.startAt;
-    if (settings.startAt) {
+    m_timed = settings.startAt.has_value();
+    m_goGiven = !m_timed && !settings.held;
+    if (m_timed) {
         m_timedStart.arm(now(), *settings.startAt);
         planClockLook();
         m_clockTimer.start();
@@ -161,7 +162,7 @@ void LiveRun::openedIn(unsigned run) {
     if (run != m_run || m_state != State::Connecting) {
         return;
     }
-    if (!m_goGiven && m_timedStart.reached(now())) {
+    if (!m_goGiven && m_timed && m_timedStart.reached(now())) {
         giveGo();
     }
     m_state = m_goGiven ? State::Playing : State::Waiting;
@@ -172,8 +173,19 @@ void LiveRun::openedIn(unsigned run) {
     }
     if (m_goGiven) {
         emit started();
-    } else {
+    } else if (m_timed) {
         emitWaiting();
+    }
+}
+
+void LiveRun::go() {
+    if (!m_thread || m_goGiven) {
+        return;
+    }
+    giveGo();
+    if (m_state == State::Waiting) {
+        m_state = State::Playing;
+        emit started();
     }
 }
 
@@ -196,7 +208,7 @@ void LiveRun::giveGo() {
 }
 
 void LiveRun::clockTick() {
-    if (m_goGiven || (m_state != State::Connecting && m_state != State::Waiting)) {
+    if (m_goGiven || !m_timed || (m_state != State::Connecting && m_state != State::Waiting)) {
         return;
     }
     if (m_timedStart.reached(now())) {

@@ -35,6 +35,9 @@ struct LiveRunSettings {
     TransmissionSettings passes;
     int intervalMs = 100;
     std::optional<QTime> startAt; // none: the frames begin as soon as the device is open
+    // The frames wait for go() once the device is open, for a caller that keeps its own time
+    // (the schedule opens a show ahead of its window and lets it go on the window's start).
+    bool held = false;
     MusicPlayer* music = nullptr; // follows the frames as they go out; none: no music
 };
 
@@ -84,6 +87,9 @@ public:
     // A problem is returned, and nothing done, when the run cannot start; a run already going is
     // stopped first.
     std::optional<LiveRunProblem> start(const MainModule& project, const LiveRunSettings& settings);
+    // The frames of a held run begin: the first goes out one interval after this, or after the
+    // opening when the device is still being opened.
+    void go();
     // The stop steps, done before this returns. It does not wait for a host name being looked up.
     // Nothing is signalled; done once, however often called.
     void stop();
@@ -144,6 +150,7 @@ private:
     unsigned m_run = 0;     // tells the signals of an earlier run from those of the present one
     bool m_goGiven = false; // the output thread may send frames once the device is open
     TimedStart m_timedStart;
+    bool m_timed = false; // the frames wait for m_timedStart
     QTimer m_clockTimer;
     Progress m_lastProgress;
 };

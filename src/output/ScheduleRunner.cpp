@@ -154,7 +154,8 @@ void ScheduleRunner::passEnded() {
 }
 
 void ScheduleRunner::runEnded(const QString& error) {
-    if (m_state != State::Running && m_state != State::Finishing) {
+    // A show prepared ahead of its window can still fail: its device opens in the background.
+    if (m_state == State::Idle || (m_state == State::Prepared && error.isEmpty())) {
         return;
     }
     const QDateTime now = m_clock.wallNow();

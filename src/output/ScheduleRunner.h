@@ -38,8 +38,9 @@ struct ShowRequest {
 class ShowStarter {
 public:
     virtual ~ShowStarter() = default;
-    // Opens the project and the device and does the start steps, ready for go(). False with the
-    // reason when any of it fails; nothing is left open then.
+    // Opens the project and begins opening the device, ready for go(). False with the reason when
+    // any of it fails at once; nothing is left open then. A device that fails to open later says
+    // so by runEnded() with the reason.
     virtual bool prepare(const ShowRequest& request, QString* error) = 0;
     // The first frame goes out one frame interval after this.
     virtual void go() = 0;

@@ -144,6 +144,22 @@ TEST_F(Runner, AShowThatPlayedOutIsNotStartedAgainInItsWindow) {
     EXPECT_EQ(lines.at(1), "2026-12-24 17:30:20 стоп a.prj: проходы сыграны, проходов 2");
 }
 
+// The device opens in the background while the show waits for its window; failing there, it is
+// told and tried again a minute later like any other failure.
+TEST_F(Runner, ADeviceThatFailsWhileTheShowWaitsForItsWindowIsTriedAgain) {
+    make({entry("a.prj", QTime(17, 30), QTime(17, 33), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:29:50.000");
+    runTo("2026-12-24 17:29:59.000");
+    runner->runEnded(QStringLiteral("Узел не найден"));
+    runTo("2026-12-24 17:31:30.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:29:58.000 prepare /shows/a.prj 0",
+                           "17:30:59.000 prepare /shows/a.prj 0", "17:30:59.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("17:29:59 ошибка a.prj: Узел не найден")))
+        << lines.join(u'\n').toStdString();
+}
+
 TEST_F(Runner, AMissingProjectOrAFailedDeviceIsTriedAgainAMinuteLaterWhileTheWindowIsOpen) {
     make({entry("gone.prj", QTime(17, 30), QTime(17, 33), 0, ScheduleAtEnd::Stop)},
          "2026-12-24 17:29:50.000");
