@@ -4,13 +4,16 @@
 #include "BeatTracker.h"
 #include "SharedAudio.h"
 
-MusicAnalysis analyseMusic(const QString& path, const std::atomic<bool>* cancel) {
+MusicAnalysis analyseMusic(const QString& path, bool withBeats, const std::atomic<bool>* cancel) {
     MusicAnalysis analysis;
     analysis.audio = decodeShared(path, cancel, &analysis.error);
     if (!analysis.audio) {
         return analysis;
     }
     analysis.waveform = waveformOf(*analysis.audio);
+    if (!withBeats) {
+        return analysis;
+    }
     if (std::optional<std::vector<int>> kept = cachedBeats(path)) {
         analysis.beats = std::move(*kept);
     } else if (std::optional<std::vector<int>> found =

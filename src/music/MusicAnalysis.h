@@ -18,6 +18,7 @@ struct MusicAnalysis {
     QString error;          // why there is nothing; empty when cancelled
 };
 
-// Decodes the file (or takes the samples someone already decoded) and works everything out, on
-// the calling thread with no event loop; `cancel` makes it give up between blocks.
-MusicAnalysis analyseMusic(const QString& path, const std::atomic<bool>* cancel);
+// Decodes the file (or takes the samples someone already decoded) and works out its waveform and,
+// when `withBeats`, its beats, on the calling thread with no event loop; `cancel` makes it give up
+// between blocks.
+MusicAnalysis analyseMusic(const QString& path, bool withBeats, const std::atomic<bool>* cancel);

@@ -32,7 +32,8 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
     const bool anew = music && (!m_sidecar.music || m_sidecar.music->file != music->file);
     m_sidecar.music = music;
     m_finding = false;
-    const bool done = m_waveformsWanted && music && m_waveforms.request(music->file);
+    const bool done =
+        m_waveformsWanted && music && m_waveforms.request(music->file, music->beats.empty());
     if (done && anew) {
         adoptFoundBeats();
     }
@@ -43,7 +44,8 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
 }
 
 void MusicDocument::requestWaveform() {
-    if (m_waveformsWanted && music() && m_waveforms.request(music()->file)) {
+    if (m_waveformsWanted && music() &&
+        m_waveforms.request(music()->file, music()->beats.empty())) {
         adoptFoundBeats();
         emit waveformReady();
     }
@@ -74,7 +76,7 @@ void MusicDocument::findBeats() {
         return;
     }
     m_finding = true;
-    if (m_waveforms.request(music()->file)) {
+    if (m_waveforms.request(music()->file, true)) {
         finishFinding();
     }
 }

@@ -13,29 +13,58 @@ void WaveformCache::shutDown() {
     m_worker.join();
 }
 
-bool WaveformCache::request(const QString& path) {
-    if (const auto found = m_entries.constFind(path); found != m_entries.cend()) {
+bool WaveformCache::request(const QString& path, bool withBeats) {
+    if (const auto found = m_entries.find(path); found != m_entries.end()) {
+        if (withBeats && !found->beatsLooked && !found->beatsWanted) {
+            found->beatsWanted = true;
+            if (found->done) {
+                found->done = false;
+                post(path, true);
+            }
+        }
         return found->done;
     }
     if (m_cancel) {
         return false;
     }
-    m_entries.insert(path, Entry{});
-    m_worker.post([this, path] {
-        auto analysis = std::make_shared<MusicAnalysis>(analyseMusic(path, &m_cancel));
+    Entry entry;
+    entry.beatsWanted = withBeats;
+    m_entries.insert(path, entry);
+    post(path, withBeats);
+    return false;
+}
+
+void WaveformCache::post(const QString& path, bool withBeats) {
+    if (m_cancel) {
+        return;
+    }
+    m_worker.post([this, path, withBeats] {
+        auto analysis = std::make_shared<MusicAnalysis>(analyseMusic(path, withBeats, &m_cancel));
         if (m_cancel) {
             return;
         }
         // Queued to the cache itself: a call still on its way when the cache goes is dropped with
         // it, and none is posted after shutDown() has joined the worker.
         QMetaObject::invokeMethod(
-            this, [this, path, analysis] { deliver(path, *analysis); }, Qt::QueuedConnection);
+            this, [this, path, analysis, withBeats] { deliver(path, *analysis, withBeats); },
+            Qt::QueuedConnection);
     });
-    return false;
 }
 
-void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis) {
-    m_entries[path] = Entry{true, analysis.waveform, analysis.error, analysis.beats};
+void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis, bool withBeats) {
+    Entry& entry = m_entries[path];
+    entry.waveform = analysis.waveform;
+    entry.error = analysis.error;
+    if (withBeats || !analysis.error.isEmpty()) {
+        entry.beats = analysis.beats;
+        entry.beatsLooked = true;
+    }
+    // The beats were asked for while the waveform alone was being worked out.
+    if (entry.beatsWanted && !entry.beatsLooked) {
+        post(path, true);
+        return;
+    }
+    entry.done = true;
     emit ready(path);
 }
 

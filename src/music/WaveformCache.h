@@ -23,7 +23,9 @@ public:
     // Starts working the file out unless it is done or under way; true when it is done. Only the
     // waveform stays: the samples go once it is drawn, and the player decodes its own copy when
     // the music is first played, so a project that is only looked at holds no decoded music.
-    bool request(const QString& path);
+    // The beats are looked for only when asked `withBeats` (music that has no marks of its own):
+    // a file done without them is worked out again when they are wanted.
+    bool request(const QString& path, bool withBeats);
     // The waveform of a file that is done, or nullptr (not asked, under way, or failed).
     const Waveform* waveform(const QString& path) const;
     // Why a file that is done has no waveform; empty otherwise.
@@ -42,8 +44,11 @@ private:
         std::optional<Waveform> waveform;
         QString error;
         std::vector<int> beats;
+        bool beatsLooked = false; // the beats were looked for (or there is no sound to look in)
+        bool beatsWanted = false;
     };
-    void deliver(const QString& path, const MusicAnalysis& analysis);
+    void post(const QString& path, bool withBeats);
+    void deliver(const QString& path, const MusicAnalysis& analysis, bool withBeats);
 
     QHash<QString, Entry> m_entries;
     std::atomic<bool> m_cancel{false};

@@ -87,17 +87,17 @@ TEST(WaveformCache, WorksAFileOutOnceInTheBackground) {
     WaveformCache cache;
     QSignalSpy ready(&cache, &WaveformCache::ready);
 
-    EXPECT_FALSE(cache.request(file));
-    EXPECT_FALSE(cache.request(file));
+    EXPECT_FALSE(cache.request(file, true));
+    EXPECT_FALSE(cache.request(file, true));
     EXPECT_EQ(cache.waveform(file), nullptr);
-    EXPECT_FALSE(cache.request(bad));
+    EXPECT_FALSE(cache.request(bad, true));
     ASSERT_TRUE(ready.wait(10000));
     if (ready.size() < 2) {
         ASSERT_TRUE(ready.wait(10000));
     }
     EXPECT_EQ(ready.size(), 2);
 
-    EXPECT_TRUE(cache.request(file));
+    EXPECT_TRUE(cache.request(file, true));
     ASSERT_NE(cache.waveform(file), nullptr);
     EXPECT_EQ(cache.waveform(file)->peaks.size(), 10);
     EXPECT_TRUE(cache.error(file).isEmpty());

@@ -139,6 +139,30 @@ TEST(ProjectMusic, FoundBeatsJoinMusicWithoutMarksAndAreKeptForTheFile) {
 
 // Each edit of the marks is one named step; undoing it gives back the sidecar's very bytes, and
 // redoing it the edited ones.
+// Music that has marks of its own is drawn without looking for its beats; «Найти удары» looks
+// for them then, and the marks found replace the project's as one step.
+TEST(ProjectMusic, MusicWithItsOwnMarksIsNotAnalysedUntilTheBeatsAreAskedFor) {
+    TempDir dir;
+    // A length of its own: the beat cache knows a file by its size and time, and no other test's
+    // entry may stand for this one.
+    const QString song = dir.write(QStringLiteral("song.wav"), clickSong(120, 11000));
+    MainModule state;
+    ProjectDocument undo(state);
+    undo.wantWaveforms();
+    const MusicDocument& music = undo.music();
+    openWith(undo, dir, ProjectMusic{song, 0, {500, 1000}});
+    waitForAnalysis(music);
+    EXPECT_FALSE(cachedBeats(song)) << "the beats were looked for";
+    EXPECT_EQ(music.beats(), (std::vector<int>{500, 1000}));
+
+    undo.findBeats();
+    QSignalSpy found(&undo, &ProjectDocument::stepsChanged);
+    ASSERT_TRUE(found.wait(20000));
+    EXPECT_EQ(undo.undoText(), QStringLiteral("Найти удары"));
+    EXPECT_GE(music.beats().size(), 15u);
+    EXPECT_TRUE(cachedBeats(song));
+}
+
 TEST(ProjectMusic, BeatEditsAreStepsThatGiveTheSidecarsBytesBackAndForth) {
     TempDir dir;
     const QString song = dir.write(QStringLiteral("song.wav"), clickSong(120, 12000));
