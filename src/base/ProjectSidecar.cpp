@@ -31,10 +31,12 @@ QString storedPath(const QString& file, const QString& projectFolder) {
 }
 
 QString resolvedPath(const QString& stored, const QString& projectFolder) {
-    if (QDir::isAbsolutePath(stored)) {
+    // Only a path from the root is absolute here: Qt would take one that begins with ':' for
+    // one of its own resources, which no music of a user's show is.
+    if (stored.startsWith(u'/')) {
         return QDir::cleanPath(stored);
     }
-    return QDir::cleanPath(QDir(projectFolder).filePath(stored));
+    return QDir::cleanPath(projectFolder + u'/' + stored);
 }
 
 QString damaged(const QString& what) {
