@@ -2,8 +2,7 @@
 
 #include "CommandLine.h"
 #include "FileIo.h"
-
-#include <QImageReader>
+#include "PictureFile.h"
 
 namespace cli {
 
@@ -82,14 +81,12 @@ std::optional<QImage> scenePicture(const QString& named, const QString& scene, Q
         *error = QStringLiteral("не удалось прочитать картинку %1: %2").arg(path, kind);
         return std::nullopt;
     }
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        *error =
-            QStringLiteral("не удалось прочитать картинку %1: %2").arg(path, reader.errorString());
+    PictureReading reading = readPictureFile(path);
+    if (reading.picture.isNull()) {
+        *error = QStringLiteral("не удалось прочитать картинку %1: %2").arg(path, reading.detail);
         return std::nullopt;
     }
-    return picture;
+    return std::move(reading.picture);
 }
 
 } // namespace cli

@@ -1,9 +1,8 @@
 #include "SceneDocument.h"
 
 #include "FileIo.h"
+#include "PictureFile.h"
 #include "SceneSteps.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -101,14 +100,13 @@ bool SceneDocument::showPicture(QString* error) {
         *error = QStringLiteral("Не удалось загрузить картинку %1: %2.").arg(BackPicturePath, kind);
         return false;
     }
-    QImageReader reader(BackPicturePath);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    const PictureReading reading = readPictureFile(BackPicturePath);
+    if (reading.picture.isNull()) {
         *error = QStringLiteral("Не удалось загрузить картинку %1: %2. %3")
-                     .arg(BackPicturePath, readFailure(reader.error()), reader.errorString());
+                     .arg(BackPicturePath, readFailure(reading.error), reading.detail);
         return false;
     }
-    m_surface.setPicture(picture);
+    m_surface.setPicture(reading.picture);
     return true;
 }
 

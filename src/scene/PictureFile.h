@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+// A picture read from a file, or why not.
+struct PictureReading {
+    QImage picture; // null when the file could not be read
+    QImageReader::ImageReaderError error = QImageReader::UnknownError;
+    QString detail; // Qt's own words for the failure, in English
+};
+
+// Reads the file first as the kind its name says, asking no image plugin that does not carry
+// that kind: left to guess, Qt loads every plugin it has (a dozen libraries and the codecs behind
+// them) even for a PNG it reads itself. Contents of another kind than the name are read by their
+// contents after all.
+PictureReading readPictureFile(const QString& path);
