@@ -1,5 +1,6 @@
 #include "Artwork.h"
 #include "CommandLine.h"
+#include "FontWarmUp.h"
 #include "Fonts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     // for the whole run. The verbs, short runs that export frame after frame, keep its own way.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+    const FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setStyle(new StartStyle);
     QApplication::setApplicationName(QStringLiteral("Lumivor"));
