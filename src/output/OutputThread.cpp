@@ -2,6 +2,8 @@
 
 #include "SenderThread.h"
 
+#include <algorithm>
+
 OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
                            QObject* parent)
     : QThread(parent), m_engine(std::move(engine)), m_interval(intervalMs) {
@@ -37,6 +39,7 @@ void OutputThread::go() {
     {
         std::lock_guard lock(m_mutex);
         m_go = true;
+        m_goAt = Clock::now();
     }
     m_wake.notify_all();
 }
@@ -59,9 +62,10 @@ void OutputThread::stopOutput() {
     wait();
 }
 
-void OutputThread::waitForGo() {
+OutputThread::Clock::time_point OutputThread::waitForGo() {
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [this] { return m_go || m_stop; });
+    return m_goAt;
 }
 
 OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
@@ -82,6 +86,7 @@ OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
 void OutputThread::run() {
     m_tuning = tuneSenderThread();
     const bool isOpen = m_engine->open();
+    const Clock::time_point openedAt = Clock::now();
     {
         std::lock_guard lock(m_mutex);
         m_opened = isOpen;
@@ -96,7 +101,10 @@ void OutputThread::run() {
         return;
     }
     emit opened();
-    waitForGo();
+    // The frames count from the moment go() was asked for, not from when this thread next got a
+    // core: on a busy machine that is milliseconds later and would shift every frame of the run.
+    // A go() given while the device was still opening counts from the opening.
+    const Clock::time_point start = std::max(waitForGo(), openedAt);
 
     QString ended;
     bool endedByItself = false;
@@ -108,7 +116,6 @@ void OutputThread::run() {
         std::chrono::milliseconds(m_engine->keepAliveMs()));
     TimingMeter meter;
     int passes = 0;
-    const Clock::time_point start = Clock::now();
     schedule.start(start);
     meter.start(start);
     while (true) {

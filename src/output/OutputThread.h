@@ -74,7 +74,8 @@ private:
     using Clock = FrameSchedule::Clock;
     enum class Wake { Deadline, Stop, Interval };
     Wake waitUntil(Clock::time_point deadline);
-    void waitForGo();
+    // Returns the moment go() was asked for.
+    Clock::time_point waitForGo();
 
     std::unique_ptr<TransmissionEngine> m_engine;
     mutable std::mutex m_mutex;
@@ -82,6 +83,7 @@ private:
     bool m_opened = false;
     bool m_openDone = false;
     bool m_go = false;
+    Clock::time_point m_goAt{};
     bool m_stop = false;
     bool m_intervalChanged = false;
     std::chrono::milliseconds m_interval;
