@@ -1,5 +1,11 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 // What the thread that sends a run's frames asked of the system so that busy work beside it
 // delays its frames as little as the platform lets an ordinary user: its timer slack at the
 // minimum (a sleep ends at its deadline, not up to 50 us later) and, where the limits allow it, a
@@ -18,3 +24,49 @@ struct SenderTuning {
 
 // Tunes the calling thread; called first thing on the output thread.
 SenderTuning tuneSenderThread();
+
+// What other threads ask of the sending thread, as bits of one word it sleeps on: raising a bit
+// takes no lock and wakes it at once, and its sleep ends at an absolute deadline on the monotonic
+// clock, as clock_nanosleep(TIMER_ABSTIME) would. The sender never waits for a lock that the
+// window's thread could be holding while the busy machine keeps it from a core.
+class SenderRequests {
+public:
+    enum Bit : uint32_t { Go = 1, Stop = 2, Interval = 4 };
+
+    // Any thread; whatever it wrote before is seen by the sender once it sees the bit.
+    void raise(Bit bit);
+    // The sender: clears `bit` and tells whether it was raised.
+    bool take(Bit bit);
+    // The sender: sleeps until one of `bits` is raised (the ones that are, returned) or until
+    // `deadline` (0 returned); without a deadline, for as long as it takes.
+    uint32_t waitFor(uint32_t bits, std::optional<std::chrono::steady_clock::time_point> deadline);
+
+private:
+    std::atomic<uint32_t> m_word{0};
+};
+
+// The latest copy of a value one thread writes and one other thread reads, with no lock and no
+// allocation: three slots, each owned by one side at a time, the middle one passed between them.
+template <class T> class LatestValue {
+public:
+    // The writer's side.
+    void publish(const T& value) {
+        m_slots[m_back] = value;
+        m_back = m_middle.exchange(uint8_t(m_back | Fresh), std::memory_order_acq_rel) & Index;
+    }
+    // The reader's side: the last value published, or the one read before if none is newer.
+    T latest() {
+        if (m_middle.load(std::memory_order_acquire) & Fresh) {
+            m_front = m_middle.exchange(m_front, std::memory_order_acq_rel) & Index;
+        }
+        return m_slots[m_front];
+    }
+
+private:
+    static constexpr uint8_t Index = 3;
+    static constexpr uint8_t Fresh = 4;
+    std::array<T, 3> m_slots{};
+    uint8_t m_back = 0;
+    uint8_t m_front = 1;
+    std::atomic<uint8_t> m_middle{2};
+};
