@@ -3,6 +3,7 @@
 #include "BusyCores.h"
 #include "Effect.h"
 #include "MainModule.h"
+#include "OrdinaryUser.h"
 #include "OutputThread.h"
 
 #include <QEventLoop>
@@ -31,6 +32,7 @@ void idealWriter(const std::function<bool()>& writeFrame, struct timespec start)
 
 struct Figures {
     double driftMs = NAN;
+    double p50Ms = NAN;
     double p99Ms = NAN;
 };
 
@@ -57,6 +59,7 @@ Figures figures(const Arrivals& arrivals, Clock::time_point start) {
         magnitude.push_back(std::fabs(d));
     }
     std::sort(magnitude.begin(), magnitude.end());
+    f.p50Ms = magnitude[magnitude.size() / 2];
     f.p99Ms = magnitude[static_cast<size_t>(std::ceil(0.99 * magnitude.size())) - 1];
     return f;
 }
@@ -90,7 +93,13 @@ void run(benchmark::State& state, Rig& rig) {
     OutputThread thread(
         std::make_unique<TransmissionEngine>(show.state, rig.ours, TransmissionSettings{}),
         IntervalMs);
-    if (!thread.startOutput()) {
+    bool started = false;
+    {
+        // The output thread tunes itself first thing, before the start returns.
+        const OrdinaryUser user(state.range(2) != 0);
+        started = thread.startOutput();
+    }
+    if (!started) {
         state.SkipWithError(thread.errorText().toStdString().c_str());
         return;
     }
@@ -114,11 +123,13 @@ void run(benchmark::State& state, Rig& rig) {
     });
     QObject::connect(&thread, &OutputThread::outputEnded, &window, &QEventLoop::quit);
 
+    // The output thread's frames count from its go(), so the run starts right there: whatever
+    // keeps this thread from the core afterwards (the writer's start) shifts neither writer.
     struct timespec startSpec;
     clock_gettime(CLOCK_MONOTONIC, &startSpec);
     const Clock::time_point start = Clock::now();
-    std::thread writer(idealWriter, rig.writeIdeal, startSpec);
     thread.go();
+    std::thread writer(idealWriter, rig.writeIdeal, startSpec);
     window.exec();
     thread.stopOutput();
     writer.join();
@@ -132,8 +143,13 @@ void run(benchmark::State& state, Rig& rig) {
     state.counters["ideal_drift_ms"] = i.driftMs;
     state.counters["ours_p99_ms"] = o.p99Ms;
     state.counters["ideal_p99_ms"] = i.p99Ms;
+    state.counters["ours_p50_ms"] = o.p50Ms;
+    state.counters["ideal_p50_ms"] = i.p50Ms;
+    state.counters["p99_ratio"] = o.p99Ms / i.p99Ms;
     state.counters["busy_loops"] = busy.cores().empty() ? 0 : BusyCores::Loops;
     state.counters["realtime_priority"] = thread.tuning().priority;
     state.counters["minimal_slack"] = thread.tuning().minimalSlack ? 1 : 0;
+    state.counters["slice_us"] = static_cast<double>(thread.tuning().sliceNs) / 1000.0;
+    state.counters["nice"] = thread.tuning().nice;
 }
 } // namespace frametiming

@@ -5,7 +5,8 @@
 // 50 ms to a receiver of their own, side by side in one run, and a reader per receiver
 // timestamps every frame as it arrives. With Arg(1) the window's thread stalls for 200 ms in the
 // middle of the run, which must not show in the output thread's figures; with the second
-// argument 1 both writers share two cores with eight busy loops (BusyCores.h).
+// argument 1 both writers share two cores with eight busy loops (BusyCores.h); with the third
+// argument 1 the output thread has only an ordinary user's rights to ask for (OrdinaryUser.h).
 #include "OutputSink.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,8 @@ struct Rig {
 };
 
 // One run of the show through `rig`, with the figures as the benchmark's counters: the drift
-// (mean deviation of the last 20 frames minus that of the first 20) and the 99th percentile of
-// the deviation from start + k * interval, for both writers.
+// (mean deviation of the last 20 frames minus that of the first 20) and the median and 99th
+// percentile of the deviation from start + k * interval, for both writers, and what the output
+// thread was granted (SenderThread.h).
 void run(benchmark::State& state, Rig& rig);
 } // namespace frametiming

@@ -70,9 +70,10 @@ static void BM_UdpFrameTiming(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UdpFrameTiming)
-    ->ArgNames({"window_stall", "busy_cores"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
+    ->ArgNames({"window_stall", "busy_cores", "ordinary_user"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

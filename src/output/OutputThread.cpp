@@ -2,9 +2,11 @@
 
 #include "SenderThread.h"
 
+#include <algorithm>
+
 OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
                            QObject* parent)
-    : QThread(parent), m_engine(std::move(engine)), m_interval(intervalMs) {
+    : QThread(parent), m_engine(std::move(engine)), m_intervalMs(intervalMs) {
     qRegisterMetaType<FrameValues>("FrameValues");
 }
 
@@ -19,7 +21,7 @@ void OutputThread::beginOutput() {
 bool OutputThread::startOutput() {
     beginOutput();
     std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_openDone; });
+    m_openWait.wait(lock, [this] { return m_openDone; });
     if (!m_opened) {
         lock.unlock();
         wait();
@@ -29,59 +31,51 @@ bool OutputThread::startOutput() {
 }
 
 OutputThread::Progress OutputThread::progress() const {
-    std::lock_guard lock(m_mutex);
-    return m_progress;
+    return m_progress.latest();
 }
 
 void OutputThread::go() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_go = true;
-    }
-    m_wake.notify_all();
+    m_goAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    m_requests.raise(SenderRequests::Go);
 }
 
 void OutputThread::setInterval(int ms) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_interval = std::chrono::milliseconds(ms);
-        m_intervalChanged = true;
-    }
-    m_wake.notify_all();
+    m_intervalMs.store(ms, std::memory_order_relaxed);
+    m_requests.raise(SenderRequests::Interval);
 }
 
 void OutputThread::stopOutput() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_requests.raise(SenderRequests::Stop);
     wait();
 }
 
-void OutputThread::waitForGo() {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_go || m_stop; });
+OutputThread::Clock::time_point OutputThread::waitForGo() {
+    m_requests.waitFor(SenderRequests::Go | SenderRequests::Stop, std::nullopt);
+    return Clock::time_point(Clock::duration(m_goAt.load(std::memory_order_relaxed)));
 }
 
 OutputThread::Wake OutputThread::waitUntil(Clock::time_point deadline) {
-    std::unique_lock lock(m_mutex);
     // An absolute deadline on the monotonic clock: a wake-up that comes early or late never
     // shifts the frames after it.
-    m_wake.wait_until(lock, deadline, [this] { return m_stop || m_intervalChanged; });
-    if (m_stop) {
+    const uint32_t raised =
+        m_requests.waitFor(SenderRequests::Stop | SenderRequests::Interval, deadline);
+    if ((raised & SenderRequests::Stop) != 0) {
         return Wake::Stop;
     }
-    if (m_intervalChanged) {
-        m_intervalChanged = false;
+    if ((raised & SenderRequests::Interval) != 0 && m_requests.take(SenderRequests::Interval)) {
         return Wake::Interval;
     }
     return Wake::Deadline;
 }
 
+OutputThread::Clock::duration OutputThread::interval() const {
+    return std::chrono::milliseconds(m_intervalMs.load(std::memory_order_relaxed));
+}
+
 void OutputThread::run() {
     m_tuning = tuneSenderThread();
     const bool isOpen = m_engine->open();
+    const Clock::time_point openedAt = Clock::now();
     {
         std::lock_guard lock(m_mutex);
         m_opened = isOpen;
@@ -90,25 +84,22 @@ void OutputThread::run() {
             m_openError = m_engine->errorText();
         }
     }
-    m_wake.notify_all();
+    m_openWait.notify_all();
     if (!isOpen) {
         emit openFailed(m_engine->errorText());
         return;
     }
     emit opened();
-    waitForGo();
+    // The frames count from the moment go() was asked for, not from when this thread next got a
+    // core: on a busy machine that is milliseconds later and would shift every frame of the run.
+    // A go() given while the device was still opening counts from the opening.
+    const Clock::time_point start = std::max(waitForGo(), openedAt);
 
     QString ended;
     bool endedByItself = false;
-    FrameSchedule schedule(
-        [this] {
-            std::lock_guard lock(m_mutex);
-            return Clock::duration(m_interval);
-        }(),
-        std::chrono::milliseconds(m_engine->keepAliveMs()));
+    FrameSchedule schedule(interval(), std::chrono::milliseconds(m_engine->keepAliveMs()));
     TimingMeter meter;
     int passes = 0;
-    const Clock::time_point start = Clock::now();
     schedule.start(start);
     meter.start(start);
     while (true) {
@@ -118,8 +109,7 @@ void OutputThread::run() {
             break;
         }
         if (wake == Wake::Interval) {
-            std::lock_guard lock(m_mutex);
-            schedule.setInterval(m_interval);
+            schedule.setInterval(interval());
             continue;
         }
         if (next.what == FrameSchedule::Due::KeepAlive) {
@@ -148,10 +138,7 @@ void OutputThread::run() {
         schedule.sent(returned);
         meter.frameSent(deadline, returned, schedule.interval());
         const int pass = m_engine->PassCount() + 1;
-        {
-            std::lock_guard lock(m_mutex);
-            m_progress = {tick.FramesShown, pass, meter.figures()};
-        }
+        m_progress.publish({tick.FramesShown, pass, meter.figures()});
         if (m_ring) {
             m_ring->push({pass, tick.FramesShown, TimingMeter::ms(deadline - start),
                           TimingMeter::ms(returned - start), tick.values});

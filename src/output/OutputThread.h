@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     const SenderTuning& tuning() const { return m_tuning; }
 
     // Where the run is and how it has kept its time, as of the last frame sent. Read it as often
-    // as a display needs; the output thread only keeps it up to date.
+    // as a display needs, from the thread that owns the run; the output thread only keeps it up
+    // to date.
     struct Progress {
         int framesShown = 0;
         int pass = 1;
@@ -74,19 +76,23 @@ private:
     using Clock = FrameSchedule::Clock;
     enum class Wake { Deadline, Stop, Interval };
     Wake waitUntil(Clock::time_point deadline);
-    void waitForGo();
+    // Returns the moment go() was asked for.
+    Clock::time_point waitForGo();
+    // The interval last asked for.
+    Clock::duration interval() const;
 
     std::unique_ptr<TransmissionEngine> m_engine;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    // Only the start steps are waited for under a lock, by the window's thread; once the frames
+    // run, the two threads share nothing the sender could have to wait for.
+    std::mutex m_mutex;
+    std::condition_variable m_openWait;
     bool m_opened = false;
     bool m_openDone = false;
-    bool m_go = false;
-    bool m_stop = false;
-    bool m_intervalChanged = false;
-    std::chrono::milliseconds m_interval;
     QString m_openError;
-    Progress m_progress;
-    TimingRing* m_ring = nullptr;
     SenderTuning m_tuning;
+    SenderRequests m_requests;
+    std::atomic<Clock::rep> m_goAt{0};
+    std::atomic<int> m_intervalMs;
+    mutable LatestValue<Progress> m_progress;
+    TimingRing* m_ring = nullptr;
 };

@@ -58,6 +58,10 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
         return {Tick::Kind::Failed};
     }
     m_last = step.values;
+    // The next effect is read now, in the frame's spare time, rather than when its first frame
+    // falls due: reading a file is no work to do between a deadline and its frame. A file that
+    // cannot be read fails that next tick, as it did.
+    m_stepper.prepare();
     return {Tick::Kind::Frame, step.values, m_framesShown};
 }
 

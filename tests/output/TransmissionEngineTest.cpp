@@ -8,6 +8,7 @@
 #include "SerialLine.h"
 #include "TrackFixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,21 @@ TEST_F(Transmission, UnreadableEffectIsNamedAndTouchesNoDeviceAtStart) {
     EXPECT_TRUE(later.errorText().contains(QStringLiteral("late.eff")));
     later.close();
     EXPECT_EQ(port.writes().size(), 5u + 5u + 5u);
+}
+
+TEST_F(Transmission, TheNextEffectIsReadWhenTheFrameBeforeItGoesOut) {
+    TransmissionEngine engine(t.state, deviceSink("lpt8", port), {1, false});
+    ASSERT_TRUE(engine.open());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    }
+    // Gone after the last frame of the first effect: its first frame is already in hand.
+    ASSERT_TRUE(QFile::remove(t.state.TrackPaths[2]));
+    EXPECT_EQ(engine.tick().kind, Kind::Frame);
+    const TransmissionEngine::Tick second = engine.tick();
+    ASSERT_EQ(second.kind, Kind::Frame);
+    EXPECT_EQ(second.values[0], 15);
+    EXPECT_EQ(engine.tick().kind, Kind::Finished);
 }
 
 TEST_F(Transmission, SerialFramesArriveOnTheLineInOrder) {
