@@ -162,7 +162,7 @@ void LiveRun::openedIn(unsigned run) {
     if (run != m_run || m_state != State::Connecting) {
         return;
     }
-    if (!m_goGiven && m_timed && m_timedStart.reached(now())) {
+    if (!m_goGiven && m_timed && timeToGo()) {
         giveGo();
     }
     m_state = m_goGiven ? State::Playing : State::Waiting;
@@ -211,7 +211,7 @@ void LiveRun::clockTick() {
     if (m_goGiven || !m_timed || (m_state != State::Connecting && m_state != State::Waiting)) {
         return;
     }
-    if (m_timedStart.reached(now())) {
+    if (timeToGo()) {
         // Reached while the device still opens, the frames begin as soon as it is open.
         giveGo();
         if (m_state == State::Waiting) {
@@ -226,9 +226,15 @@ void LiveRun::clockTick() {
     }
 }
 
+bool LiveRun::timeToGo() const {
+    // The first frame goes out an interval after the go: given that much ahead of the time asked
+    // for, the show's first frame falls on it.
+    return m_timedStart.reached(now().addMSecs(m_interval));
+}
+
 void LiveRun::planClockLook() {
-    // Once a second for the count-down, and the last look on the time itself.
-    const qint64 left = now().msecsTo(m_timedStart.target());
+    // Once a second for the count-down, and the last look on the moment of the go.
+    const qint64 left = now().msecsTo(m_timedStart.target()) - m_interval;
     m_clockTimer.setInterval(static_cast<int>(std::clamp<qint64>(left, 1, ClockLookMs)));
 }
 

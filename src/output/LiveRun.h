@@ -136,6 +136,7 @@ private:
     void giveGo();
     void emitWaiting();
     QDateTime now() const { return m_clock(); }
+    bool timeToGo() const;
     void planClockLook();
 
     PortIo& m_port;

@@ -182,6 +182,24 @@ TEST_F(LiveRunTest, TimedStartWaitsWithTheDeviceOpenUntilItsTime) {
     EXPECT_EQ(port.writes().size(), 5u + 5u);
 }
 
+// The first frame follows the go by an interval, so the go is given that much ahead: the show's
+// first frame falls on the time asked for.
+TEST_F(LiveRunTest, TimedStartLetsGoOneIntervalAheadOfItsTime) {
+    LiveRun run(port, nullptr, clock);
+    LiveRunSettings settings = on("lpt8", 1000);
+    settings.startAt = QTime(10, 0, 5);
+    ASSERT_FALSE(run.start(t.state, settings));
+    QTRY_VERIFY_WITH_TIMEOUT(run.state() == LiveRun::State::Waiting, 5000);
+    now = QDateTime(now.date(), QTime(10, 0, 3, 999));
+    run.clockTick();
+    EXPECT_EQ(run.state(), LiveRun::State::Waiting);
+    EXPECT_EQ(run.clockTimer()->interval(), 1);
+    now = now.addMSecs(1);
+    run.clockTick();
+    EXPECT_EQ(run.state(), LiveRun::State::Playing);
+    run.stop();
+}
+
 TEST_F(LiveRunTest, DeviceThatDoesNotOpenIsReportedOnceAndLeavesTheRunStopped) {
     port.writeResult = false;
     LiveRun run(port);
