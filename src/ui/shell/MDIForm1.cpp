@@ -101,6 +101,13 @@ MDIForm1::~MDIForm1() {
     delete m_history;
     delete m_view;
     delete m_effEditor;
+    // The windows and dialogs below this one hold the documents and settings that are members
+    // here, and the members go before Qt's own destructor takes the children down. A child taken
+    // down then can still hear of a focus change (a menu that closes hands the focus on, and the
+    // music dialog's offset reports itself finished), so the children go first.
+    while (QWidget* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete child;
+    }
 }
 
 void MDIForm1::follow(QWidget* window, Document& document, const QString& name) {
