@@ -137,8 +137,6 @@ TEST(ProjectMusic, FoundBeatsJoinMusicWithoutMarksAndAreKeptForTheFile) {
     EXPECT_EQ(own.music().beats(), (std::vector<int>{7, 9}));
 }
 
-// Each edit of the marks is one named step; undoing it gives back the sidecar's very bytes, and
-// redoing it the edited ones.
 // Music that has marks of its own is drawn without looking for its beats; «Найти удары» looks
 // for them then, and the marks found replace the project's as one step.
 TEST(ProjectMusic, MusicWithItsOwnMarksIsNotAnalysedUntilTheBeatsAreAskedFor) {
@@ -163,6 +161,8 @@ TEST(ProjectMusic, MusicWithItsOwnMarksIsNotAnalysedUntilTheBeatsAreAskedFor) {
     EXPECT_TRUE(cachedBeats(song));
 }
 
+// Each edit of the marks is one named step; undoing it gives back the sidecar's very bytes, and
+// redoing it the edited ones.
 TEST(ProjectMusic, BeatEditsAreStepsThatGiveTheSidecarsBytesBackAndForth) {
     TempDir dir;
     const QString song = dir.write(QStringLiteral("song.wav"), clickSong(120, 12000));

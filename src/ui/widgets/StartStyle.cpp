@@ -70,7 +70,11 @@ bool StartStyle::paintGroupFrame(const QStyleOption* option, QPainter* painter,
     if (baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         return false;
     }
-    static const QPixmap frame = QPixmap::fromImage(readPictureFile(FusionGroupFrame).picture);
+    // Read at the first group box, and kept with the style, which the application ends.
+    if (!m_groupFrame) {
+        m_groupFrame = QPixmap::fromImage(readPictureFile(FusionGroupFrame).picture);
+    }
+    const QPixmap& frame = *m_groupFrame;
     if (frame.isNull()) {
         return false;
     }

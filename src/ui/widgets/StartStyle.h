@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPixmap>
 #include <QProxyStyle>
+
+#include <optional>
 
 // The desktop's own style, with what the first windows ask of it drawn without reading an image
 // the way Qt reads one: left to guess an image's kind, Qt loads every picture plugin there is
@@ -19,4 +22,6 @@ public:
 private:
     bool paintGroupFrame(const QStyleOption* option, QPainter* painter,
                          const QWidget* widget) const;
+
+    mutable std::optional<QPixmap> m_groupFrame;
 };
