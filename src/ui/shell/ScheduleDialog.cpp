@@ -1,5 +1,6 @@
 #include "ScheduleDialog.h"
 
+#include "DetachControls.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "Prompts.h"
@@ -120,6 +121,11 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     connect(cboDevice, &QComboBox::currentIndexChanged, this, &ScheduleDialog::deviceChanged);
     connect(grdEntries, &QTableWidget::cellChanged, this, &ScheduleDialog::updateNext);
     load();
+}
+
+ScheduleDialog::~ScheduleDialog() {
+    // A cell's open editor hands its text to the table as the focus leaves the closing dialog.
+    detachControls(*this);
 }
 
 void ScheduleDialog::load() {

@@ -19,6 +19,7 @@ class ScheduleDialog : public QDialog {
     Q_OBJECT
 public:
     ScheduleDialog(Prompts& prompts, QString path, QWidget* parent = nullptr);
+    ~ScheduleDialog() override;
 
     void addEntry();
     void removeEntry();

@@ -3,6 +3,7 @@
 #include "ScheduleFile.h"
 #include "TempDir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,4 +116,20 @@ TEST_F(Dialog, WithoutAFileItStartsEmptyAndMakesOne) {
     const std::optional<Schedule> s = loadScheduleFile(path(), &error);
     ASSERT_TRUE(s) << error.toStdString();
     EXPECT_EQ(s->entries.size(), 1u);
+}
+
+// Freed while a cell is being edited: the editor hands its text to the table as the focus leaves
+// the closing dialog, and the table's report of it must not reach the half-freed dialog (the
+// sanitizer build reports it if it does).
+TEST_F(Dialog, FreedWhileACellIsEdited) {
+    open();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->grdEntries->setCurrentCell(0, 2);
+    dialog->grdEntries->editItem(dialog->grdEntries->item(0, 2));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != dialog->grdEntries);
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    dialog.reset();
+    EXPECT_TRUE(prompts.shown.empty());
 }
