@@ -8,31 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
 using namespace frametiming;
 constexpr int FrameBytes = 10;
-
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    Pty() {
-        openpty(&master, &slave, name, nullptr, nullptr);
-        termios raw{};
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-    }
-    ~Pty() {
-        close(master);
-        close(slave);
-    }
-};
 
 // Timestamps the arrival of every complete frame on the master side.
 Arrivals readFrames(int master) {
@@ -46,8 +26,8 @@ Arrivals readFrames(int master) {
 
 static void BM_ComFrameTiming(benchmark::State& state) {
     for (auto _ : state) {
-        Pty ours;
-        Pty ideal;
+        RawPty ours;
+        RawPty ideal;
         qputenv("LUMIVOR_COM1", ours.name);
         RecordingPortIo port;
         const unsigned char frame[FrameBytes] = {0};

@@ -1,13 +1,11 @@
 #include "FrameTiming.h"
 
 #include "BusyCores.h"
-#include "Effect.h"
-#include "MainModule.h"
+#include "ChangingShow.h"
 #include "OrdinaryUser.h"
 #include "OutputThread.h"
 
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -64,30 +62,11 @@ Figures figures(const Arrivals& arrivals, Clock::time_point start) {
     return f;
 }
 
-// One effect of 600 frames of 16 levels, every channel changing.
-struct Show {
-    QTemporaryDir dir;
-    MainModule state;
-    Show() {
-        state.ProjectType = 3;
-        Effect effect(3, Frames);
-        for (int c = 1; c <= Effect::Channels; ++c) {
-            for (int f = 1; f <= Frames; ++f) {
-                effect.setValue(c, f, static_cast<uint8_t>((c * f) % 16));
-            }
-        }
-        QString error;
-        state.TrackCount = 1;
-        state.TrackPaths[1] = dir.filePath(QStringLiteral("show.eff"));
-        state.TrackFrames = Frames;
-        writeEffectFile(state.TrackPaths[1], effect, &error);
-    }
-};
 } // namespace
 
 void run(benchmark::State& state, Rig& rig) {
     const bool stallWindow = state.range(0) != 0;
-    Show show;
+    const ChangingShow show(Frames);
     // Before the senders start, so that both inherit the two shared cores.
     const BusyCores busy(state.range(1) != 0);
     OutputThread thread(

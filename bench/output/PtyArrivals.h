@@ -5,7 +5,30 @@
 #include <vector>
 
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
+
+// A pseudo-terminal in raw mode: the program writes to the slave (`name`), the bench reads the
+// master.
+struct RawPty {
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    RawPty() {
+        openpty(&master, &slave, name, nullptr, nullptr);
+        termios raw{};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+    ~RawPty() {
+        close(master);
+        close(slave);
+    }
+    RawPty(const RawPty&) = delete;
+    RawPty& operator=(const RawPty&) = delete;
+};
 
 // Reads the far side of a pseudo-terminal and notes, on the reader's own clock, the moment each
 // whole frame of `frameBytes` bytes has arrived. Each wait lasts at most `pollMs`; a wait with

@@ -18,9 +18,6 @@
 #include <csignal>
 #include <vector>
 
-#include <pty.h>
-#include <termios.h>
-
 namespace {
 
 constexpr int FrameBytes = 10;
@@ -43,14 +40,7 @@ QString writeProject(const QTemporaryDir& dir) {
 
 // Milliseconds from `second` to the first frame on the line, or a negative figure when none came.
 double firstFrameMs(bool scheduled, const QTemporaryDir& dir, const QString& project) {
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    openpty(&master, &slave, name, nullptr, nullptr);
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    const RawPty pty;
 
     using Wall = std::chrono::system_clock;
     const auto second =
@@ -78,7 +68,7 @@ double firstFrameMs(bool scheduled, const QTemporaryDir& dir, const QString& pro
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("LUMIVOR_COM1"), QString::fromLocal8Bit(name));
+    env.insert(QStringLiteral("LUMIVOR_COM1"), QString::fromLocal8Bit(pty.name));
     env.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -88,14 +78,12 @@ double firstFrameMs(bool scheduled, const QTemporaryDir& dir, const QString& pro
 
     std::vector<std::chrono::steady_clock::time_point> arrivals;
     readArrivals(
-        master, FrameBytes, 8000, true, [&] { return arrivals.empty(); }, arrivals);
+        pty.master, FrameBytes, 8000, true, [&] { return arrivals.empty(); }, arrivals);
     const auto wall =
         Wall::now() - (std::chrono::steady_clock::now() -
                        (arrivals.empty() ? std::chrono::steady_clock::now() : arrivals.front()));
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     p.waitForFinished(10000);
-    close(master);
-    close(slave);
     if (arrivals.empty()) {
         return -1;
     }

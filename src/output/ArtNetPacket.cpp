@@ -1,5 +1,12 @@
 #include "ArtNetPacket.h"
 
+#include <cstring>
+
+namespace {
+constexpr int SequenceAt = 12;
+constexpr int DmxAt = 18;
+} // namespace
+
 QByteArray artDmxPacket(uint16_t portAddress, uint8_t sequence, const DmxSlots& dmx) {
     QByteArray p("Art-Net", 8);
     const int length = static_cast<int>(dmx.size());
@@ -18,4 +25,9 @@ QByteArray artDmxPacket(uint16_t portAddress, uint8_t sequence, const DmxSlots& 
     p.append(header, sizeof header);
     p.append(reinterpret_cast<const char*>(dmx.data()), length);
     return p;
+}
+
+void setArtDmxFrame(QByteArray& packet, uint8_t sequence, const DmxSlots& dmx) {
+    packet[SequenceAt] = static_cast<char>(sequence);
+    std::memcpy(packet.data() + DmxAt, dmx.data(), dmx.size());
 }

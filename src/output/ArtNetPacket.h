@@ -12,6 +12,8 @@ constexpr int LastArtNetUniverse = 32767;
 
 // One ArtDmx packet of a whole universe (530 bytes) for the 15-bit port-address.
 QByteArray artDmxPacket(uint16_t portAddress, uint8_t sequence, const DmxSlots& dmx);
+// The next frame in a packet made by artDmxPacket, in place (its sequence and levels).
+void setArtDmxFrame(QByteArray& packet, uint8_t sequence, const DmxSlots& dmx);
 
 // The sequence runs 1..255 and wraps to 1: 0 would tell the node to stop reordering.
 inline uint8_t nextArtNetSequence(uint8_t sequence) {

@@ -1,5 +1,7 @@
 #include "E131Packet.h"
 
+#include <cstring>
+
 namespace {
 constexpr int PacketSize = 638;
 constexpr int FramingStart = 38;
@@ -52,8 +54,6 @@ QByteArray e131DataPacket(const E131Source& source, uint16_t universe, uint8_t s
     p.replace(44, name.size(), name);
     p[108] = static_cast<char>(source.priority);
     put16(p, 109, 0);
-    p[111] = static_cast<char>(sequence);
-    p[112] = static_cast<char>(terminated ? StreamTerminated : 0);
     put16(p, 113, universe);
     // DMP layer: set the properties 0..512, the start code first.
     putFlagsAndLength(p, DmpStart);
@@ -63,9 +63,14 @@ QByteArray e131DataPacket(const E131Source& source, uint16_t universe, uint8_t s
     put16(p, 121, 0x0001);
     put16(p, 123, 1 + static_cast<int>(dmx.size()));
     p[125] = 0x00;
-    p.replace(126, static_cast<int>(dmx.size()),
-              QByteArray(reinterpret_cast<const char*>(dmx.data()), static_cast<int>(dmx.size())));
+    setE131Frame(p, sequence, terminated, dmx);
     return p;
+}
+
+void setE131Frame(QByteArray& packet, uint8_t sequence, bool terminated, const DmxSlots& dmx) {
+    packet[111] = static_cast<char>(sequence);
+    packet[112] = static_cast<char>(terminated ? StreamTerminated : 0);
+    std::memcpy(packet.data() + 126, dmx.data(), dmx.size());
 }
 
 QHostAddress e131MulticastGroup(uint16_t universe) {

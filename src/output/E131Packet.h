@@ -24,6 +24,10 @@ constexpr int LastE131Universe = 63999;
 // that this source is gone, so that they stop holding its last levels at once.
 QByteArray e131DataPacket(const E131Source& source, uint16_t universe, uint8_t sequence,
                           bool terminated, const DmxSlots& dmx);
+// The next frame of a stream in a packet made by e131DataPacket, in place: only the sequence, the
+// terminated flag and the levels change from packet to packet, and a sender that keeps its packet
+// allocates nothing per frame.
+void setE131Frame(QByteArray& packet, uint8_t sequence, bool terminated, const DmxSlots& dmx);
 
 // Receivers of a universe join the group 239.255.(universe high byte).(universe low byte).
 QHostAddress e131MulticastGroup(uint16_t universe);

@@ -32,10 +32,10 @@ RegisterWrites lptResetSequence() {
     return twoByteSequence(0, 0);
 }
 
-QByteArray serialFrame(const FrameValues& v) {
-    QByteArray out(2, '\0');
+SerialFrame serialFrame(const FrameValues& v) {
+    SerialFrame out{};
     for (size_t k = 0; k < v.size(); k += 2) {
-        out.append(static_cast<char>(PackNibbles(v[k], v[k + 1])));
+        out[2 + k / 2] = static_cast<char>(PackNibbles(v[k], v[k + 1]));
     }
     return out;
 }

@@ -11,6 +11,9 @@
 #include <optional>
 #include <thread>
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace {
 // The look-up itself cannot be broken off, so when it can be stopped it runs on a thread of its
 // own and only the wait for it is given up; its answer then goes unheard. The thread keeps what
@@ -132,17 +135,27 @@ bool NetworkSink::open() {
         m_socket.reset();
         return false;
     }
+    m_to = {};
+    m_to.sin_family = AF_INET;
+    m_to.sin_addr.s_addr = htonl(m_destination.toIPv4Address());
+    m_to.sin_port = htons(m_port);
     return true;
 }
 
 bool NetworkSink::sendPacket(const QByteArray& packet) {
-    if (m_socket->writeDatagram(packet, m_destination, m_port) == packet.size()) {
+    // Straight to the socket Qt opened: its own datagram call makes two addresses on the heap
+    // for every packet, and the sending thread must not wait on the allocator as a frame is due.
+    const ssize_t sent = ::sendto(static_cast<int>(m_socket->socketDescriptor()),
+                                  packet.constData(), static_cast<size_t>(packet.size()), 0,
+                                  reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
+    if (sent == packet.size()) {
         return true;
     }
+    const int error = errno;
     m_error = QStringLiteral("Не удалось отправить кадр на %1, порт %2: %3")
                   .arg(m_destination.toString())
                   .arg(m_port)
-                  .arg(m_socket->errorString());
+                  .arg(qt_error_string(error));
     return false;
 }
 
@@ -171,10 +184,16 @@ void NetworkSink::close() {
     m_socket.reset();
 }
 
-QByteArray E131Sink::packet(const DmxSlots& dmx, bool terminated) {
-    const NetworkSettings& s = m_output.settings;
-    const E131Source source{m_output.cid, s.sourceName, static_cast<uint8_t>(s.priority)};
-    return e131DataPacket(source, static_cast<uint16_t>(s.universe), m_sequence++, terminated, dmx);
+const QByteArray& E131Sink::packet(const DmxSlots& dmx, bool terminated) {
+    if (m_packet.isEmpty()) {
+        const NetworkSettings& s = m_output.settings;
+        const E131Source source{m_output.cid, s.sourceName, static_cast<uint8_t>(s.priority)};
+        m_packet = e131DataPacket(source, static_cast<uint16_t>(s.universe), m_sequence++,
+                                  terminated, dmx);
+    } else {
+        setE131Frame(m_packet, m_sequence++, terminated, dmx);
+    }
+    return m_packet;
 }
 
 QHostAddress E131Sink::defaultDestination() const {
@@ -185,11 +204,14 @@ uint16_t E131Sink::standardPort() const {
     return E131Port;
 }
 
-QByteArray ArtNetSink::packet(const DmxSlots& dmx, bool) {
-    const QByteArray p =
-        artDmxPacket(static_cast<uint16_t>(m_output.settings.universe), m_sequence, dmx);
+const QByteArray& ArtNetSink::packet(const DmxSlots& dmx, bool) {
+    if (m_packet.isEmpty()) {
+        m_packet = artDmxPacket(static_cast<uint16_t>(m_output.settings.universe), m_sequence, dmx);
+    } else {
+        setArtDmxFrame(m_packet, m_sequence, dmx);
+    }
     m_sequence = nextArtNetSequence(m_sequence);
-    return p;
+    return m_packet;
 }
 
 QString ArtNetSink::hostMissingText() const {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <stop_token>
 
+#include <netinet/in.h>
+
 class QUdpSocket;
 
 // How a host name becomes addresses. It may take seconds (a name server that does not answer),
@@ -59,8 +61,9 @@ public:
     const QHostAddress& destination() const { return m_destination; }
 
 protected:
-    // The packet of the next frame: every packet takes the next sequence number.
-    virtual QByteArray packet(const DmxSlots& dmx, bool terminated) = 0;
+    // The packet of the next frame: every packet takes the next sequence number. The sink keeps
+    // it and writes each frame into it, so that sending allocates nothing.
+    virtual const QByteArray& packet(const DmxSlots& dmx, bool terminated) = 0;
     // Where the packets go when no host is named; a null address when a host is required.
     virtual QHostAddress defaultDestination() const = 0;
     virtual QString hostMissingText() const = 0;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<QUdpSocket> m_socket;
     QHostAddress m_destination;
     uint16_t m_port = 0;
+    sockaddr_in m_to{}; // the destination as the system takes it, made once at the opening
 };
 
 // ANSI E1.31 (streaming ACN) to a named node, or to the universe's multicast group.
@@ -85,7 +89,7 @@ public:
     ~E131Sink() override { close(); }
 
 protected:
-    QByteArray packet(const DmxSlots& dmx, bool terminated) override;
+    const QByteArray& packet(const DmxSlots& dmx, bool terminated) override;
     QHostAddress defaultDestination() const override;
     QString hostMissingText() const override { return {}; }
     uint16_t standardPort() const override;
@@ -94,6 +98,7 @@ protected:
 
 private:
     uint8_t m_sequence = 0;
+    QByteArray m_packet;
 };
 
 // Art-Net ArtDmx, to one node only.
@@ -103,13 +108,14 @@ public:
     ~ArtNetSink() override { close(); }
 
 protected:
-    QByteArray packet(const DmxSlots& dmx, bool terminated) override;
+    const QByteArray& packet(const DmxSlots& dmx, bool terminated) override;
     QHostAddress defaultDestination() const override { return {}; }
     QString hostMissingText() const override;
     uint16_t standardPort() const override;
 
 private:
     uint8_t m_sequence = 1;
+    QByteArray m_packet;
 };
 
 std::unique_ptr<NetworkSink> makeNetworkSink(NetworkOutput output);

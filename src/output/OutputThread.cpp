@@ -2,16 +2,86 @@
 
 #include "SenderThread.h"
 
+#include <QPointer>
+#include <QSocketNotifier>
+
 #include <algorithm>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
                            QObject* parent)
-    : QThread(parent), m_engine(std::move(engine)), m_intervalMs(intervalMs) {
+    : QThread(parent), m_engine(std::move(engine)), m_intervalMs(intervalMs),
+      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     qRegisterMetaType<FrameValues>("FrameValues");
+    if (m_wakeFd >= 0) {
+        m_wake = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read);
+        connect(m_wake.get(), &QSocketNotifier::activated, this, [this] { deliverFrames(); });
+    }
+    // The end is told after everything before it.
+    connect(
+        this, &OutputThread::outputEndedOnSender, this,
+        [this](const QString& error) {
+            if (deliverFrames()) {
+                emit outputEnded(error);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 OutputThread::~OutputThread() {
     stopOutput();
+    m_wake.reset();
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
+    }
+}
+
+void OutputThread::handOver(const HandedOver& what) {
+    if (!m_handedOver.push(what)) {
+        return;
+    }
+    // With the fence in deliverFrames: either the owner's drain sees this frame, or this sees
+    // that its last wake has been taken and asks for another.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_wakeAsked.exchange(true, std::memory_order_relaxed)) {
+        return;
+    }
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        if (::write(m_wakeFd, &one, sizeof one) == sizeof one) {
+            return;
+        }
+    }
+    // Without the counter the frames still reach the owner, as a queued call.
+    QMetaObject::invokeMethod(
+        this, [this] { deliverFrames(); }, Qt::QueuedConnection);
+}
+
+bool OutputThread::deliverFrames() {
+    if (m_wakeFd >= 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+    }
+    // Cleared before the ring is read: a frame handed over meanwhile asks for a wake of its own.
+    m_wakeAsked.store(false, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::vector<HandedOver> taken;
+    m_handedOver.drain([&taken](const HandedOver& what) { taken.push_back(what); });
+    // A receiver may end the run, and this object with it, as it hears of a frame or a pass.
+    const QPointer<OutputThread> alive(this);
+    for (const HandedOver& what : taken) {
+        if (what.kind == HandedOver::Kind::Frame) {
+            emit frameShown(what.values, what.number);
+        } else {
+            emit passFinished(what.number);
+        }
+        if (!alive) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void OutputThread::beginOutput() {
@@ -125,7 +195,7 @@ void OutputThread::run() {
         const TransmissionEngine::Tick tick = m_engine->tick();
         if (m_engine->PassCount() != passes) {
             passes = m_engine->PassCount();
-            emit passFinished(passes);
+            handOver({HandedOver::Kind::Pass, {}, passes});
         }
         if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
             endedByItself = true;
@@ -143,10 +213,10 @@ void OutputThread::run() {
             m_ring->push({pass, tick.FramesShown, TimingMeter::ms(deadline - start),
                           TimingMeter::ms(returned - start), tick.values});
         }
-        emit frameShown(tick.values, tick.FramesShown);
+        handOver({HandedOver::Kind::Frame, tick.values, tick.FramesShown});
     }
     m_engine->close();
     if (endedByItself) {
-        emit outputEnded(ended);
+        emit outputEndedOnSender(ended, QPrivateSignal());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FrameEncoding.h"
 #include "FrameSchedule.h"
+#include "HandOverRing.h"
 #include "SenderThread.h"
 #include "TimingMeter.h"
 #include "TimingRing.h"
@@ -18,9 +19,11 @@
 
 Q_DECLARE_METATYPE(FrameValues)
 
+class QSocketNotifier;
+
 // Sends the frames of a run from a thread of its own, which owns the sink and the walk over the
 // track. The frames keep to their deadlines (FrameSchedule) whatever the window's thread is busy
-// with; the window follows by the queued signals.
+// with; the window follows by the signals, which come on the thread that made this object.
 class OutputThread : public QThread {
     Q_OBJECT
 public:
@@ -62,12 +65,16 @@ signals:
     void opened();
     // The start steps failed (the text); nothing is left open and the thread has ended.
     void openFailed(QString error);
+    // Every frame sent, in order, before the pass or the end it belongs to is told.
     void frameShown(FrameValues values, int framesShown);
     // Pass `passes` over the track is complete; the last one comes before outputEnded().
     void passFinished(int passes);
     // The run ended by itself: the last pass is over (no text) or something failed (the text).
     // The stop steps are done when this arrives.
     void outputEnded(QString error);
+
+    // The output thread's side of the end, queued to this object's own thread.
+    void outputEndedOnSender(QString error, QPrivateSignal);
 
 protected:
     void run() override;
@@ -80,6 +87,19 @@ private:
     Clock::time_point waitForGo();
     // The interval last asked for.
     Clock::duration interval() const;
+    // The output thread hands each frame sent, and each pass finished, over to the owner's
+    // thread without a lock or an allocation (a queued signal would need both): it goes into a
+    // ring, in order, and an event counter wakes the owner, at most once until it has taken what
+    // is there.
+    struct HandedOver {
+        enum class Kind { Frame, Pass } kind = Kind::Frame;
+        FrameValues values{};
+        int number = 0; // the frames shown of the pass, or the passes finished
+    };
+    void handOver(const HandedOver& what);
+    // The owner's side: tells everything handed over so far; false when a receiver has ended
+    // this object meanwhile.
+    bool deliverFrames();
 
     std::unique_ptr<TransmissionEngine> m_engine;
     // Only the start steps are waited for under a lock, by the window's thread; once the frames
@@ -95,4 +115,10 @@ private:
     std::atomic<int> m_intervalMs;
     mutable LatestValue<Progress> m_progress;
     TimingRing* m_ring = nullptr;
+    // Far more frames than a window that is still alive leaves untaken; one that finds the ring
+    // full is not told, and the run goes on.
+    HandOverRing<HandedOver> m_handedOver{4096};
+    std::atomic<bool> m_wakeAsked{false};
+    int m_wakeFd = -1;
+    std::unique_ptr<QSocketNotifier> m_wake;
 };

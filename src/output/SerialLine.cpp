@@ -35,7 +35,7 @@ bool SerialLine::open(int comPort) {
     return true;
 }
 
-bool SerialLine::write(const QByteArray& bytes, int timeoutMs) {
+bool SerialLine::write(QByteArrayView bytes, int timeoutMs) {
     if (!isOpen()) {
         return false;
     }

@@ -23,7 +23,7 @@ public:
     bool open(int comPort);
     // Hands the bytes over one at a time, in order, and waits until they have left. False when
     // the device has failed (unplugged, for instance); the line is closed then.
-    bool write(const QByteArray& bytes, int timeoutMs);
+    bool write(QByteArrayView bytes, int timeoutMs);
     void close();
     bool isOpen() const;
 

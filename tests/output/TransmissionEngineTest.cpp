@@ -8,6 +8,7 @@
 #include "SerialLine.h"
 #include "TrackFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -31,12 +32,14 @@ TEST(FrameEncoding, LptAndSerialBytesOfAFrame) {
     v[1] = 12;
     v[8] = 15;
     v[15] = 14;
-    EXPECT_EQ(serialFrame(v).toHex(), QByteArray("0000c30000000f0000e0"));
+    EXPECT_EQ(QByteArrayView(serialFrame(v)).toByteArray().toHex(),
+              QByteArray("0000c30000000f0000e0"));
     EXPECT_EQ(lpt16Sequence(v), (RegisterWrites{{0, 0}, {2, 2}, {0, 0x01}, {2, 1}, {2, 3}}));
     FrameValues all{};
     all.fill(15);
     EXPECT_EQ(lpt8Sequence(all), (RegisterWrites{{0, 0xFF}}));
-    EXPECT_EQ(serialFrame(all).toHex(), QByteArray("0000ffffffffffffffff"));
+    EXPECT_EQ(QByteArrayView(serialFrame(all)).toByteArray().toHex(),
+              QByteArray("0000ffffffffffffffff"));
 }
 
 class Transmission : public ::testing::Test {
@@ -216,6 +219,34 @@ TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
     EXPECT_EQ(port.writes().size(), 5u + 10u + 5u);
     const Writes w = port.writes();
     EXPECT_EQ(Writes(w.end() - 5, w.end()), resetAt(0x378));
+}
+
+// The window's thread hears of every frame and pass in order, also when it was too busy to look
+// for a while and the frames piled up, and no frame is left untold while the run goes on.
+TEST_F(Transmission, TheWindowHearsEveryFrameInOrderWhateverItWasBusyWith) {
+    OutputThread thread(std::make_unique<TransmissionEngine>(t.state, deviceSink("lpt8", port),
+                                                             TransmissionSettings{1, true}),
+                        1);
+    QStringList heard;
+    QObject::connect(&thread, &OutputThread::frameShown,
+                     [&heard](const FrameValues&, int shown) { heard << QString::number(shown); });
+    QObject::connect(&thread, &OutputThread::passFinished,
+                     [&heard](int passes) { heard << QStringLiteral("pass %1").arg(passes); });
+    ASSERT_TRUE(thread.startOutput());
+    thread.go();
+    for (int busyMs = 0; heard.size() < 600 && busyMs < 400; ++busyMs) {
+        QThread::msleep(busyMs % 7); // 0 to 6 frames pile up between two looks
+        QCoreApplication::processEvents();
+    }
+    thread.stopOutput();
+    ASSERT_GE(heard.size(), 600);
+    for (qsizetype i = 0; i < heard.size(); ++i) {
+        // Each pass is five frames and its end: 1 2 3 4 5, pass 1, 1 2 ...
+        const qsizetype inPass = i % 6;
+        const QString expected =
+            inPass < 5 ? QString::number(inPass + 1) : QStringLiteral("pass %1").arg(i / 6 + 1);
+        ASSERT_EQ(heard[i], expected) << i;
+    }
 }
 
 TEST_F(Transmission, NewIntervalTakesEffectFromTheNextFrame) {
