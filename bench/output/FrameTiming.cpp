@@ -130,5 +130,6 @@ void run(benchmark::State& state, Rig& rig) {
     state.counters["minimal_slack"] = thread.tuning().minimalSlack ? 1 : 0;
     state.counters["slice_us"] = static_cast<double>(thread.tuning().sliceNs) / 1000.0;
     state.counters["nice"] = thread.tuning().nice;
+    state.counters["by_realtime_kit"] = thread.tuning().byRealtimeKit ? 1 : 0;
 }
 } // namespace frametiming

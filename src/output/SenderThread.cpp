@@ -1,5 +1,9 @@
 #include "SenderThread.h"
 
+#include "RealtimeKit.h"
+
+#include <QDBusConnection>
+
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
@@ -98,10 +102,21 @@ SenderTuning tuneSenderThread() {
         tuning.priority = priority;
         return tuning;
     }
+    // Where the user's own limits grant nothing, the desktop's RealtimeKit may.
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (const int granted = realtimeKitPriority(bus, WantedPriority); granted > 0) {
+        tuning.realtime = true;
+        tuning.priority = granted;
+        tuning.byRealtimeKit = true;
+        return tuning;
+    }
     // On Linux a thread's nice value is its own: the window's thread keeps its 0.
     const int nice = allowedNice();
     if (nice < 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) == 0) {
         tuning.nice = nice;
+    } else if (const int granted = realtimeKitNice(bus, WantedNice); granted < 0) {
+        tuning.nice = granted;
+        tuning.byRealtimeKit = true;
     }
     tuning.sliceNs = shortenSlice();
     return tuning;
