@@ -82,7 +82,10 @@ long long shortenSlice() {
         return 0;
     }
     attr.size = sizeof attr;
-    attr.sched_flags = 0;
+    // A thread RealtimeKit has given a nice value keeps the flag it set: only a privileged thread
+    // may clear it.
+    constexpr uint64_t ResetOnFork = 0x01; // SCHED_FLAG_RESET_ON_FORK
+    attr.sched_flags &= ResetOnFork;
     attr.sched_runtime = WantedSliceNs;
     if (syscall(SYS_sched_setattr, 0, &attr, 0) != 0) {
         return 0;
