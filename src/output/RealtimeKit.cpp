@@ -28,6 +28,7 @@ std::optional<QVariant> call(const QDBusConnection& bus, QDBusMessage message) {
     return reply.arguments().value(0);
 }
 
+// One property at a time: the daemon answers Get but not GetAll.
 std::optional<qlonglong> property(const QDBusConnection& bus, const char* name) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
