@@ -1,5 +1,7 @@
 #include "FileIo.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -123,7 +125,18 @@ std::optional<QByteArray> readFileStart(const QString& path, qint64 limit, const
                      .arg(kind, path, notRegular.isEmpty() ? file.errorString() : notRegular);
         return std::nullopt;
     }
-    QByteArray bytes = file.read(limit);
+    // The buffer follows the file's size rather than the limit: read(limit) would take the whole
+    // limit from the allocator for a file of a few bytes. A file that grows meanwhile is read on.
+    QByteArray bytes;
+    for (;;) {
+        const qint64 left = limit - bytes.size();
+        const qint64 expected = std::max<qint64>(file.size() - bytes.size() + 1, 4096);
+        const QByteArray part = left > 0 ? file.read(std::min(left, expected)) : QByteArray();
+        if (part.isEmpty()) {
+            break;
+        }
+        bytes += part;
+    }
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("Не удалось прочитать файл %1 %2: %3")
                      .arg(kind, path, file.errorString());

@@ -52,6 +52,28 @@ TEST(FileKind, ReadersRefuseANamedPipeWithoutWaitingOnIt) {
         QStringLiteral("Не удалось открыть файл эффекта %1: не обычный файл").arg(project.path()));
 }
 
+// The start of a file is read whole up to the limit, whatever the file's size beside the limit
+// and beside the size of one read.
+TEST(FileStart, ReadsUpToTheLimitWhateverTheFilesSize) {
+    TempDir dir;
+    const struct {
+        qint64 size;
+        qint64 limit;
+    } cases[] = {{0, 16}, {10, 16}, {16, 16}, {17, 16}, {100000, 70001}, {70000, 1 << 20}};
+    for (const auto& c : cases) {
+        QByteArray bytes(c.size, '\0');
+        for (qint64 i = 0; i < c.size; ++i) {
+            bytes[i] = static_cast<char>(i * 7);
+        }
+        const QString path = dir.write(QStringLiteral("file"), bytes);
+        QString error;
+        const std::optional<QByteArray> read =
+            readFileStart(path, c.limit, QStringLiteral("эффекта"), &error);
+        ASSERT_TRUE(read) << c.size << " " << c.limit << ": " << error.toStdString();
+        EXPECT_EQ(*read, bytes.left(c.limit)) << c.size << " " << c.limit;
+    }
+}
+
 TEST(FileKind, AnAtomicSaveReplacesNothingButARegularFile) {
     TempDir dir;
     const Fifo pipe(dir.path(QStringLiteral("pipe")));
