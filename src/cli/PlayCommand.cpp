@@ -8,14 +8,13 @@
 #include "PlayProgress.h"
 #include "PortIo.h"
 #include "ProjectDocument.h"
+#include "SoundOutput.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QTimer>
 
 #include <unistd.h>
@@ -195,7 +194,7 @@ bool openProject(const QString& path, bool withMusic, ProjectDocument& project, 
     }
     if (const std::optional<ProjectMusic>& attached = project.music().music();
         attached && !project.musicMissing()) {
-        if (QMediaDevices::audioOutputs().isEmpty()) {
+        if (!anySoundOutput()) {
             QTextStream(stderr) << "lumivor: Звук выводить некуда: нет ни звукового сервера, ни "
                                    "устройства. Показ идёт без музыки.\n";
         } else {

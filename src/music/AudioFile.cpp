@@ -1,8 +1,7 @@
 #include "AudioFile.h"
+#include "SndfileLibrary.h"
 
 #include <QFile>
-
-#include <sndfile.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +11,10 @@
 
 namespace {
 
+// An open file keeps the library loaded until it is closed.
 struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
+    std::shared_ptr<const SndfileLibrary> library;
+    void operator()(SNDFILE* file) const { library->close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
@@ -59,10 +60,17 @@ SndfileHandle openAudio(const QString& path, SF_INFO* info, QString* error) {
         *error = failure(path, QStringLiteral("не обычный файл"));
         return nullptr;
     }
+    QString problem;
+    std::shared_ptr<const SndfileLibrary> library = SndfileLibrary::load(&problem);
+    if (!library) {
+        ::close(fd);
+        *error = failure(path, problem);
+        return nullptr;
+    }
     *info = SF_INFO{};
-    SndfileHandle file(sf_open_fd(fd, SFM_READ, info, SF_TRUE));
+    SndfileHandle file(library->openFd(fd, SFM_READ, info, SF_TRUE), SndfileCloser{library});
     if (!file) {
-        *error = failure(path, reasonOf(sf_error(nullptr)));
+        *error = failure(path, reasonOf(library->error(nullptr)));
         return nullptr;
     }
     if (info->samplerate <= 0 || info->channels <= 0) {
@@ -127,15 +135,17 @@ std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<b
             error->clear();
             return std::nullopt;
         }
-        const sf_count_t got = sf_readf_float(file.get(), block.data(), BlockFrames);
+        const sf_count_t got =
+            file.get_deleter().library->readFloat(file.get(), block.data(), BlockFrames);
         if (got <= 0) {
             break;
         }
         audio.samples.insert(audio.samples.end(), block.begin(),
                              block.begin() + got * info.channels);
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR && audio.samples.empty()) {
-        *error = failure(path, reasonOf(sf_error(file.get())));
+    const int sfError = file.get_deleter().library->error(file.get());
+    if (sfError != SF_ERR_NO_ERROR && audio.samples.empty()) {
+        *error = failure(path, reasonOf(sfError));
         return std::nullopt;
     }
     if (audio.samples.empty()) {

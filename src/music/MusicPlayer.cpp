@@ -3,11 +3,8 @@
 #include "MessageText.h"
 #include "SampleSource.h"
 #include "SharedAudio.h"
+#include "SoundOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <QMetaObject>
 
 #include <cmath>
@@ -139,23 +136,16 @@ void MusicPlayer::playFrom(qint64 ms) {
     }
     if (!m_noSink && !m_sink) {
         // The sound system is woken only now, when music is first played.
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        QAudioFormat format;
-        format.setSampleRate(m_audio->sampleRate);
-        format.setChannelCount(m_audio->channels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (device.isNull() || !device.isFormatSupported(format)) {
-            m_noSink = true;
-        } else {
-            m_sink = new QAudioSink(device, format, this);
+        m_sink = openSoundOutput(m_audio->sampleRate, m_audio->channels);
+        if (m_sink) {
             m_source = new SampleSource(m_audio, this);
+        } else {
+            m_noSink = true;
         }
     }
     if (m_sink) {
         m_source->restart(ms, m_rate);
-        m_sink->start(m_source);
-        if (m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError ||
-            m_sink->state() == QAudio::StoppedState) {
+        if (!m_sink->start(m_source)) {
             // No sound output after all: the show goes on silently on the player's own clock.
             releaseSink();
             m_noSink = true;
@@ -175,8 +165,7 @@ void MusicPlayer::pause() {
 }
 
 void MusicPlayer::releaseSink() {
-    delete m_sink;
-    m_sink = nullptr;
+    m_sink.reset();
     delete m_source;
     m_source = nullptr;
     m_noSink = false;

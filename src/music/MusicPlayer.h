@@ -11,18 +11,18 @@
 #include <atomic>
 #include <memory>
 
-class QAudioSink;
 class SampleSource;
+class SoundOutput;
 struct DecodedAudio;
 
 // The project's music played along with a show. The show's player tells it each frame it shows;
 // the music is started, placed and paced by the rule of MusicSync and never holds the show up:
 // every call returns at once, the music is decoded on a worker of its own (no event loop there)
 // and placed when it is ready. The samples go to the sound card through an audio sink fed by the
-// player itself, so it knows which sample is being heard; the sink is made only when music is
-// first played. A machine without a sound output plays the show silently on the player's own
-// clock. A file that cannot be decoded is reported once through failed(), and the show goes on
-// without it.
+// player itself, so it knows which sample is being heard; the sink (and the sound module behind
+// it) is made only when music is first played. A machine without a sound output plays the show
+// silently on the player's own clock. A file that cannot be decoded is reported once through
+// failed(), and the show goes on without it.
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
@@ -78,7 +78,7 @@ private:
     qint64 m_anchorMs = 0;
     double m_rate = 1.0;
     QElapsedTimer m_silentClock;
-    QAudioSink* m_sink = nullptr;
+    std::unique_ptr<SoundOutput> m_sink;
     SampleSource* m_source = nullptr;
     bool m_noSink = false;
     BackgroundWorker m_worker; // last: joined before the rest goes

@@ -41,4 +41,10 @@ program=$prefix/bin/lumivor
 [ "$(env -u DISPLAY "$program" --version)" = "lumivor $version" ] ||
     { echo "the packaged program is not version $version"; exit 1; }
 "$here/../examples/check_examples.sh" "$program" "$examples"
+# The unpacked program finds its sound module where the package puts it: playing the demo's
+# music loads it (the system's loader tells which files it loads).
+loaded=$(LD_DEBUG=files LUMIVOR_DMX_LOOPBACK_ONLY=1 timeout -s INT 2 "$program" play \
+    "$examples/controller16/demo.prj" --device sacn --host 127.0.0.1 --quiet 2>&1 >/dev/null || true)
+grep -q "calling init: .*/lumivor_sound.so$" <<<"$loaded" ||
+    { echo "the packaged program does not load its sound module"; exit 1; }
 echo "package complete: $(basename "$deb")"

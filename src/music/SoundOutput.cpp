@@ -1,0 +1,56 @@
+#include "SoundOutput.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+const SoundModule& programModule() {
+    static const SoundModule module = [] {
+        SoundModule loaded = loadSoundModule(soundModulePath());
+        if (!loaded.problem.isEmpty()) {
+            qWarning("lumivor: %s", qUtf8Printable(loaded.problem));
+        }
+        return loaded;
+    }();
+    return module;
+}
+} // namespace
+
+SoundModule loadSoundModule(const QString& path) {
+    SoundModule module;
+    QLibrary library(path);
+    if (!library.load()) {
+        module.problem = QStringLiteral("Модуль звука %1 не загрузился (%2): музыка не звучит.")
+                             .arg(path, library.errorString());
+        return module;
+    }
+    module.open = reinterpret_cast<SoundModule::Open>(library.resolve("lumivorOpenSoundOutput"));
+    module.any = reinterpret_cast<SoundModule::Any>(library.resolve("lumivorAnySoundOutput"));
+    if (!module.open || !module.any) {
+        module = {};
+        module.problem =
+            QStringLiteral("В модуле звука %1 нет нужных функций: музыка не звучит.").arg(path);
+    }
+    return module;
+}
+
+QString soundModulePath() {
+    // The executable's own folder, whatever name it was started by.
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString beside = folder + QStringLiteral("/lumivor_sound.so");
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    return QFileInfo(folder + QStringLiteral("/../" LUMIVOR_MODULEDIR "/lumivor_sound.so"))
+        .absoluteFilePath();
+}
+
+std::unique_ptr<SoundOutput> openSoundOutput(int sampleRate, int channels) {
+    const SoundModule& module = programModule();
+    return std::unique_ptr<SoundOutput>(module.open ? module.open(sampleRate, channels) : nullptr);
+}
+
+bool anySoundOutput() {
+    const SoundModule& module = programModule();
+    return module.any && module.any();
+}
