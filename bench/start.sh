@@ -2,7 +2,9 @@
 # Lumivor's start beside an empty Qt Widgets window on the same X display: the time from the start
 # of the process to the map of its first top-level window, and its resident memory two seconds
 # after that, for Lumivor with the demo show and its scene (as ./run.sh opens them) and for the
-# empty window, interleaved run by run, with each side's median and the ratio.
+# empty window, interleaved run by run, with each side's median and the ratio. Beside them, the
+# frame of the first view with nothing of Lumivor in it (its menus, child window titles and second
+# window, built with Qt alone) shows how much of the ratio any Qt program showing as much pays.
 # Usage: bench/start.sh [RUNS]   (default 11; under xvfb-run with openbox when there is no display)
 set -euo pipefail
 runs=${1:-11}
@@ -12,9 +14,10 @@ build="$root/build/bench"
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s '-screen 0 1600x1000x24' "$0" "$@"
 fi
-echo "building lumivor, empty_window and map_waiter ..." >&2
+echo "building lumivor, empty_window, first_view_frame and map_waiter ..." >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target lumivor empty_window map_waiter >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target lumivor lumivor_sound empty_window first_view_frame \
+    map_waiter >/dev/null
 
 scratch=$(mktemp -d)
 wm=""
@@ -34,13 +37,16 @@ measure() {
         "$build/bin/map_waiter" 2000 "$@" 2>>"$scratch/programs.log"
 }
 empty=("$build/bin/empty_window")
+frame=("$build/bin/first_view_frame")
 lumivor=("$build/bin/lumivor" "$root/examples/controller16/demo.prj" "$root/examples/house.scn")
 
 # One start of each first, unmeasured: the disk cache then holds both programs and their libraries.
 measure "${empty[@]}" >/dev/null
+measure "${frame[@]}" >/dev/null
 measure "${lumivor[@]}" >/dev/null
 for ((i = 1; i <= runs; i++)); do
     measure "${empty[@]}" >>"$scratch/empty"
+    measure "${frame[@]}" >>"$scratch/frame"
     measure "${lumivor[@]}" >>"$scratch/lumivor"
     echo "run $i of $runs" >&2
 done
@@ -48,13 +54,16 @@ done
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 emptyMap=$(cut -d' ' -f1 "$scratch/empty" | median)
 emptyKb=$(cut -d' ' -f2 "$scratch/empty" | median)
+frameMap=$(cut -d' ' -f1 "$scratch/frame" | median)
+frameKb=$(cut -d' ' -f2 "$scratch/frame" | median)
 ourMap=$(cut -d' ' -f1 "$scratch/lumivor" | median)
 ourKb=$(cut -d' ' -f2 "$scratch/lumivor" | median)
-awk -v runs="$runs" -v em="$emptyMap" -v ek="$emptyKb" -v om="$ourMap" -v ok="$ourKb" 'BEGIN {
+awk -v runs="$runs" -v em="$emptyMap" -v ek="$emptyKb" -v fm="$frameMap" -v fk="$frameKb" \
+    -v om="$ourMap" -v ok="$ourKb" 'BEGIN {
     printf "Start and memory, medians of %d interleaved runs\n\n", runs
-    printf "%-14s  %12s  %24s\n", "", "map (ms)", "resident 2 s after (MB)"
-    printf "%-14s  %12.1f  %24.1f\n", "empty window", em, ek / 1024
-    printf "%-14s  %12.1f  %24.1f\n", "Lumivor", om, ok / 1024
-    printf "%-14s  %11.2fx  %23.2fx\n", "ratio", om / em, ok / ek
-    printf "\ntargets: map within 1.3x (aim 1.1x), memory within 1.3x (aim 1.15x)\n"
+    printf "%-20s  %10s  %8s  %24s  %8s\n", "", "map (ms)", "ratio", "resident 2 s after (MB)", "ratio"
+    printf "%-20s  %10.1f  %8s  %24.1f  %8s\n", "empty window", em, "", ek / 1024, ""
+    printf "%-20s  %10.1f  %7.2fx  %24.1f  %7.2fx\n", "first view, Qt only", fm, fm / em, fk / 1024, fk / ek
+    printf "%-20s  %10.1f  %7.2fx  %24.1f  %7.2fx\n", "Lumivor", om, om / em, ok / 1024, ok / ek
+    printf "\ntargets: map within 1.3x (aim 1.1x), memory within 1.3x (aim 1.15x) of the empty window\n"
 }'
