@@ -73,6 +73,6 @@ void setE131Frame(QByteArray& packet, uint8_t sequence, bool terminated, const D
     std::memcpy(packet.data() + 126, dmx.data(), dmx.size());
 }
 
-QHostAddress e131MulticastGroup(uint16_t universe) {
-    return QHostAddress((239u << 24) | (255u << 16) | universe);
+Ipv4Address e131MulticastGroup(uint16_t universe) {
+    return Ipv4Address((239u << 24) | (255u << 16) | universe);
 }

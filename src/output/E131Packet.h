@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DmxUniverse.h"
+#include "Ipv4Address.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QString>
 
 #include <cstdint>
@@ -30,4 +30,4 @@ QByteArray e131DataPacket(const E131Source& source, uint16_t universe, uint8_t s
 void setE131Frame(QByteArray& packet, uint8_t sequence, bool terminated, const DmxSlots& dmx);
 
 // Receivers of a universe join the group 239.255.(universe high byte).(universe low byte).
-QHostAddress e131MulticastGroup(uint16_t universe);
+Ipv4Address e131MulticastGroup(uint16_t universe);

@@ -3,6 +3,7 @@
 #include "ArtNetPacket.h"
 #include "DmxUniverse.h"
 #include "E131Packet.h"
+#include "Ipv4Address.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,20 +15,6 @@ const QString UniverseKey = QStringLiteral("network/universe");
 const QString AddressKey = QStringLiteral("network/startAddress");
 const QString PriorityKey = QStringLiteral("network/priority");
 const QString NameKey = QStringLiteral("network/sourceName");
-
-bool isIpv4(const QStringList& parts) {
-    if (parts.size() != 4) {
-        return false;
-    }
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        if (!ok || part.size() > 3 || value > 255) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool isAllDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -52,7 +39,7 @@ bool isWellFormedHost(const QString& host) {
     const QStringList labels = name.split(u'.');
     // A name whose last label is a number can only be meant as an address, so it has to be one.
     if (isAllDigits(labels.last())) {
-        return isIpv4(host.split(u'.'));
+        return !Ipv4Address::fromText(host).isNull();
     }
     static const QRegularExpression label(
         QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));

@@ -3,9 +3,6 @@
 #include "ArtNetPacket.h"
 #include "E131Packet.h"
 
-#include <QHostInfo>
-#include <QUdpSocket>
-
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -18,33 +15,30 @@ namespace {
 // The look-up itself cannot be broken off, so when it can be stopped it runs on a thread of its
 // own and only the wait for it is given up; its answer then goes unheard. The thread keeps what
 // it uses alive by itself.
-QHostInfo lookUpUnlessStopped(const HostLookUp& lookUp, const QString& host,
-                              const std::stop_token& stop) {
+HostAddresses lookUpUnlessStopped(const HostLookUp& lookUp, const QString& host,
+                                  const std::stop_token& stop) {
     if (!stop.stop_possible()) {
         return lookUp(host);
     }
     struct Answer {
         std::mutex mutex;
         std::condition_variable_any arrived;
-        std::optional<QHostInfo> info;
+        std::optional<HostAddresses> found;
     };
     const auto answer = std::make_shared<Answer>();
     std::thread([answer, lookUp, host] {
-        QHostInfo info = lookUp(host);
+        HostAddresses found = lookUp(host);
         {
             std::lock_guard lock(answer->mutex);
-            answer->info = std::move(info);
+            answer->found = std::move(found);
         }
         answer->arrived.notify_all();
     }).detach();
     std::unique_lock lock(answer->mutex);
-    if (!answer->arrived.wait(lock, stop, [&answer] { return answer->info.has_value(); })) {
-        QHostInfo stopped;
-        stopped.setError(QHostInfo::UnknownError);
-        stopped.setErrorString(QStringLiteral("поиск узла прерван"));
-        return stopped;
+    if (!answer->arrived.wait(lock, stop, [&answer] { return answer->found.has_value(); })) {
+        return {{}, QStringLiteral("поиск узла прерван")};
     }
-    return *answer->info;
+    return *answer->found;
 }
 } // namespace
 
@@ -62,16 +56,11 @@ NetworkOutput networkOutput(const NetworkSettings& settings, const QByteArray& c
     output.loopbackOnly = qEnvironmentVariableIntValue("LUMIVOR_DMX_LOOPBACK_ONLY") == 1;
     if (output.loopbackOnly) {
         // Held to this machine, not even a name server is asked: only "localhost" has an address.
-        output.lookUp = [](const QString& host) {
-            QHostInfo info;
+        output.lookUp = [](const QString& host) -> HostAddresses {
             if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-                info.setAddresses({QHostAddress(QHostAddress::LocalHost)});
-            } else {
-                info.setError(QHostInfo::HostNotFound);
-                info.setErrorString(QStringLiteral("имена узлов не ищутся при выводе только на "
-                                                   "эту машину"));
+                return {{Ipv4Address::loopback()}, {}};
             }
-            return info;
+            return {{}, QStringLiteral("имена узлов не ищутся при выводе только на эту машину")};
         };
     }
     return output;
@@ -89,25 +78,21 @@ bool NetworkSink::resolve() {
             m_error = hostMissingText();
             return false;
         }
-    } else if (!m_destination.setAddress(host) ||
-               m_destination.protocol() != QAbstractSocket::IPv4Protocol) {
+    } else {
+        m_destination = Ipv4Address::fromText(host);
+    }
+    if (m_destination.isNull()) {
         // A name is looked up only now, when the run starts, so the settings never wait on it.
-        const QHostInfo info = lookUpUnlessStopped(m_output.lookUp, host, m_output.stop);
-        const QList<QHostAddress> addresses = info.addresses();
-        const auto ipv4 =
-            std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
-                return a.protocol() == QAbstractSocket::IPv4Protocol;
-            });
-        if (ipv4 == addresses.end()) {
+        const HostAddresses found = lookUpUnlessStopped(m_output.lookUp, host, m_output.stop);
+        if (found.addresses.empty()) {
             m_error =
                 QStringLiteral("Узел «%1» не найден в сети, вывод не начат. Проверьте имя узла "
                                "или укажите его IP-адрес. (%2)")
-                    .arg(host, info.error() == QHostInfo::NoError
-                                   ? QStringLiteral("нет адреса IPv4")
-                                   : info.errorString());
+                    .arg(host,
+                         found.error.isEmpty() ? QStringLiteral("нет адреса IPv4") : found.error);
             return false;
         }
-        m_destination = *ipv4;
+        m_destination = found.addresses.front();
     }
     if (m_output.loopbackOnly && !m_destination.isLoopback()) {
         m_error = QStringLiteral("Вывод ограничен этой машиной: адрес %1 не принят.")
@@ -128,26 +113,31 @@ bool NetworkSink::open() {
         return false;
     }
     m_port = m_output.port != 0 ? m_output.port : standardPort();
-    m_socket = std::make_unique<QUdpSocket>();
-    if (!m_socket->bind(QHostAddress::AnyIPv4, 0)) {
+    // Any local address and a port the system chooses: replies are never read.
+    UniqueFd socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!socket ||
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         m_error = QStringLiteral("Не удалось открыть сетевой порт для вывода: %1")
-                      .arg(m_socket->errorString());
-        m_socket.reset();
+                      .arg(qt_error_string(errno));
         return false;
     }
+    m_socket = std::move(socket);
     m_to = {};
     m_to.sin_family = AF_INET;
-    m_to.sin_addr.s_addr = htonl(m_destination.toIPv4Address());
+    m_to.sin_addr.s_addr = htonl(m_destination.value());
     m_to.sin_port = htons(m_port);
     return true;
 }
 
 bool NetworkSink::sendPacket(const QByteArray& packet) {
-    // Straight to the socket Qt opened: its own datagram call makes two addresses on the heap
-    // for every packet, and the sending thread must not wait on the allocator as a frame is due.
-    const ssize_t sent = ::sendto(static_cast<int>(m_socket->socketDescriptor()),
-                                  packet.constData(), static_cast<size_t>(packet.size()), 0,
-                                  reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
+    // The destination was made once at the opening, so a packet costs the system call alone:
+    // the sending thread must not wait on the allocator as a frame is due.
+    const ssize_t sent =
+        ::sendto(m_socket.get(), packet.constData(), static_cast<size_t>(packet.size()), 0,
+                 reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
     if (sent == packet.size()) {
         return true;
     }
@@ -196,7 +186,7 @@ const QByteArray& E131Sink::packet(const DmxSlots& dmx, bool terminated) {
     return m_packet;
 }
 
-QHostAddress E131Sink::defaultDestination() const {
+Ipv4Address E131Sink::defaultDestination() const {
     return e131MulticastGroup(static_cast<uint16_t>(m_output.settings.universe));
 }
 

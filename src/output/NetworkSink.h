@@ -1,25 +1,19 @@
 #pragma once
 
 #include "DmxUniverse.h"
+#include "HostLookUp.h"
+#include "Ipv4Address.h"
 #include "NetworkSettings.h"
 #include "OutputSink.h"
+#include "UniqueFd.h"
 
 #include <QByteArray>
-#include <QHostAddress>
-#include <QHostInfo>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <stop_token>
 
 #include <netinet/in.h>
-
-class QUdpSocket;
-
-// How a host name becomes addresses. It may take seconds (a name server that does not answer),
-// and it blocks whoever calls it.
-using HostLookUp = std::function<QHostInfo(const QString&)>;
 
 // Everything a network sink is told when it is made.
 struct NetworkOutput {
@@ -31,7 +25,7 @@ struct NetworkOutput {
     // never reach a real network.
     bool loopbackOnly = false;
     // How a host name becomes addresses; checks answer for the network's name service.
-    HostLookUp lookUp = &QHostInfo::fromName;
+    HostLookUp lookUp = &lookUpHost;
     // A stop asked for here ends a look-up's wait at once, so that stopping a run that is still
     // looking for its node never waits on the name server.
     std::stop_token stop;
@@ -58,14 +52,14 @@ public:
     // Receivers drop a source after 2.5 s of silence; a refresh within a second keeps well clear.
     int keepAliveMs() const override { return 800; }
 
-    const QHostAddress& destination() const { return m_destination; }
+    const Ipv4Address& destination() const { return m_destination; }
 
 protected:
     // The packet of the next frame: every packet takes the next sequence number. The sink keeps
     // it and writes each frame into it, so that sending allocates nothing.
     virtual const QByteArray& packet(const DmxSlots& dmx, bool terminated) = 0;
     // Where the packets go when no host is named; a null address when a host is required.
-    virtual QHostAddress defaultDestination() const = 0;
+    virtual Ipv4Address defaultDestination() const = 0;
     virtual QString hostMissingText() const = 0;
     virtual uint16_t standardPort() const = 0;
     virtual int farewellPackets() const { return 0; }
@@ -76,8 +70,8 @@ private:
     bool resolve();
     bool sendPacket(const QByteArray& packet);
 
-    std::unique_ptr<QUdpSocket> m_socket;
-    QHostAddress m_destination;
+    UniqueFd m_socket;
+    Ipv4Address m_destination;
     uint16_t m_port = 0;
     sockaddr_in m_to{}; // the destination as the system takes it, made once at the opening
 };
@@ -90,7 +84,7 @@ public:
 
 protected:
     const QByteArray& packet(const DmxSlots& dmx, bool terminated) override;
-    QHostAddress defaultDestination() const override;
+    Ipv4Address defaultDestination() const override;
     QString hostMissingText() const override { return {}; }
     uint16_t standardPort() const override;
     // Three packets marked "stream terminated", so that receivers let go at once.
@@ -109,7 +103,7 @@ public:
 
 protected:
     const QByteArray& packet(const DmxSlots& dmx, bool terminated) override;
-    QHostAddress defaultDestination() const override { return {}; }
+    Ipv4Address defaultDestination() const override { return {}; }
     QString hostMissingText() const override;
     uint16_t standardPort() const override;
 

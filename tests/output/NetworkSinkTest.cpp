@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include <fcntl.h>
+
 namespace {
 const QByteArray Cid = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
 const FrameValues First{15, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
@@ -27,14 +32,13 @@ protected:
         o.loopbackOnly = true;
         // No name service is asked: a name is this machine or nothing.
         o.lookUp = [](const QString& name) {
-            QHostInfo info;
             if (name == u"lamps.local") {
-                info.setAddresses({QHostAddress::LocalHost});
-            } else {
-                info.setError(QHostInfo::HostNotFound);
-                info.setErrorString(QStringLiteral("Host not found"));
+                return HostAddresses{{Ipv4Address::loopback()}, {}};
             }
-            return info;
+            if (name == u"ipv6-only.local") {
+                return HostAddresses{};
+            }
+            return HostAddresses{{}, QStringLiteral("Host not found")};
         };
         return o;
     }
@@ -108,9 +112,43 @@ TEST_F(NetworkSinks, HostNameIsLookedUpWhenTheRunStarts) {
     std::unique_ptr<NetworkSink> sink =
         makeNetworkSink(output(NetworkProtocol::ArtNet, QStringLiteral("lamps.local")));
     ASSERT_TRUE(sink->open()) << sink->errorText().toStdString();
-    EXPECT_EQ(sink->destination(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(sink->destination().toString(), QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(sink->send(First));
     EXPECT_EQ(receiver.next().size(), 530);
+}
+
+// This process's open sockets, by descriptor.
+std::set<int> openSockets() {
+    std::set<int> fds;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone; // the listing's own descriptor is closed by the time it is read
+        if (std::filesystem::read_symlink(entry.path(), gone).string().starts_with("socket:")) {
+            fds.insert(std::stoi(entry.path().filename().string()));
+        }
+    }
+    return fds;
+}
+
+// Each opening makes a socket of its own, which a new opening, the closing and the sink's end let
+// go; the programs this one starts (the module loader, the video encoder) never inherit it.
+TEST_F(NetworkSinks, EachOpeningsSocketIsClosedAndNotInherited) {
+    const std::set<int> before = openSockets();
+    {
+        std::unique_ptr<NetworkSink> sink = makeNetworkSink(output(NetworkProtocol::Sacn));
+        ASSERT_TRUE(sink->open());
+        std::set<int> opened = openSockets();
+        for (int fd : before) {
+            opened.erase(fd);
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(fcntl(*opened.begin(), F_GETFD) & FD_CLOEXEC);
+        ASSERT_TRUE(sink->open());
+        EXPECT_EQ(openSockets().size(), before.size() + 1);
+        sink->close();
+        EXPECT_EQ(openSockets(), before);
+        ASSERT_TRUE(sink->open());
+    }
+    EXPECT_EQ(openSockets(), before);
 }
 
 // Held to this machine from outside (the variables a check sets when it runs the program), the
@@ -123,7 +161,7 @@ TEST_F(NetworkSinks, HeldToThisMachineNoNameIsLookedUp) {
     settings.host = QStringLiteral("localhost");
     std::unique_ptr<NetworkSink> local = makeNetworkSink(networkOutput(settings, Cid, 3));
     ASSERT_TRUE(local->open()) << local->errorText().toStdString();
-    EXPECT_EQ(local->destination(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(local->destination().toString(), QStringLiteral("127.0.0.1"));
     settings.host = QStringLiteral("lamps.example.org");
     std::unique_ptr<NetworkSink> named = makeNetworkSink(networkOutput(settings, Cid, 3));
     EXPECT_FALSE(named->open());
@@ -158,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ArtNetWithoutHost", NetworkProtocol::ArtNet, "", "укажите адрес узла"},
         RefusedCase{"NameThatDoesNotResolve", NetworkProtocol::Sacn, "no-such-node",
                     "«no-such-node» не найден"},
+        RefusedCase{"NameWithoutAnIpv4Address", NetworkProtocol::ArtNet, "ipv6-only.local",
+                    "«ipv6-only.local» не найден в сети, вывод не начат. Проверьте имя узла или "
+                    "укажите его IP-адрес. (нет адреса IPv4)"},
         // The multicast group and any other machine are beyond the test seam.
         RefusedCase{"MulticastUnderTheSeam", NetworkProtocol::Sacn, "", "239.255.0.3"},
         RefusedCase{"OtherMachineUnderTheSeam", NetworkProtocol::ArtNet, "192.0.2.1",

@@ -236,9 +236,7 @@ private:
         s.network.port = m_node->port();
         s.network.loopbackOnly = true;
         s.network.lookUp = [](const QString&) {
-            QHostInfo none;
-            none.setError(QHostInfo::HostNotFound);
-            return none;
+            return HostAddresses{{}, QStringLiteral("Name or service not known")};
         };
         return makeOutputSink(m_device, s);
     }

@@ -2,9 +2,6 @@
 
 #include "NetworkSink.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -22,9 +19,7 @@ public:
             std::unique_lock lock(state->mutex);
             state->releasedOrLate.wait_for(lock, Slowness, [&state] { return state->released; });
             state->answered = true;
-            QHostInfo info;
-            info.setAddresses({QHostAddress(QHostAddress::LocalHost)});
-            return info;
+            return HostAddresses{{Ipv4Address::loopback()}, {}};
         };
     }
     void release() {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Ipv4Address.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// What looking up a host name found: its IPv4 addresses, or the name service's reason for none.
+struct HostAddresses {
+    std::vector<Ipv4Address> addresses;
+    QString error; // empty when the name service answered, even with no address
+};
+
+// How a host name becomes addresses. It may take seconds (a name server that does not answer),
+// and it blocks whoever calls it.
+using HostLookUp = std::function<HostAddresses(const QString&)>;
+
+// The system's name service (the hosts file, DNS), asked for IPv4 addresses only.
+HostAddresses lookUpHost(const QString& host);
