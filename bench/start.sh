@@ -3,8 +3,9 @@
 # of the process to the map of its first top-level window, and its resident memory two seconds
 # after that, for Lumivor with the demo show and its scene (as ./run.sh opens them) and for the
 # empty window, interleaved run by run, with each side's median and the ratio. Beside them, the
-# frame of the first view with nothing of Lumivor in it (its menus, child window titles and second
-# window, built with Qt alone) shows how much of the ratio any Qt program showing as much pays.
+# frame of the first view with nothing of Lumivor's own in it (its menus, child window titles and
+# second window, built with Qt and the program's start style) shows how much of the ratio any Qt
+# program showing as much pays.
 # Usage: bench/start.sh [RUNS]   (default 11; under xvfb-run with openbox when there is no display)
 set -euo pipefail
 runs=${1:-11}
@@ -63,7 +64,7 @@ awk -v runs="$runs" -v em="$emptyMap" -v ek="$emptyKb" -v fm="$frameMap" -v fk="
     printf "Start and memory, medians of %d interleaved runs\n\n", runs
     printf "%-20s  %10s  %8s  %24s  %8s\n", "", "map (ms)", "ratio", "resident 2 s after (MB)", "ratio"
     printf "%-20s  %10.1f  %8s  %24.1f  %8s\n", "empty window", em, "", ek / 1024, ""
-    printf "%-20s  %10.1f  %7.2fx  %24.1f  %7.2fx\n", "first view, Qt only", fm, fm / em, fk / 1024, fk / ek
+    printf "%-20s  %10.1f  %7.2fx  %24.1f  %7.2fx\n", "first view frame", fm, fm / em, fk / 1024, fk / ek
     printf "%-20s  %10.1f  %7.2fx  %24.1f  %7.2fx\n", "Lumivor", om, om / em, ok / 1024, ok / ek
     printf "\ntargets: map within 1.3x (aim 1.1x), memory within 1.3x (aim 1.15x) of the empty window\n"
 }'

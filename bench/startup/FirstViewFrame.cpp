@@ -1,8 +1,13 @@
 // The floor of bench/start.sh: the frame of Lumivor's first view with nothing of Lumivor in it.
 // The main window at its size with its five menus, two titled child windows in its work area
 // (a short list, a label), and the scene's window beside it with its three menus: the text,
-// the frames and the two windows every Qt Widgets program pays for to show this much. Like
-// Lumivor, it reads fontconfig's configuration on a thread while the display connects.
+// the frames and the two windows every Qt Widgets program pays for to show this much. It spares
+// itself what Lumivor spares itself: fontconfig's configuration is read on a thread while the
+// display connects, and the program's start style and window icon keep the menu bar and the
+// child windows from making Qt load every picture plugin.
+#include "Artwork.h"
+#include "StartStyle.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +32,9 @@ void addMenus(QMainWindow& window, std::initializer_list<const char*> titles) {
 int main(int argc, char** argv) {
     std::thread fontconfig([] { FcInit(); });
     QApplication app(argc, argv);
+    QApplication::setStyle(new StartStyle);
+    // With an icon of their own, the windows ask the style for none of its pictures.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::appIcon(64))));
     fontconfig.join();
 
     QMainWindow main;
