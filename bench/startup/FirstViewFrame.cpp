@@ -45,8 +45,11 @@ int main(int argc, char** argv) {
     auto* list = new QListWidget;
     list->addItems({QStringLiteral("running-light.eff"), QStringLiteral("fill-and-empty.eff"),
                     QStringLiteral("fade-in-out.eff"), QStringLiteral("strobe.eff")});
-    area->addSubWindow(list)->setWindowTitle(QStringLiteral("Менеджер Эффектов"));
-    area->addSubWindow(new QLabel(QStringLiteral("120 (1)")))
+    // The child windows' frames have the buttons Lumivor's have.
+    const Qt::WindowFlags frame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    area->addSubWindow(list, frame)->setWindowTitle(QStringLiteral("Менеджер Эффектов"));
+    area->addSubWindow(new QLabel(QStringLiteral("120 (1)")), frame)
         ->setWindowTitle(QStringLiteral("Трек"));
 
     QMainWindow scene;
