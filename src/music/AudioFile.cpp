@@ -119,6 +119,7 @@ std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<b
     if (!file) {
         return std::nullopt;
     }
+    const SndfileLibrary& sndfile = *file.get_deleter().library;
     DecodedAudio audio;
     audio.sampleRate = info.samplerate;
     audio.channels = info.channels;
@@ -135,15 +136,14 @@ std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<b
             error->clear();
             return std::nullopt;
         }
-        const sf_count_t got =
-            file.get_deleter().library->readFloat(file.get(), block.data(), BlockFrames);
+        const sf_count_t got = sndfile.readFloat(file.get(), block.data(), BlockFrames);
         if (got <= 0) {
             break;
         }
         audio.samples.insert(audio.samples.end(), block.begin(),
                              block.begin() + got * info.channels);
     }
-    const int sfError = file.get_deleter().library->error(file.get());
+    const int sfError = sndfile.error(file.get());
     if (sfError != SF_ERR_NO_ERROR && audio.samples.empty()) {
         *error = failure(path, reasonOf(sfError));
         return std::nullopt;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+bool isAllDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 Ipv4Address Ipv4Address::fromText(const QString& text) {
     // Read here rather than by the system's readers: they take a leading zero for an octal
     // number, so "192.168.001.010" would be 192.168.1.8, and the settings take it as written.
@@ -13,10 +17,8 @@ Ipv4Address Ipv4Address::fromText(const QString& text) {
     }
     uint32_t value = 0;
     for (const QString& part : parts) {
-        const bool digits =
-            std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         const int number = part.toInt();
-        if (part.isEmpty() || part.size() > 3 || !digits || number > 255) {
+        if (part.isEmpty() || part.size() > 3 || !isAllDigits(part) || number > 255) {
             return {};
         }
         value = value << 8 | static_cast<uint32_t>(number);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Whether every character is one of the digits 0 to 9 (an empty text has none that is not).
+bool isAllDigits(const QString& text);
+
 // An IPv4 address, or none (the null address): what the network output sends to. Only the
 // dotted form of four numbers is read, so anything else (an IPv6 address, a name) is left to the
 // name service.

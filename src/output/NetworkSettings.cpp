@@ -15,10 +15,6 @@ const QString UniverseKey = QStringLiteral("network/universe");
 const QString AddressKey = QStringLiteral("network/startAddress");
 const QString PriorityKey = QStringLiteral("network/priority");
 const QString NameKey = QStringLiteral("network/sourceName");
-
-bool isAllDigits(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 } // namespace
 
 UniverseRange universeRange(NetworkProtocol protocol) {
