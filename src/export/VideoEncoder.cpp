@@ -246,8 +246,11 @@ bool VideoEncoder::finish() {
     if (refusedWrite(said) != 0) {
         return fail(withWriteReason(said));
     }
-    if (!wholeMp4(partPath())) {
-        return fail(QStringLiteral("ffmpeg не дописал файл: в нём нет индекса видео") +
+    const bool whole = wholeMp4(partPath());
+    if (!whole || said.contains(QLatin1String("Error writing trailer")) ||
+        said.contains(QLatin1String("Error closing file"))) {
+        return fail(QStringLiteral("ffmpeg не дописал файл") +
+                    (whole ? QString() : QStringLiteral(": в нём нет индекса видео")) +
                     (said.isEmpty() ? QString() : QStringLiteral(" (") + said + u')'));
     }
     if (const int error = syncToDisk(partPath()); error != 0) {

@@ -254,6 +254,9 @@ TEST_F(FakeFfmpeg, AVideoFfmpegCouldNotFinishLeavesTheOldFile) {
          ": ffmpeg не дописал файл"},
         // A file that is no MP4 at all.
         {"video", "", ": ffmpeg не дописал файл"},
+        // The index was written, yet the file did not close as it should.
+        {WholeMp4Printf, "Error closing file show.mp4.part: Input/output error\\n",
+         ": ffmpeg не дописал файл (Error closing file"},
         // The index was written, yet the disk refused what came after it.
         {WholeMp4Printf, "Error closing file show.mp4.part: File too large\\n",
          ": на диске нет места (Error closing file"},
