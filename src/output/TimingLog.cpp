@@ -34,6 +34,14 @@ bool TimingLog::fail(QString* error) {
 }
 
 bool TimingLog::open(QString* error) {
+    // Opening a named pipe waits for its other end for ever, before the show's first frame.
+    if (const QString kind = notRegularFile(m_file.fileName()); !kind.isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("Журнал времени %1 не записывается: %2")
+                         .arg(m_file.fileName(), kind);
+        }
+        return false;
+    }
     // Rows appended to a file of another kind would spoil it: only a timing log is added to.
     QFile before(m_file.fileName());
     if (before.exists() && before.size() > 0 && before.open(QIODevice::ReadOnly) &&

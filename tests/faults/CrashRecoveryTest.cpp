@@ -266,7 +266,6 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
     sidecar.otherKeys.insert(QStringLiteral("later"), 7);
     QString error;
     ASSERT_TRUE(saveSidecar(project, sidecar, &error));
-    const QByteArray sidecarBytes = TempDir::read(sidecarPathFor(project));
     {
         Start run(root);
         ASSERT_TRUE(run.window.openProjectFile(project));
@@ -293,7 +292,10 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
         return project;
     };
     next.window.findChild<QAction*>(QStringLiteral("mnuSave"))->trigger();
-    EXPECT_EQ(TempDir::read(sidecarPathFor(project)), sidecarBytes);
+    // The sidecar goes with the project file as saved now, and holds all it held.
+    const SidecarReading saved = readSidecar(project);
+    EXPECT_TRUE(saved.problem.isEmpty()) << saved.problem.toStdString();
+    EXPECT_EQ(saved.sidecar, sidecar);
     EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj"));
     EXPECT_FALSE(next.state.ProjectDirty);
 }

@@ -582,3 +582,17 @@ TEST_F(Commands, PlayRefusesATimingLogThatIsAnotherFile) {
     EXPECT_EQ(TempDir::read(csv), table);
     EXPECT_TRUE(trace().isEmpty());
 }
+
+// A named pipe would hold the run before its first frame until something read it.
+TEST_F(Commands, PlayRefusesATimingLogThatIsNoRegularFile) {
+    const QString prj = project(0);
+    const Fifo pipe(t.dir.path(QStringLiteral("timing.csv")));
+    const RunResult r = lumivor(
+        {QStringLiteral("play"), prj, QStringLiteral("--timing-log"), pipe.path()}, traced());
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        pipe.path() + QStringLiteral(" не записывается: не обычный файл")))
+        << r.err.constData();
+    EXPECT_TRUE(pipe.stillThere());
+    EXPECT_TRUE(trace().isEmpty());
+}
