@@ -1,5 +1,6 @@
 // The transmission dialog's channel test: one channel lit at a time (or all), from the indicator
 // boxes, the arrow keys and two buttons, sent on the show's own frame clock by the live run.
+#include "frmTransmission.h"
 #include "ChannelNames.h"
 #include "ChannelTest.h"
 #include "Fonts.h"
@@ -10,7 +11,6 @@
 #include "Placed.h"
 #include "PlayerWidgets.h"
 #include "Prompts.h"
-#include "frmTransmission.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -31,10 +31,10 @@ void frmTransmission::buildTestControls() {
     cmdTest->setCheckable(true);
     cmdTest->setToolTip(QStringLiteral("Щелчок по квадрату канала зажигает его, второй щелчок "
                                        "гасит; стрелки ведут к соседнему каналу"));
-    cmdAll = placed(new QPushButton(QStringLiteral("Все"), this), "cmdAll", 2280, TestRowTop, 975,
-                    375);
-    cmdDark = placed(new QPushButton(QStringLiteral("Погасить"), this), "cmdDark", 3360,
-                     TestRowTop, 1215, 375);
+    cmdAll =
+        placed(new QPushButton(QStringLiteral("Все"), this), "cmdAll", 2280, TestRowTop, 975, 375);
+    cmdDark = placed(new QPushButton(QStringLiteral("Погасить"), this), "cmdDark", 3360, TestRowTop,
+                     1215, 375);
     for (QPushButton* button : {cmdTest, cmdAll, cmdDark}) {
         button->setAutoDefault(false);
         button->setFont(msSansSerif(9.75));
@@ -78,6 +78,10 @@ void frmTransmission::startChannelTest() {
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Command1, cmd_Setup}) {
         w->setEnabled(false);
     }
+    // A project of 8 channels has 8 lamps to test.
+    for (int k = m_test->channels(); k < int(Picture2.size()); ++k) {
+        Picture2[size_t(k)]->hide();
+    }
     clearFrame();
     showStatusLine(TransmissionStatus::connecting());
     cmdTest->setFocus();
@@ -95,6 +99,9 @@ void frmTransmission::endChannelTest() {
     cmdDark->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Command1, cmd_Setup}) {
         w->setEnabled(true);
+    }
+    for (QLabel* box : Picture2) {
+        box->show();
     }
     clearFrame();
     StatusLine->clear();
