@@ -154,12 +154,20 @@ std::array<std::vector<QPoint>, 16> houseLamps() {
 }
 
 QStringList houseChannelNames() {
-    return {QStringLiteral("Скат левый, низ"),  QStringLiteral("Скат левый, верх"),
-            QStringLiteral("Скат правый, верх"), QStringLiteral("Скат правый, низ"),
-            QStringLiteral("Окно 1"),            QStringLiteral("Окно 2"),
-            QStringLiteral("Окно 3"),            QStringLiteral("Окно 4"),
-            QStringLiteral("Дверь"),             QStringLiteral("Ёлка, низ"),
-            QStringLiteral("Ёлка, середина"),    QStringLiteral("Ёлка, верх"),
-            QStringLiteral("Звезда"),            QStringLiteral("Забор слева"),
-            QStringLiteral("Забор справа"),      QStringLiteral("Карниз")};
+    return {QStringLiteral("Скат левый, низ"),
+            QStringLiteral("Скат левый, верх"),
+            QStringLiteral("Скат правый, верх"),
+            QStringLiteral("Скат правый, низ"),
+            QStringLiteral("Окно 1"),
+            QStringLiteral("Окно 2"),
+            QStringLiteral("Окно 3"),
+            QStringLiteral("Окно 4"),
+            QStringLiteral("Дверь"),
+            QStringLiteral("Ёлка, низ"),
+            QStringLiteral("Ёлка, середина"),
+            QStringLiteral("Ёлка, верх"),
+            QStringLiteral("Звезда"),
+            QStringLiteral("Забор слева"),
+            QStringLiteral("Забор справа"),
+            QStringLiteral("Карниз")};
 }

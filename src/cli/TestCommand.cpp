@@ -102,7 +102,8 @@ int runTestCommand(const QStringList& arguments) {
             Verb, QStringLiteral("--channel: в проекте %1 каналов").arg(type.channels));
     }
     // A lamp of an on/off device lights only at full brightness.
-    const bool onOff = type.gradations == 2 || outputDevices()[options->run.device].line == DeviceLine::Lpt;
+    const bool onOff =
+        type.gradations == 2 || outputDevices()[options->run.device].line == DeviceLine::Lpt;
     if (onOff && options->levelGiven && options->level != 15) {
         err << "lumivor: устройство только включает и выключает каналы: они горят на 15\n";
     }
@@ -129,11 +130,12 @@ int runTestCommand(const QStringList& arguments) {
         loop.quit();
     });
     QObject::connect(&run, &LiveRun::started, &loop, [&] {
-        const QString lit = options->channel == 0
-                                ? QStringLiteral("Горят все каналы (%1)").arg(type.channels)
-                                : QStringLiteral("Горит ") +
-                                      channel_names::title(state.ChannelNames, options->channel)
-                                          .replace(QStringLiteral("Канал"), QStringLiteral("канал"));
+        const QString lit =
+            options->channel == 0
+                ? QStringLiteral("Горят все каналы (%1)").arg(type.channels)
+                : QStringLiteral("Горит ") +
+                      channel_names::title(state.ChannelNames, options->channel)
+                          .replace(QStringLiteral("Канал"), QStringLiteral("канал"));
         out << lit << QStringLiteral(", яркость %1. Ctrl+C — погасить.\n").arg(test->level());
         out.flush();
     });

@@ -25,8 +25,8 @@ QByteArray TimingLog::header(const QStringList& channelNames) {
     QByteArray h = "pass,frame,deadline_ms,sent_ms,lateness_ms";
     for (int k = 1; k <= 16; ++k) {
         const QString name = channel_names::nameOf(channelNames, k);
-        h += ',' + csvField(QStringLiteral("ch%1").arg(k) +
-                            (name.isEmpty() ? QString() : u' ' + name));
+        h += ',' +
+             csvField(QStringLiteral("ch%1").arg(k) + (name.isEmpty() ? QString() : u' ' + name));
     }
     return h + '\n';
 }

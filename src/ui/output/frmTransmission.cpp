@@ -208,9 +208,8 @@ void frmTransmission::buildControls() {
     Lines[3] = placedLine(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine, QFrame::Plain);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] =
-            placed(new IndicatorBox(i + 1, this, &m_state.ChannelNames), name.constData(),
-                   3480 + 120 * i, 1560, 135, 135);
+        Picture2[i] = placed(new IndicatorBox(i + 1, this, &m_state.ChannelNames), name.constData(),
+                             3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);

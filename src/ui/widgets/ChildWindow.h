@@ -19,5 +19,4 @@ void showChildWindow(QWidget& window);
 // The sixteen indicator boxes of a player, one per channel, box k at (x, 120 k) twips, 135 twips
 // high, painted in their background colour, each with its border and channel number, and the
 // channel's name from `names` in its tooltip.
-std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width,
-                                       const QStringList& names);
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width, const QStringList& names);
