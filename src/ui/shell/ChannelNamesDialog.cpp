@@ -23,6 +23,8 @@ ChannelNamesDialog::ChannelNamesDialog(ProjectDocument& project, QWidget* parent
     : QDialog(parent), m_project(project) {
     setObjectName(QStringLiteral("ChannelNamesDialog"));
     setWindowTitle(QStringLiteral("Каналы"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     const int channels = deviceType(project.state().ProjectType).channels;
     const int columns = (channels + RowsPerColumn - 1) / RowsPerColumn;
     for (int k = 0; k < channels; ++k) {
