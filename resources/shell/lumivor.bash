@@ -11,6 +11,7 @@ declare -gA _lumivor_verbs=(
     [schedule]="json | --plan --from= --days="
     [pattern]="eff | --channels= --frames= -o= --output= --level= --width= --step= --spacing= --return --length= --period= --density= --flash= --seed= --on= --off= --alternate --keep --up"
     [transform]="eff | --channels= --frames= -o= --output="
+    [test]="prj | --device= --channel= --all --level= --interval= --lpt-base= --com= --host= --universe= --address= --priority="
     [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music"
 )
 
@@ -27,6 +28,9 @@ declare -gA _lumivor_values=(
     ["play --lpt-base"]="378 278"
     ["play --com"]="1 2 3 4 5 6 7 8 9 10"
     ["play --timing-log"]="@csv"
+    ["test --device"]="lpt8 lpt16 com sacn artnet"
+    ["test --lpt-base"]="378 278"
+    ["test --com"]="1 2 3 4 5 6 7 8 9 10"
     ["pattern -o"]="@eff"
     ["pattern --output"]="@eff"
     ["transform -o"]="@eff"

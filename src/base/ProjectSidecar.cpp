@@ -1,5 +1,6 @@
 #include "ProjectSidecar.h"
 
+#include "ChannelNames.h"
 #include "FileIo.h"
 #include "MainModule.h"
 #include "MessageText.h"
@@ -22,6 +23,7 @@ const QString MusicKey = QStringLiteral("music");
 const QString FileKey = QStringLiteral("file");
 const QString OffsetKey = QStringLiteral("offsetMs");
 const QString BeatsKey = QStringLiteral("beats");
+const QString ChannelsKey = QStringLiteral("channels");
 
 // A sidecar holds a few short entries; anything far larger is not one.
 constexpr qint64 SidecarLimit = 1024 * 1024;
@@ -150,6 +152,35 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
     return music;
 }
 
+// The channels' names: ["Крыша", "", "Ёлка"], an empty name for a channel without one.
+bool readChannels(const QJsonValue& value, const QString&, ProjectSidecar& into, QString* error) {
+    QStringList names;
+    for (const QJsonValue& name : value.toArray()) {
+        if (!name.isString()) {
+            *error = damaged(QStringLiteral("имена каналов не список строк"));
+            return false;
+        }
+        names << name.toString();
+    }
+    if (!value.isArray()) {
+        *error = damaged(QStringLiteral("имена каналов не список строк"));
+        return false;
+    }
+    if (const std::optional<QString> problem = channel_names::problem(names)) {
+        *error = damaged(QStringLiteral("имена каналов: ") + problem->chopped(1));
+        return false;
+    }
+    into.channels = channel_names::tidied(names);
+    return true;
+}
+
+QJsonValue writeChannels(const ProjectSidecar& from, const QString&) {
+    if (from.channels.isEmpty()) {
+        return QJsonValue::Undefined;
+    }
+    return QJsonArray::fromStringList(from.channels);
+}
+
 // An entry of the sidecar this version knows: how it is read into the sidecar, and written from
 // it (undefined when there is nothing to write). An entry that is null counts as left out.
 struct SidecarKey {
@@ -161,6 +192,7 @@ struct SidecarKey {
 
 const SidecarKey KnownKeys[] = {
     {MusicKey, readMusic, writeMusic},
+    {ChannelsKey, readChannels, writeChannels},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -28,8 +29,10 @@ struct ProjectMusic {
 struct ProjectSidecar {
     std::optional<ProjectMusic> music;
     QJsonObject otherKeys;
+    // The channels' names, channel 1 first (ChannelNames.h); none named when empty.
+    QStringList channels = {};
 
-    bool isEmpty() const { return !music && otherKeys.isEmpty(); }
+    bool isEmpty() const { return !music && otherKeys.isEmpty() && channels.isEmpty(); }
     bool operator==(const ProjectSidecar&) const = default;
 };
 

@@ -4,6 +4,10 @@ TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSi
                                        TransmissionSettings settings)
     : m_makeSink(std::move(makeSink)), m_settings(settings), m_stepper(state) {}
 
+TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSink,
+                                       std::shared_ptr<const ChannelTest> test)
+    : m_makeSink(std::move(makeSink)), m_stepper(state), m_test(std::move(test)) {}
+
 TransmissionEngine::~TransmissionEngine() {
     close();
 }
@@ -14,7 +18,7 @@ bool TransmissionEngine::open() {
     m_passCount = 0;
     m_framesShown = 0;
     m_last = {};
-    if (!m_stepper.prepare()) {
+    if (!m_test && !m_stepper.prepare()) {
         m_error = m_stepper.errorText();
         return false;
     }
@@ -35,6 +39,14 @@ void TransmissionEngine::close() {
 }
 
 TransmissionEngine::Tick TransmissionEngine::tick() {
+    if (m_test) {
+        const FrameValues values = m_test->values();
+        if (!send(values)) {
+            return {Tick::Kind::Failed};
+        }
+        m_last = values;
+        return {Tick::Kind::Frame, values, ++m_framesShown};
+    }
     TrackStepper::Step step = m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;

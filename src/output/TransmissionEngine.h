@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelTest.h"
 #include "FrameEncoding.h"
 #include "OutputSink.h"
 #include "TrackStepper.h"
@@ -21,6 +22,10 @@ struct TransmissionSettings {
 class TransmissionEngine {
 public:
     TransmissionEngine(const MainModule& state, SinkMaker makeSink, TransmissionSettings settings);
+    // A channel test instead of the track: every tick sends what `test` lights then, until the
+    // run is stopped.
+    TransmissionEngine(const MainModule& state, SinkMaker makeSink,
+                       std::shared_ptr<const ChannelTest> test);
     ~TransmissionEngine();
 
     // The start steps: the first effect is read before any device is touched, then the sink is
@@ -52,6 +57,7 @@ private:
     SinkMaker m_makeSink;
     TransmissionSettings m_settings;
     TrackStepper m_stepper;
+    std::shared_ptr<const ChannelTest> m_test;
     std::unique_ptr<OutputSink> m_sink;
     FrameValues m_last{};
     int m_passCount = 0;

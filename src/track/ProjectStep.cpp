@@ -86,3 +86,15 @@ void BeatStep::undo() {
 void BeatStep::redo() {
     m_doc.swapBeats(m_out, m_in);
 }
+
+ChannelNamesStep::ChannelNamesStep(ProjectDocument& doc, QStringList before, QStringList after)
+    : ProjectStep(QStringLiteral("Имена каналов"), doc), m_before(std::move(before)),
+      m_after(std::move(after)) {}
+
+void ChannelNamesStep::undo() {
+    m_doc.putChannelNames(m_before);
+}
+
+void ChannelNamesStep::redo() {
+    m_doc.putChannelNames(m_after);
+}

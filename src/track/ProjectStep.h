@@ -4,6 +4,7 @@
 #include "ProjectSidecar.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -111,4 +112,16 @@ public:
 private:
     std::vector<int> m_out;
     std::vector<int> m_in;
+};
+
+// The channels' names changed: the list before and after.
+class ChannelNamesStep : public ProjectStep {
+public:
+    ChannelNamesStep(ProjectDocument& doc, QStringList before, QStringList after);
+    void undo() override;
+    void redo() override;
+
+private:
+    QStringList m_before;
+    QStringList m_after;
 };

@@ -237,3 +237,50 @@ TEST_F(SidecarFixture, AProjectsCopyHoldsItsSidecarWholeAndOldCopiesStillRead) {
         EXPECT_FALSE(error.isEmpty()) << bytes;
     }
 }
+
+TEST_F(SidecarFixture, ChannelNamesComeBackAsSavedBesideTheMusicAndInARecoveryCopy) {
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/a.wav")), 0};
+    sidecar.channels = {QStringLiteral("Крыша"), QString(), QStringLiteral("Окно, слева")};
+    ASSERT_TRUE(saveSidecar(project, sidecar, &error)) << error.toStdString();
+    EXPECT_EQ(stored().value(QStringLiteral("channels")).toArray(),
+              (QJsonArray{QStringLiteral("Крыша"), QString(), QStringLiteral("Окно, слева")}));
+    EXPECT_TRUE(stored().contains(QStringLiteral("music")));
+    EXPECT_EQ(readSidecar(project).sidecar, sidecar);
+
+    const std::optional<ProjectCopy> copy =
+        decodeProjectCopy(encodeProjectCopy({ProjectData{3, {}, {}}, sidecar}), &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_EQ(copy->sidecar.channels, sidecar.channels);
+
+    // Names alone are an addition too: the sidecar is written for them, and taken away with them.
+    ASSERT_TRUE(saveSidecar(project, {std::nullopt, {}, {QStringLiteral("Ёлка")}}, &error));
+    EXPECT_FALSE(stored().contains(QStringLiteral("music")));
+    const ProjectSidecar namesOnly{std::nullopt, {}, {QStringLiteral("Ёлка")}};
+    ASSERT_TRUE(saveSidecar(project, {}, &error, &namesOnly));
+    EXPECT_FALSE(QFile::exists(sidecarPathFor(project)));
+}
+
+TEST_F(SidecarFixture, ChannelNamesOfTheWrongShapeAreADamagedSidecar) {
+    const QString longName = QString(25, u'ж');
+    const struct {
+        const char* what;
+        QByteArray json;
+    } cases[] = {
+        {"not a list", R"({"channels": "Крыша"})"},
+        {"a number among them", R"({"channels": ["Крыша", 7]})"},
+        {"seventeen", R"({"channels": [)" + QByteArray("\"a\",").repeated(16) + R"("a"]})"},
+        {"a name of 25 letters", R"({"channels": [")" + longName.toUtf8() + R"("]})"},
+    };
+    for (const auto& c : cases) {
+        dir.write(QStringLiteral("show/SHOW.lumivor"), c.json);
+        const SidecarReading reading = readSidecar(project);
+        EXPECT_TRUE(reading.problem.contains(
+            QStringLiteral("Файл дополнений проекта повреждён: имена каналов")))
+            << c.what << ": " << reading.problem.toStdString();
+        EXPECT_TRUE(reading.sidecar.channels.isEmpty()) << c.what;
+    }
+    // Blanks round a name and empty names at the end are not kept.
+    dir.write(QStringLiteral("show/SHOW.lumivor"), R"({"channels": [" Крыша ", "", ""]})");
+    EXPECT_EQ(readSidecar(project).sidecar.channels, QStringList{QStringLiteral("Крыша")});
+}

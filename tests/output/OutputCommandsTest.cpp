@@ -4,6 +4,7 @@
 #include "FirmwareImage.h"
 #include "NetworkSettings.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "Pty.h"
 #include "SourceId.h"
 #include "TrackFixture.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -594,5 +596,99 @@ TEST_F(Commands, PlayRefusesATimingLogThatIsNoRegularFile) {
         pipe.path() + QStringLiteral(" не записывается: не обычный файл")))
         << r.err.constData();
     EXPECT_TRUE(pipe.stillThere());
+    EXPECT_TRUE(trace().isEmpty());
+}
+
+TEST_F(Commands, TestLightsTheNamedChannelOnSacnUntilSigtermThenDarkens) {
+    const QString prj = project(2);
+    QString error;
+    ASSERT_TRUE(saveSidecar(
+        prj, {std::nullopt, {}, {QString(), QString(), QStringLiteral("Крыша")}}, &error));
+    UdpReceiver node;
+    QProcess p;
+    p.setProcessEnvironment(networked(node.port()));
+    p.start(program(),
+            {QStringLiteral("test"), prj, QStringLiteral("--device"), QStringLiteral("sacn"),
+             QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--channel"),
+             QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("50")});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                    .startsWith(QStringLiteral("Горит канал 3: Крыша, яркость 15.")));
+    std::vector<QByteArray> arrived = {node.next(), node.next()};
+    ASSERT_FALSE(arrived.back().isEmpty());
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+
+    // What a DMX node received: channel 3 alone at full, frame after frame, then no slot lit.
+    QSettings kept(settingsFile(), QSettings::IniFormat);
+    const E131Source source{sourceCid(kept), QStringLiteral("Lumivor"), 100};
+    FrameValues third{};
+    third[2] = 15;
+    for (const QByteArray& packet : node.drain()) {
+        arrived.push_back(packet);
+    }
+    const size_t frames = arrived.size() - 4;
+    ASSERT_GE(frames, 2u);
+    for (size_t i = 0; i < arrived.size(); ++i) {
+        const uint8_t sequence = static_cast<uint8_t>(i);
+        const QByteArray expected =
+            i < frames
+                ? e131DataPacket(source, 1, sequence, false, dmxSlots(third, 1, DmxLevels::Sixteen))
+                : e131DataPacket(source, 1, sequence, i > frames, {});
+        EXPECT_EQ(arrived[i].toHex(' '), expected.toHex(' ')) << "packet " << i;
+    }
+}
+
+TEST_F(Commands, TestOnAnOnOffBoardLightsAllEightAtFullAndRefusesWhatDoesNotFit) {
+    const QString prj = project(0);
+    QProcess p;
+    p.setProcessEnvironment(traced());
+    p.start(program(),
+            {QStringLiteral("test"), prj, QStringLiteral("--all"), QStringLiteral("--level"),
+             QStringLiteral("7"), QStringLiteral("--interval"), QStringLiteral("50")});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                    .startsWith(QStringLiteral("Горят все каналы (8), яркость 15.")));
+    // The first frame goes out an interval after the board is open.
+    for (int waited = 0; waited < 5000 && !trace().contains("0378 ff"); waited += 20) {
+        QThread::msleep(20);
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("на 15")));
+    const QByteArray writes = trace();
+    EXPECT_TRUE(writes.startsWith(Reset378)) << writes.constData();
+    EXPECT_TRUE(writes.endsWith(Reset378)) << writes.constData();
+    EXPECT_TRUE(writes.contains(QByteArray(Reset378) + "0378 ff\n")) << writes.constData();
+
+    const struct {
+        const char* what;
+        QStringList flags;
+        int status;
+    } refused[] = {
+        {"channel 9 of eight", {QStringLiteral("--channel"), QStringLiteral("9")}, 2},
+        {"channel 0", {QStringLiteral("--channel"), QStringLiteral("0")}, 2},
+        {"level 16", {QStringLiteral("--level"), QStringLiteral("16")}, 2},
+        {"level 0", {QStringLiteral("--level"), QStringLiteral("0")}, 2},
+        {"channel and all",
+         {QStringLiteral("--channel"), QStringLiteral("2"), QStringLiteral("--all")},
+         2},
+        {"a port of another device", {QStringLiteral("--com"), QStringLiteral("2")}, 2},
+        {"a board that does not play the project",
+         {QStringLiteral("--device"), QStringLiteral("lpt8")},
+         1},
+    };
+    QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+    const QString sixteen = t.dir.path(QStringLiteral("sixteen.prj"));
+    QString error;
+    ASSERT_TRUE(saveProjectFile(sixteen, ProjectData{1, {}, {}}, &error));
+    for (const auto& r : refused) {
+        const RunResult run = lumivor(
+            QStringList{QStringLiteral("test"), r.status == 1 ? sixteen : prj} + r.flags, traced());
+        EXPECT_EQ(run.status, r.status) << r.what << ": " << run.err.constData();
+    }
     EXPECT_TRUE(trace().isEmpty());
 }

@@ -31,6 +31,8 @@ constexpr int StatusLineTwips = 300;
 // Two lines of the status face: a long error wraps onto the second rather than being cut.
 constexpr int StatusLineHeightTwips = 450;
 constexpr int StatusRefreshMs = 250;
+// The row of the channel test under the status line.
+constexpr int TestRowTwips = 495;
 
 QColor toneColor(TransmissionStatus::Tone tone) {
     switch (tone) {
@@ -108,9 +110,10 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // One line taller than designed, for the status line under the controls.
-    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
+    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips + TestRowTwips));
     buildControls();
     m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
+    buildTestControls();
 
     // Load steps.
     setTimeFields(m_clock().time());
@@ -156,6 +159,10 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
 frmTransmission::~frmTransmission() {
     // The run follows this window's music; it must be over before the music goes.
     m_run->stop();
+    if (m_test) {
+        m_test.reset();
+        emit channelTestEnded();
+    }
     detachControls(*this);
 }
 
@@ -201,8 +208,8 @@ void frmTransmission::buildControls() {
     Lines[3] = placedLine(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine, QFrame::Plain);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] =
-            placed(new IndicatorBox(i + 1, this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
+        Picture2[i] = placed(new IndicatorBox(i + 1, this, &m_state.ChannelNames), name.constData(),
+                             3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);
@@ -307,13 +314,18 @@ void frmTransmission::startOrStop() {
     }
 }
 
-void frmTransmission::start() {
+LiveRunSettings frmTransmission::runSettings() const {
     LiveRunSettings settings;
     settings.device = DeviceKind;
     settings.LptBase = static_cast<uint16_t>(m_state.LptBase);
     settings.ComPort = m_state.ComPort;
-    settings.passes = {RepeatCount, LoopForever};
     settings.intervalMs = FrameInterval;
+    return settings;
+}
+
+void frmTransmission::start() {
+    LiveRunSettings settings = runSettings();
+    settings.passes = {RepeatCount, LoopForever};
     if (!StartNow) {
         settings.startAt = QTime(StartHour, StartMinute, StartSecond);
     }
@@ -353,6 +365,12 @@ void frmTransmission::stop() {
 }
 
 void frmTransmission::openFailed(const QString& error) {
+    if (m_test) {
+        endChannelTest();
+        showStatusLine(TransmissionStatus::failed(error));
+        m_prompts.error(error);
+        return;
+    }
     // The device never opened: the dialog stays as it was before the start.
     Command1->setText(m_captionBeforeStart);
     Running = false;
@@ -372,6 +390,7 @@ void frmTransmission::setControlsRunning(bool running) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);
+    cmdTest->setEnabled(!running);
 }
 
 void frmTransmission::clockTick() {
@@ -379,17 +398,24 @@ void frmTransmission::clockTick() {
 }
 
 void frmTransmission::goAhead() {
+    if (m_test) {
+        showTestLit();
+        return;
+    }
     m_goneAhead = true;
     StatusTimer->start();
     showStatus();
 }
 
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
-    FramesShown = framesShown;
     for (size_t k = 0; k < values.size(); ++k) {
         fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
     }
-    showStatus();
+    // The test's frames are no frames of the track: no counter, and its own status line.
+    if (!m_test) {
+        FramesShown = framesShown;
+        showStatus();
+    }
 }
 
 void frmTransmission::clearFrame() {
@@ -420,6 +446,14 @@ void frmTransmission::showStatusLine(const TransmissionStatus& status) {
 }
 
 void frmTransmission::outputEnded(const QString& error) {
+    if (m_test) {
+        endChannelTest();
+        if (!error.isEmpty()) {
+            showStatusLine(TransmissionStatus::failed(error));
+            m_prompts.error(error);
+        }
+        return;
+    }
     if (!Running) {
         return;
     }
@@ -440,11 +474,17 @@ void frmTransmission::closeEvent(QCloseEvent* event) {
     if (Running) {
         stop();
     }
+    if (m_test) {
+        endChannelTest();
+    }
     QDialog::closeEvent(event);
 }
 
 void frmTransmission::reject() {
-    // "Закрыть" and Esc do nothing while output runs.
+    // "Закрыть" and Esc do nothing while output runs; the channel test ends with the dialog.
+    if (m_test) {
+        endChannelTest();
+    }
     if (!Running) {
         QDialog::reject();
     }

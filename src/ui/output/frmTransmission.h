@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameEncoding.h"
+#include "LiveRun.h"
 #include "TransmissionStatus.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -18,6 +20,7 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class QToolButton;
+class ChannelTest;
 struct MainModule;
 class LiveRun;
 class Prompts;
@@ -82,13 +85,33 @@ public:
     QPushButton* Command1;            // start or stop the output
     QPushButton* Command2;            // hide the dialog
     QTimer* Timer1;                   // the run's look at the clock while a timed start waits
-    QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
-    QTimer* StatusTimer; // renews the status line a few times a second while output runs
-    ShowMusic* m_music;  // «С музыкой» and the music played with the show
+    QLabel* StatusLine;   // how the show is doing: figures, waiting countdown or the error
+    QTimer* StatusTimer;  // renews the status line a few times a second while output runs
+    ShowMusic* m_music;   // «С музыкой» and the music played with the show
+    QPushButton* cmdTest; // «Проверка каналов»: pressed while the channel test runs
+    QPushButton* cmdAll;  // «Все»: every channel lit
+    QPushButton* cmdDark; // «Погасить»: every channel dark
+
+    // The channel test running, or nullptr.
+    const ChannelTest* channelTest() const { return m_test.get(); }
+
+signals:
+    // The channel test lights these values (the lit channels at full, the others dark), or has
+    // ended; the scene shows them.
+    void channelTestLit(const FrameValues& values);
+    void channelTestEnded();
 
 public slots:
     // Start or stop, as "Пуск" does.
     void startOrStop();
+    // «Проверка каналов»: the test starts when it is not running and the show is not; else ends.
+    void toggleChannelTest();
+    // A click on the indicator box of `channel`: lit alone, or dark again.
+    void testChannelClicked(int channel);
+    // The arrow keys: the lit channel steps up (1) or down (-1).
+    void stepTestChannel(int by);
+    void lightAllChannels();
+    void darkenAllChannels();
     // A look at the clock while a timed start waits.
     void clockTick();
     // What the output thread sent: the indicator boxes and the counter.
@@ -100,6 +123,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    // The boxes' clicks and the arrow keys of the channel test.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -120,6 +145,12 @@ private:
     void openPortSetup();
     // The frames begin: at once, or when a timed start is reached.
     void goAhead();
+    void buildTestControls();
+    LiveRunSettings runSettings() const;
+    void startChannelTest();
+    void endChannelTest();
+    // The boxes, the status line and the scene show what the test lights now.
+    void showTestLit();
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -129,4 +160,5 @@ private:
     LiveRun* m_run;
     QString m_captionBeforeStart; // what "Пуск" said, for a device that does not open
     bool m_goneAhead = false;     // the frames of this run have started (not still waiting)
+    std::shared_ptr<ChannelTest> m_test;
 };

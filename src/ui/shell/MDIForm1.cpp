@@ -2,6 +2,7 @@
 
 #include "BeatTapper.h"
 #include "BeatTracker.h"
+#include "ChannelNamesDialog.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
@@ -216,6 +217,18 @@ void MDIForm1::buildMenus() {
         showKeptDialog(m_transmission, [this] {
             auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
             dialog->setMusic(m_project.music());
+            // The scene, where it is open, shows which lamps the channel test lights.
+            connect(dialog, &frmTransmission::channelTestLit, this,
+                    [this](const FrameValues& values) {
+                        if (m_view) {
+                            m_view->Rendering(values);
+                        }
+                    });
+            connect(dialog, &frmTransmission::channelTestEnded, this, [this] {
+                if (m_view) {
+                    m_view->showPoints();
+                }
+            });
             return dialog;
         });
     });
@@ -258,6 +271,8 @@ void MDIForm1::buildMenus() {
     setups->setObjectName(QStringLiteral("mnuSetups"));
     addItem(setups, "mnuSystemSetup", QStringLiteral("Системные установки"),
             [this] { showDialog(new frmPortSetup(m_state, m_prompts, m_port, this)); });
+    addItem(setups, "mnuChannels", QStringLiteral("Каналы…"),
+            [this] { showDialog(new ChannelNamesDialog(m_project, this)); });
     addItem(setups, "mnuSchedule", QStringLiteral("Расписание…"),
             [this] { showDialog(new ScheduleDialog(m_prompts, defaultSchedulePath(), this)); });
 
@@ -307,6 +322,8 @@ View& MDIForm1::view() {
         follow(m_view, m_view->document(), SceneDocument::Title);
         watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
+        connect(&m_project, &ProjectDocument::channelNamesChanged, m_view,
+                &View::channelNamesChanged);
     }
     return *m_view;
 }
@@ -320,6 +337,8 @@ void MDIForm1::showEffectsEditor() {
                         FrameReserve);
         watchEffect();
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
+        connect(&m_project, &ProjectDocument::channelNamesChanged, m_effEditor,
+                &EffEditor::channelNamesChanged);
         follow(m_effEditor, m_effEditor->document(), EffEditor::Title);
         // The effect's history goes with the editor; the project's takes its place.
         connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {

@@ -130,7 +130,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     }
     Label1 = label(this, "Label1", twipsRect(6840, 1440, 495, 255), true);
 
-    Picture1 = indicatorBoxes(this, 7680, 135);
+    Picture1 = indicatorBoxes(this, 7680, 135, m_state.ChannelNames);
     buildPlayer();
 
     // Window creation.

@@ -483,7 +483,8 @@ TEST_F(NetworkTransmission, ANodeWhoseNameTakesSecondsToLookUpLeavesTheDialogRes
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
     auto d = open();
     EXPECT_EQ(d->StatusLine->text(), QString());
-    EXPECT_EQ(d->height(), (3525 + 300) / 15); // the designed window and one line more
+    // The designed window, one line more and the channel test's row.
+    EXPECT_EQ(d->height(), (3525 + 300 + 495) / 15);
     const auto colour = [&] { return d->StatusLine->palette().color(QPalette::WindowText); };
 
     OutputThread::Progress progress;
