@@ -1,5 +1,5 @@
 # The software centre's release history is the Debian changelog's: every entry becomes a
-# <release> with the entry's version, its date and its items as a list.
+# <release> with the entry's version, its date and its items, one paragraph each.
 
 function(lumivor_changelog_releases changelog out_var)
     file(STRINGS ${changelog} lines ENCODING UTF-8)
@@ -29,16 +29,16 @@ function(lumivor_changelog_releases changelog out_var)
                 set(month 0${month})
             endif()
             string(APPEND releases "    <release version=\"${version}\" "
-                "date=\"${CMAKE_MATCH_3}-${month}-${day}\">\n      <description>\n        <ul>\n")
+                "date=\"${CMAKE_MATCH_3}-${month}-${day}\">\n      <description>\n")
             foreach(text IN LISTS items)
                 if(NOT text STREQUAL "")
                     string(REPLACE "&" "&amp;" text "${text}")
                     string(REPLACE "<" "&lt;" text "${text}")
                     string(REPLACE ">" "&gt;" text "${text}")
-                    string(APPEND releases "          <li>${text}</li>\n")
+                    string(APPEND releases "        <p>${text}</p>\n")
                 endif()
             endforeach()
-            string(APPEND releases "        </ul>\n      </description>\n    </release>\n")
+            string(APPEND releases "      </description>\n    </release>\n")
             set(items "")
             set(item "")
         endif()
