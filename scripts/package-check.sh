@@ -76,17 +76,18 @@ su - player -s /bin/sh -c '
     ! command -v ffmpeg >/dev/null || [ -s show.mp4 ]
 '
 
-step "the manual pages without troff errors"
+step "the manual pages without troff errors, read by the user"
 for locale in C.UTF-8 C ru_RU.UTF-8; do
     for language in en ru; do
-        page=$(LC_ALL=$locale MANWIDTH=80 man -L $language --warnings lumivor 2>/tmp/man.err | wc -l)
+        su player -s /bin/sh -c "LC_ALL=$locale MANWIDTH=80 man -L $language --warnings lumivor" \
+            >/tmp/man.out 2>/tmp/man.err
         if [ -s /tmp/man.err ]; then
             echo "man -L $language in $locale:"; head -5 /tmp/man.err; exit 1
         fi
-        echo "man -L $language in $locale: $page lines"
+        echo "man -L $language in $locale: $(wc -l < /tmp/man.out) lines"
     done
 done
-LC_ALL=C MANWIDTH=80 man lumivor 2>/dev/null | grep -m 1 '<<' || true
+su player -s /bin/sh -c "LC_ALL=C MANWIDTH=80 man lumivor" 2>/dev/null | grep -m 1 '<<' || true
 
 step "the file types"
 cd /usr/share/lumivor/examples
@@ -109,7 +110,8 @@ english=$(grep -o '<description> <p> Lumivor designs[^/]*</p>.*' /tmp/catalog.xm
 russian=$(grep -o '<description xml:lang="ru"> <p> Lumivor — редактор.*' /tmp/catalog.xml | sed 's|</description>.*||')
 [ -n "$english" ] || { echo "no English description"; exit 1; }
 [ -n "$russian" ] || { echo "no Russian description"; exit 1; }
-! printf '%s' "$english" | grep -q '[А-Яа-я]' || { echo "the English description carries Russian text"; exit 1; }
+# Cyrillic letters are the bytes that start with 0xD0 or 0xD1 in UTF-8.
+! printf '%s' "$english" | LC_ALL=C grep -q "$(printf '[\320\321]')" || { echo "the English description carries Russian text"; exit 1; }
 echo "English description: $(printf '%s' "$english" | grep -o '<li>' | wc -l) items; Russian: $(printf '%s' "$russian" | grep -o '<li>' | wc -l) items"
 grep -o '<release [^>]*>' /tmp/catalog.xml
 grep -o '<lang[^>]*>[^<]*</lang>' /tmp/catalog.xml || true
@@ -117,7 +119,10 @@ grep -o '<icon type="cached"[^>]*>[^<]*</icon>' /tmp/catalog.xml | head -n 3
 
 step "removed and purged"
 apt-get remove -y -qq lumivor >/dev/null
-apt-get purge -y -qq lumivor >/dev/null
+# The package has no configuration files, so remove leaves none for purge to take.
+if dpkg -s lumivor >/dev/null 2>&1; then
+    dpkg --purge lumivor >/dev/null
+fi
 dpkg -s lumivor >/dev/null 2>&1 && { echo "still installed"; exit 1; }
 left=$(find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o -path /home \) -prune -o \
     -iname '*lumivor*' -print)

@@ -45,6 +45,15 @@ diff <(cd "$source/examples" && find . -path ./generator -prune -o -type f ! -na
 if command -v appstreamcli >/dev/null; then
     report=$(appstreamcli validate-tree --no-net "$work/root" 2>&1) || { echo "$report"; exit 1; }
 fi
+# The packaged manual pages format without a warning on an ASCII terminal as well.
+if command -v man >/dev/null; then
+    for page in "$prefix"/share/man/man1/lumivor.1.gz "$prefix"/share/man/ru/man1/lumivor.1.gz; do
+        for locale in C C.UTF-8; do
+            warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || { echo "${page#"$prefix"/} in $locale: $warnings"; exit 1; }
+        done
+    done
+fi
 # Debian's own checks: no error and no warning.
 if command -v lintian >/dev/null; then
     complaints=$(lintian "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
