@@ -62,16 +62,23 @@ takes() {
             _lumivor_verb_flags "$verb" "$@"; echo "${_lumivor_taken[$flag]:-}"; }
         local_taken "$@"' takes "$completion" "$@"
 }
-# Each verb's line with files that do not exist, so that nothing is played or written.
+# Each verb's line with files that do not exist, and a home of its own, so that nothing is
+# played or written.
 declare -A lines=([info]="none.prj" [beats]="none.prj" [render]="none.prj none.scn"
                   [firmware]="none.prj" [schedule]="none.json" [pattern]="none.eff chase"
                   [transform]="none.eff reverse" [play]="none.prj")
 # The program reads every flag the completion offers as the completion says: with a value or
 # without one, and "--flag=value" only where the completion offers values after "=".
-refused() { "$lumivor" "$@" 2>&1 >/dev/null | grep -E 'неизвестный флаг|нужно значение|не принимает значения|не относится к узору' || true; }
+refused() {
+    HOME=$shown XDG_CONFIG_HOME=$shown/config XDG_DATA_HOME=$shown/data "$lumivor" "$@" 2>&1 >/dev/null |
+        grep -E 'неизвестный флаг|нужно значение|не принимает значения|не относится к узору' || true
+}
 shown=$(mktemp -d)
 trap 'rm -rf "$shown"' EXIT
 touch "$shown"/a.{png,gif,mp4,bin,csv,eff}
+for verb in $(cut -d' ' -f1 <<<"$pairs" | sort -u); do
+    [ -n "${lines[$verb]:-}" ] || { echo "no line to try the flags of $verb with"; status=1; }
+done
 for verb in "${!lines[@]}"; do
     offers "$verb" "-" | grep -x -- --help >/dev/null || { echo "no completion of $verb --help"; status=1; }
     read -r -a line <<<"${lines[$verb]}"
