@@ -10,6 +10,9 @@
 #                                                          packages (no MP4 then)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+for tool in mmdebstrap systemd-analyze; do
+    command -v $tool >/dev/null || { echo "$tool is missing: apt-get install mmdebstrap systemd"; exit 1; }
+done
 deb=${1:-}
 [ -n "$deb" ] || deb=$("$root/scripts/package.sh" | tail -n 1)
 deb=$(realpath "$deb")
