@@ -93,10 +93,16 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                      QStringLiteral("A"), QStringLiteral("1"));
     const QCommandLineOption priority(QStringLiteral("priority"), QStringLiteral("sacn 0..200"),
                                       QStringLiteral("P"), QStringLiteral("100"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("play from this frame of the track, from 1"),
+                                  QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("play up to this frame of the track (its end)"),
+                                QStringLiteral("G"), QStringLiteral("0"));
     const QCommandLineOption noMusic(QStringLiteral("no-music"),
                                      QStringLiteral("leave the project's music out"));
     parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, host,
-                       universe, address, priority, noMusic});
+                       universe, address, priority, from, to, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
@@ -141,8 +147,13 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
-               !number(com, run.ComPort) || !networkFlags()) {
+               !number(com, run.ComPort) || !number(from, run.passes.fromFrame) ||
+               !number(to, run.passes.toFrame) || !networkFlags()) {
         // The flag that is no number has said so.
+    } else if (run.passes.fromFrame < 1) {
+        problem = QStringLiteral("--from: кадр трека от 1");
+    } else if (parser.isSet(to) && run.passes.toFrame < run.passes.fromFrame) {
+        problem = QStringLiteral("--to: кадр не раньше --from");
     } else if (run.ComPort < 1 || run.ComPort > 10) {
         problem = QStringLiteral("--com: номер порта от 1 до 10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
@@ -232,6 +243,10 @@ int runPlayCommand(const QStringList& arguments) {
     }
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
         return cli::refuse(problem->text);
+    }
+    if (options->run.passes.fromFrame > state.TrackFrames) {
+        return cli::usageError(
+            Verb, QStringLiteral("--from: в треке только %1 кадров").arg(state.TrackFrames));
     }
     if (music.hasMusic()) {
         options->run.music = &music;

@@ -1,5 +1,7 @@
 #include "TransmissionEngine.h"
 
+#include <algorithm>
+
 TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSink,
                                        TransmissionSettings settings)
     : m_makeSink(std::move(makeSink)), m_settings(settings), m_stepper(state) {}
@@ -10,11 +12,9 @@ TransmissionEngine::~TransmissionEngine() {
 
 bool TransmissionEngine::open() {
     close();
-    m_stepper.reset();
     m_passCount = 0;
-    m_framesShown = 0;
     m_last = {};
-    if (!m_stepper.prepare()) {
+    if (!rewind() || !m_stepper.prepare()) {
         m_error = m_stepper.errorText();
         return false;
     }
@@ -27,6 +27,12 @@ bool TransmissionEngine::open() {
     return true;
 }
 
+bool TransmissionEngine::rewind() {
+    // The counter shows track frames, so a part that starts later counts on from there.
+    m_framesShown = std::max(m_settings.fromFrame, 1) - 1;
+    return m_stepper.seek(m_settings.fromFrame);
+}
+
 void TransmissionEngine::close() {
     if (m_sink) {
         m_sink->close();
@@ -35,14 +41,17 @@ void TransmissionEngine::close() {
 }
 
 TransmissionEngine::Tick TransmissionEngine::tick() {
-    TrackStepper::Step step = m_stepper.next();
+    const bool partOver = m_settings.toFrame > 0 && m_framesShown >= m_settings.toFrame;
+    TrackStepper::Step step = partOver ? TrackStepper::Step{} : m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;
-        m_framesShown = 0;
         if (!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) {
             return {Tick::Kind::Finished};
         }
-        m_stepper.reset();
+        if (!rewind()) {
+            m_error = m_stepper.errorText();
+            return {Tick::Kind::Failed};
+        }
         step = m_stepper.next();
         if (step.status == TrackStepper::Status::End) {
             // Only effects without frames: there is nothing to show in any pass.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -20,6 +21,7 @@ class QTimer;
 class QToolButton;
 struct MainModule;
 class LiveRun;
+class TrackModel;
 class Prompts;
 class PortIo;
 class MusicDocument;
@@ -42,6 +44,9 @@ public:
     // The project's music, played with the output while «С музыкой» is ticked.
     void setMusic(const MusicDocument& music);
 
+    // The track's selection: a start can begin at its effect, and a looped part is its run.
+    void setTrack(const TrackModel& track) { m_track = &track; }
+
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
@@ -50,6 +55,7 @@ public:
     uint8_t DeviceKind = 0;
     int RepeatCount = 1;
     bool LoopForever = false;
+    bool LoopPart = false; // «Зациклить часть»: the effects chosen on the track, endlessly
     bool StartNow = true;
     int StartHour = 0;
     int StartMinute = 0;
@@ -78,13 +84,14 @@ public:
     std::array<QFrame*, 4> Lines;     // the frame around the speed and the boxes
     std::array<QLabel*, 16> Picture2; // the indicator box of each channel
     QLabel* Label9;                   // the frame counter
-    QToolButton* cmd_Setup;           // open the port settings
-    QPushButton* Command1;            // start or stop the output
-    QPushButton* Command2;            // hide the dialog
-    QTimer* Timer1;                   // the run's look at the clock while a timed start waits
-    QLabel* StatusLine;  // how the show is doing: figures, waiting countdown or the error
-    QTimer* StatusTimer; // renews the status line a few times a second while output runs
-    ShowMusic* m_music;  // «С музыкой» and the music played with the show
+    QCheckBox* chkFromSelected; // «С выбранного эффекта»: start at the track's selection
+    QToolButton* cmd_Setup; // open the port settings
+    QPushButton* Command1;  // start or stop the output
+    QPushButton* Command2;  // hide the dialog
+    QTimer* Timer1;         // the run's look at the clock while a timed start waits
+    QLabel* StatusLine;     // how the show is doing: figures, waiting countdown or the error
+    QTimer* StatusTimer;    // renews the status line a few times a second while output runs
+    ShowMusic* m_music;     // «С музыкой» and the music played with the show
 
 public slots:
     // Start or stop, as "Пуск" does.
@@ -126,6 +133,7 @@ private:
     PortIo& m_port;
     Clock m_clock;
     ShowModal m_showModal;
+    const TrackModel* m_track = nullptr;
     LiveRun* m_run;
     QString m_captionBeforeStart; // what "Пуск" said, for a device that does not open
     bool m_goneAhead = false;     // the frames of this run have started (not still waiting)

@@ -44,9 +44,11 @@ QString TrackCells::toolTip(int, int col) const {
         return {};
     }
     const TrackColumn& column = m_model.columns()[col];
-    QString tip = column.name + u'\n' + column.label;
+    const qint64 before = startFrame(m_model, col);
+    QString tip = column.name + u'\n' + column.label + u'\n' +
+                  columnTimesText(before, before + column.frames);
     const std::optional<NearestBeat> beat =
-        nearestBeat(m_beats, m_offsetMs, startFrame(m_model, col) * Waveform::FrameMs);
+        nearestBeat(m_beats, m_offsetMs, before * Waveform::FrameMs);
     if (beat) {
         tip += u'\n' + beatStartText(*beat);
     }

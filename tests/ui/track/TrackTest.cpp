@@ -211,7 +211,9 @@ TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     EXPECT_EQ(state.TrackNames[2], QStringLiteral("thirty.eff"));
     EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
     EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
+    // The moved effect stays current, and the labels name it at its new place.
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("thirty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("30  (0:05,0-0:08,0)"));
     // Moves and deletes change the project; zoom and clicks are view state.
     EXPECT_TRUE(state.ProjectDirty);
     project.markSaved();
@@ -250,7 +252,8 @@ TEST_F(TrackTest, DeleteAfterADropOrAZoomRemovesTheLastEffect) {
     QTest::mouseClick(track.cmdDelete, Qt::LeftButton);
     EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("thirty.eff")}));
     EXPECT_EQ(track.Label2->text(), QStringLiteral("80"));
-    EXPECT_EQ(track.Label3->text(), QStringLiteral("twenty.eff"));
+    // The labels name what the next delete takes: the last effect, current now.
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("thirty.eff"));
 
     track.MSFlexGrid1->setCol(0);
     track.zoom(0);
@@ -302,7 +305,7 @@ TEST_F(TrackTest, ClickShowsTheNameAndFrameCount) {
     const QRect first = track.MSFlexGrid1->geometryOfCells().cellRect(1, 0);
     QTest::mousePress(track.MSFlexGrid1->viewport(), Qt::RightButton, {}, first.center());
     EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("50"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("50  (0:00,0-0:05,0)"));
     EXPECT_EQ(track.MSFlexGrid1->Col(), 0);
 }
 
@@ -320,7 +323,7 @@ TEST_F(TrackTest, MissingEffectFileShowsAsMissingAndCountsNoFrames) {
     EXPECT_EQ(state.TrackFrames, 70);
     track.MSFlexGrid1->setCol(1);
     track.clickGrid();
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0  (0:05,0-0:05,0)"));
 }
 
 TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
@@ -374,7 +377,7 @@ TEST_F(TrackTest, AnEffectOfNoFramesHasAColumnToSeeClickAndDelete) {
     const QRect cell = grid.geometryOfCells().cellRect(1, 0);
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(track.Label3->text(), QStringLiteral("empty.eff"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0  (0:00,0-0:00,0)"));
     track.deleteEffect();
     EXPECT_EQ(names(), QStringList{QStringLiteral("ten.eff")});
 }
@@ -388,7 +391,8 @@ TEST_F(TrackTest, EveryColumnTellsItsFullNameAndLabelInATooltip) {
         const QPoint at = grid.geometryOfCells().cellRect(row, 0).center();
         QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(grid.viewport(), &help);
-        EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long effect name.eff\n120  (1-120)"));
+        EXPECT_EQ(QToolTip::text(),
+                  QStringLiteral("a rather long effect name.eff\n120  (1-120)\n0:00,0-0:12,0"));
         QToolTip::hideText();
     }
 }
@@ -450,5 +454,5 @@ TEST_F(TrackTest, BeatMarksShowInTheirColumnsAndTellTheNearestInTheTooltip) {
     EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::white));
 
     cells.setMusic(nullptr, 0, {});
-    EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)"));
+    EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)\n0:05,0-0:08,0"));
 }
