@@ -3,18 +3,27 @@
 #include "CellGrid.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// The line between two columns where a dragged one would go, in the selection's colour.
+class DropLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), palette().color(QPalette::Highlight));
+    }
+};
+} // namespace
 
 ColumnDragger::ColumnDragger(CellGrid& grid, std::function<bool()> blocked,
                              std::function<void(int, int)> moveTo, QObject* parent)
     : QObject(parent), m_grid(grid), m_blocked(std::move(blocked)), m_moveTo(std::move(moveTo)),
-      m_line(new QFrame(grid.viewport())) {
+      m_line(new DropLine(grid.viewport())) {
     m_line->setObjectName(QStringLiteral("dropLine"));
-    m_line->setAutoFillBackground(true);
-    QPalette palette = m_line->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
-    m_line->setPalette(palette);
     m_line->hide();
 }
 

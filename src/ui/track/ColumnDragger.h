@@ -6,7 +6,7 @@
 #include <functional>
 
 class CellGrid;
-class QFrame;
+class QWidget;
 
 // A column of the track dragged along it with the mouse: pressed with the left button and
 // moved, it shows where it would go as a line between two columns, and let go it goes before the
@@ -34,7 +34,7 @@ private:
     CellGrid& m_grid;
     std::function<bool()> m_blocked;
     std::function<void(int, int)> m_moveTo;
-    QFrame* m_line;
+    QWidget* m_line;
     int m_from = -1; // the column pressed; -1 while no press is armed
     QPoint m_pressAt;
     bool m_dragging = false;

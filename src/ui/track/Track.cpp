@@ -135,7 +135,9 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     connect(cmdRight, &QToolButton::clicked, this, &Track::moveRight);
     Label3 = label(Frame1, "Label3", twipsRect(1920, 120, 2415, 255), false);
     Label3->setFont(arialNarrow(8.25));
-    Label4 = label(Frame1, "Label4", twipsRect(2760, 360, 735, 255), false);
+    // As wide as the name above it and centred where designed: the effect's place as times
+    // beside its frame count needs the room.
+    Label4 = label(Frame1, "Label4", twipsRect(1920, 360, 2415, 255), false);
 
     Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
     // A narrow face a size smaller keeps the longest track's counter whole in the designed box.

@@ -493,7 +493,9 @@ TEST_F(TrackTest, AColumnDraggedAlongTheTrackGoesBeforeTheColumnUnderThePointer)
         QTest::mouseMove(viewport, (from + to) / 2);
         QTest::mouseMove(viewport, to);
         const QWidget* line = viewport->findChild<QWidget*>(QStringLiteral("dropLine"));
-        const bool shown = line && line->isVisibleTo(viewport);
+        const bool shown = line && line->isVisibleTo(viewport) &&
+                           viewport->grab().toImage().pixelColor(line->geometry().center()) ==
+                               viewport->palette().color(QPalette::Highlight);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
         return shown;
     };
