@@ -33,6 +33,10 @@ bool TransmissionEngine::rewind() {
     return m_stepper.seek(m_settings.fromFrame);
 }
 
+bool TransmissionEngine::partOver() const {
+    return m_settings.toFrame > 0 && m_framesShown >= m_settings.toFrame;
+}
+
 void TransmissionEngine::close() {
     if (m_sink) {
         m_sink->close();
@@ -41,8 +45,7 @@ void TransmissionEngine::close() {
 }
 
 TransmissionEngine::Tick TransmissionEngine::tick() {
-    const bool partOver = m_settings.toFrame > 0 && m_framesShown >= m_settings.toFrame;
-    TrackStepper::Step step = partOver ? TrackStepper::Step{} : m_stepper.next();
+    TrackStepper::Step step = partOver() ? TrackStepper::Step{} : m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;
         if (!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) {
@@ -52,9 +55,10 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
             m_error = m_stepper.errorText();
             return {Tick::Kind::Failed};
         }
-        step = m_stepper.next();
+        step = partOver() ? TrackStepper::Step{} : m_stepper.next();
         if (step.status == TrackStepper::Status::End) {
-            // Only effects without frames: there is nothing to show in any pass.
+            // Only effects without frames, or a part without any: there is nothing to show in
+            // any pass.
             return {Tick::Kind::Finished};
         }
     }

@@ -54,6 +54,8 @@ private:
     bool send(const FrameValues& values);
     // Back to the first frame of the part, for the first pass and every one after it.
     bool rewind();
+    // The last frame of the part asked for has gone out.
+    bool partOver() const;
 
     SinkMaker m_makeSink;
     TransmissionSettings m_settings;

@@ -122,6 +122,8 @@ TEST_F(Transmission, APartOfTheTrackPlaysInEveryPassCountedInTrackFrames) {
         {"frames 3 to 4, three times", {3, false, 3, 4}, {3, 4, 3, 4, 3, 4}, {3, 0, 3, 0, 3, 0}},
         {"the second effect alone", {1, false, 4, 5}, {4, 5}, {0, 0}},
         {"up to a frame past the end", {1, false, 5, 9}, {5}, {0}},
+        {"a part of no frames, looped", {1, true, 4, 3}, {}, {}},
+        {"a part past the end, looped", {1, true, 6, 0}, {}, {}},
     };
     for (const Case& c : cases) {
         RecordingPortIo quiet;
