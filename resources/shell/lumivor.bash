@@ -11,7 +11,7 @@ declare -gA _lumivor_verbs=(
     [schedule]="json | --plan --from= --days="
     [pattern]="eff | --channels= --frames= -o= --output= --level= --width= --step= --spacing= --return --length= --period= --density= --flash= --seed= --on= --off= --alternate --keep --up"
     [transform]="eff | --channels= --frames= -o= --output="
-    [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music"
+    [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music --from= --to="
 )
 
 # The values of a flag, by "VERB FLAG"; "VERB.ENDING FLAG" holds when a file with that ending is
