@@ -88,6 +88,8 @@ _lumivor_flags=(
     "play           --quiet         -"
     "play           --timing-log    @csv"
     "play           --no-music      -"
+    "play           --from          *"
+    "play           --to            *"
     "test           --device        lpt8 lpt16 com sacn artnet"
     "test           --channel       *"
     "test           --all           -"

@@ -50,10 +50,16 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption timingLog(QStringLiteral("timing-log"),
                                        QStringLiteral("append one row per frame to a CSV file"),
                                        QStringLiteral("FILE.csv"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("play from this frame of the track, from 1"),
+                                  QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("play up to this frame of the track (its end)"),
+                                QStringLiteral("G"), QStringLiteral("0"));
     const QCommandLineOption noMusic(QStringLiteral("no-music"),
                                      QStringLiteral("leave the project's music out"));
     devices.addTo(parser);
-    parser.addOptions({repeat, loop, interval, at, quiet, timingLog, noMusic});
+    parser.addOptions({repeat, loop, interval, at, quiet, timingLog, from, to, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
@@ -72,8 +78,13 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         // The device's flags have said what is wrong.
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
-    } else if (!number(repeat, passes) || !number(interval, run.intervalMs)) {
+    } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
+               !number(from, run.passes.fromFrame) || !number(to, run.passes.toFrame)) {
         // The flag that is no number has said so.
+    } else if (run.passes.fromFrame < 1) {
+        problem = QStringLiteral("--from: кадр трека от 1");
+    } else if (parser.isSet(to) && run.passes.toFrame < run.passes.fromFrame) {
+        problem = QStringLiteral("--to: кадр не раньше --from");
     } else if (run.startAt && !run.startAt->isValid()) {
         problem = QStringLiteral("--at: время пуска ЧЧ:ММ:СС");
     } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
@@ -154,6 +165,10 @@ int runPlayCommand(const QStringList& arguments) {
     }
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
         return cli::refuse(problem->text);
+    }
+    if (options->run.passes.fromFrame > state.TrackFrames) {
+        return cli::usageError(
+            Verb, QStringLiteral("--from: в треке только %1 кадров").arg(state.TrackFrames));
     }
     if (music.hasMusic()) {
         options->run.music = &music;

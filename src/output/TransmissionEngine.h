@@ -15,6 +15,10 @@ struct MainModule;
 struct TransmissionSettings {
     int RepeatCount = 1;
     bool LoopForever = false;
+    // The part of the track every pass plays, in track frames from 1; `toFrame` 0 plays on to
+    // the track's end.
+    int fromFrame = 1;
+    int toFrame = 0;
 };
 
 // One run of live output: the walk over the track and the passes, sent to one sink. It knows
@@ -53,6 +57,10 @@ public:
 
 private:
     bool send(const FrameValues& values);
+    // Back to the first frame of the part, for the first pass and every one after it.
+    bool rewind();
+    // The last frame of the part asked for has gone out.
+    bool partOver() const;
 
     SinkMaker m_makeSink;
     TransmissionSettings m_settings;

@@ -205,6 +205,22 @@ bool ProjectDocument::moveRight() {
     return true;
 }
 
+bool ProjectDocument::dragTo(int from, int before) {
+    const int count = int(m_track.columns().size());
+    if (from < 0 || from >= count || before < 0 || before > count) {
+        return false;
+    }
+    const int to = before > from ? before - 1 : before;
+    if (to == from) {
+        return false;
+    }
+    m_track.moveTo(from, to);
+    syncTotal();
+    emit trackMoved(from, to);
+    push(new TrackMoveStep(*this, from, to, TrackMoveStep::Kind::Dragged));
+    return true;
+}
+
 void ProjectDocument::zoom(int i) {
     m_track.zoom(i);
     syncTotal();
@@ -275,7 +291,7 @@ void ProjectDocument::takeTrackEntry(int column) {
 }
 
 void ProjectDocument::moveTrackEntry(int from, int to) {
-    m_track.swap(from, to);
+    m_track.moveTo(from, to);
     syncTotal();
     emit trackMoved(from, to);
 }

@@ -86,9 +86,14 @@ public:
     void click(int column);
     // The grid chose a current column itself (a press, the keys); nothing to show.
     void setCurrent(int column) { m_track.setCurrent(column); }
+    // The grid spread the choice from the current column to `corner` (Shift).
+    void setCorner(int corner) { m_track.setCorner(corner); }
     bool deleteCurrent();
     bool moveLeft();
     bool moveRight();
+    // A column dragged along the track: the effect at `from` goes before the one now at
+    // `before` (the column count for the end), one step, and stays current.
+    bool dragTo(int from, int before);
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
 

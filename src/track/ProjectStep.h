@@ -74,10 +74,12 @@ private:
     QString m_name;
 };
 
-// The effect at `from` moved to its neighbour `to`: «Влево» or «Вправо».
+// The effect at `from` moved to its neighbour `to` with «Влево» or «Вправо», or dragged there
+// along the track.
 class TrackMoveStep : public ListStep {
 public:
-    TrackMoveStep(ProjectDocument& doc, int from, int to);
+    enum class Kind { Button, Dragged };
+    TrackMoveStep(ProjectDocument& doc, int from, int to, Kind kind = Kind::Button);
     void undo() override;
 
 private:

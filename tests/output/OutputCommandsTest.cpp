@@ -210,6 +210,56 @@ TEST_F(Commands, PlayRefusesWhatTheDialogRefuses) {
     EXPECT_TRUE(trace().isEmpty());
 }
 
+// Frames 3..4 of the 3 + 2 frame track, twice: the last frame of a.eff and the first of b.eff,
+// counted in the timing log as the track's frames 3 and 4.
+TEST_F(Commands, PlayFromAndToPlaysThatPartInEveryPassCountedInTrackFrames) {
+    const QString prj = project(1);
+    const QString csv = t.dir.path(QStringLiteral("part.csv"));
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
+                 QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--from"),
+                 QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("4"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--quiet"),
+                 QStringLiteral("--timing-log"), csv},
+                traced());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    const QByteArray pass = "0378 04\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n";
+    EXPECT_EQ(trace(), Reset378 + pass + pass + Reset378);
+    QList<QByteArray> rows = TempDir::read(csv).split('\n');
+    ASSERT_EQ(rows.size(), 1 + 4 + 1);
+    QList<int> frames;
+    for (int i = 1; i <= 4; ++i) {
+        frames << rows[i].split(',').value(1).toInt();
+    }
+    EXPECT_EQ(frames, (QList<int>{3, 4, 3, 4}));
+
+    // --from alone plays on to the end; --loop repeats the part until stopped (not run here).
+    const RunResult tail =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
+                 QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--from"),
+                 QStringLiteral("5")},
+                traced());
+    EXPECT_EQ(tail.status, 0) << tail.err.constData();
+
+    // Beyond the track, after --to, or no frame at all: told, and nothing is sent.
+    QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+    for (const QStringList& args : {QStringList{QStringLiteral("--from"), QStringLiteral("6")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("4"),
+                                                QStringLiteral("--to"), QStringLiteral("3")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("0")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("два")}}) {
+        const RunResult refused =
+            lumivor(QStringList{QStringLiteral("play"), prj, QStringLiteral("--device"),
+                                QStringLiteral("lpt16")} +
+                        args,
+                    traced());
+        EXPECT_EQ(refused.status, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("--")) << refused.err.constData();
+    }
+    EXPECT_TRUE(trace().isEmpty());
+}
+
 // Killed, interrupted, or its terminal closed: every way a user ends a run darkens the lamps.
 TEST_F(Commands, EveryStopSignalStopsAnEndlessPlayWithTheReset) {
     const QString prj = project(0);

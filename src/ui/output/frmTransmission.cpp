@@ -12,6 +12,7 @@
 #include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
+#include "TrackModel.h"
 #include "TransmissionRules.h"
 #include "frmPortSetup.h"
 
@@ -175,14 +176,19 @@ void frmTransmission::buildControls() {
     // Wider than designed, so that the network devices' entries fit.
     Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1935);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
+    // A little wider than designed, up to the count's field, so that the part's entry fits.
     Combo2 = designCombo(this, "Combo2", 1320, 720,
-                         {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
+                         {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить"),
+                          QStringLiteral("Зациклить часть")},
+                         1770);
     Text1 = placed(new QLineEdit(QStringLiteral("1"), this), "Text1", 3120, 720, 495, 285);
     Text1->setAlignment(Qt::AlignCenter);
     Label4 = placed(new QLabel(QStringLiteral("раз"), this), "Label4", 3720, 720, 495, 255);
     Label3 = placed(new QLabel(QStringLiteral("Пуск:"), this), "Label3", 360, 1200, 615, 375);
     Combo3 = designCombo(this, "Combo3", 1320, 1200,
                          {QStringLiteral("Немедленно"), QStringLiteral("По таймеру")});
+    chkFromSelected = placed(new QCheckBox(QStringLiteral("С выбранного эффекта"), this),
+                             "chkFromSelected", 360, 1545, 2640, 255);
     Picture1 = placed(new QLabel(this), "Picture1", 720, 1800, 495, 495);
     Picture1->setPixmap(stopwatchGlyph().pixmap(32, 32));
     Text2 = placed(new QLineEdit(this), "Text2", 1560, 1800, 375, 375);
@@ -249,6 +255,7 @@ void frmTransmission::buildControls() {
 
 void frmTransmission::chooseRepeatMode(int index) {
     LoopForever = index != 0;
+    LoopPart = index == 2;
     Text1->setEnabled(!LoopForever);
 }
 
@@ -326,6 +333,15 @@ LiveRunSettings frmTransmission::runSettings() const {
 void frmTransmission::start() {
     LiveRunSettings settings = runSettings();
     settings.passes = {RepeatCount, LoopForever};
+    if (m_track && m_track->current() >= 0) {
+        const std::pair<int, int> run = m_track->run();
+        if (LoopPart) {
+            settings.passes.fromFrame = m_track->firstFrameOf(run.first);
+            settings.passes.toFrame = m_track->lastFrameOf(run.second);
+        } else if (chkFromSelected->isChecked()) {
+            settings.passes.fromFrame = m_track->firstFrameOf(run.first);
+        }
+    }
     if (!StartNow) {
         settings.startAt = QTime(StartHour, StartMinute, StartSecond);
     }
@@ -386,7 +402,7 @@ void frmTransmission::setMusic(const MusicDocument& music) {
 void frmTransmission::setControlsRunning(bool running) {
     // A port chosen while output runs would only apply at the next start.
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2,
-                                                      Text3, Text4, cmd_Setup}) {
+                                                      Text3, Text4, cmd_Setup, chkFromSelected}) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);

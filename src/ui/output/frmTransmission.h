@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -23,6 +24,7 @@ class QToolButton;
 class ChannelTest;
 struct MainModule;
 class LiveRun;
+class TrackModel;
 class Prompts;
 class PortIo;
 class MusicDocument;
@@ -45,6 +47,9 @@ public:
     // The project's music, played with the output while «С музыкой» is ticked.
     void setMusic(const MusicDocument& music);
 
+    // The track's selection: a start can begin at its effect, and a looped part is its run.
+    void setTrack(const TrackModel& track) { m_track = &track; }
+
     // How the port settings dialog is shown.
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
 
@@ -53,6 +58,7 @@ public:
     uint8_t DeviceKind = 0;
     int RepeatCount = 1;
     bool LoopForever = false;
+    bool LoopPart = false; // «Зациклить часть»: the effects chosen on the track, endlessly
     bool StartNow = true;
     int StartHour = 0;
     int StartMinute = 0;
@@ -81,6 +87,7 @@ public:
     std::array<QFrame*, 4> Lines;     // the frame around the speed and the boxes
     std::array<QLabel*, 16> Picture2; // the indicator box of each channel
     QLabel* Label9;                   // the frame counter
+    QCheckBox* chkFromSelected;       // «С выбранного эффекта»: start at the track's selection
     QToolButton* cmd_Setup;           // open the port settings
     QPushButton* Command1;            // start or stop the output
     QPushButton* Command2;            // hide the dialog
@@ -157,6 +164,7 @@ private:
     PortIo& m_port;
     Clock m_clock;
     ShowModal m_showModal;
+    const TrackModel* m_track = nullptr;
     LiveRun* m_run;
     QString m_captionBeforeStart; // what "Пуск" said, for a device that does not open
     bool m_goneAhead = false;     // the frames of this run have started (not still waiting)

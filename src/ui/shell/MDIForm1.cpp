@@ -8,6 +8,8 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "MusicDialog.h"
+#include "MusicSync.h"
+#include "MusicText.h"
 #include "PortIo.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
@@ -30,10 +32,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -66,6 +70,17 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
     buildMenus();
+    lblTrackLength = new QLabel(this);
+    lblTrackLength->setObjectName(QStringLiteral("lblTrackLength"));
+    statusBar()->addPermanentWidget(lblTrackLength);
+    const auto showTrackLength = [this] {
+        lblTrackLength->setText(QStringLiteral("Трек %1").arg(
+            musicLengthText(qint64(m_state.TrackFrames) * MusicSync::NormalIntervalMs)));
+    };
+    showTrackLength();
+    connect(&m_project, &ProjectDocument::trackAdded, this, showTrackLength);
+    connect(&m_project, &ProjectDocument::trackRemoved, this, showTrackLength);
+    connect(&m_project, &ProjectDocument::projectReplaced, this, showTrackLength);
 
     // Start-up, in this order.
     m_manager = new Manager(m_project, m_prompts);
@@ -217,6 +232,7 @@ void MDIForm1::buildMenus() {
         showKeptDialog(m_transmission, [this] {
             auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
             dialog->setMusic(m_project.music());
+            dialog->setTrack(m_project.track());
             // The scene, where it is open, shows which lamps the channel test lights.
             connect(dialog, &frmTransmission::channelTestLit, this,
                     [this](const FrameValues& values) {
