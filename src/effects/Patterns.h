@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Blend.h"
 #include "Effect.h"
 #include "EffectTools.h"
 
@@ -47,6 +48,8 @@ struct PatternParams {
     // fill
     int fillStep = 1; // frames per lamp, 1..1000
     bool clear = true;
+    // how the pattern meets what the block holds
+    Blend blend = Blend::Replace;
 
     bool operator==(const PatternParams&) const = default;
 };

@@ -50,6 +50,10 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     CellGrid::Colors colors;
     colors.text = bgrColor(0x00C000C0);
     colors.selectionText = bgrColor(0x0000FF00);
+    // The system highlight as a tint over each cell's own grey: a selection shows what it holds.
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlpha(110);
+    colors.selectionTint = tint;
     colors.lines = bgrColor(0x808080);
     colors.empty = bgrColor(0x808080);
     g->setColors(colors);
@@ -62,8 +66,8 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, twips(ChannelWidth));
     g->setSource(&m_cells);
-    auto* panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
-    connect(panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
+    m_panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
+    connect(m_panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
 
     connect(&m_doc, &EffectDocument::cellsChanged, this, &EffEditor::repaintBlock);
     connect(&m_doc, &EffectDocument::framesChanged, this, &EffEditor::onFramesChanged);
@@ -130,6 +134,7 @@ void EffEditor::connectControls() {
         m_ui.Label7->setText(QString::number(std::abs(grid()->Col() - grid()->ColSel()) + 1));
     });
     connectPatternTools();
+    connectComposingTools();
 }
 
 void EffEditor::resizeEvent(QResizeEvent* event) {
@@ -153,12 +158,12 @@ void EffEditor::layoutGrid() {
     CellGrid* g = grid();
     g->setRows(e.ChannelCount() + 1);
     g->setCols(e.FrameCount() + 1);
-    g->setColWidthsFrom(0, twips(FrameWidth));
+    g->setColWidthsFrom(0, frameWidth());
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, twips(ChannelWidth));
     g->setLeftCol(1);
     m_cells.repaintAll();
-    m_cells.fitFrameNumbers(g->font(), twips(FrameWidth));
+    fitFrameNumbers();
     endOn({1, e.ChannelCount(), 1, e.FrameCount()});
     g->updateAll();
 }
@@ -197,7 +202,7 @@ void EffEditor::endOn(const FrameBlock& b) {
 void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
     const int channels = m_doc.effect().ChannelCount();
     grid()->setCols(after + 1);
-    m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));
+    fitFrameNumbers();
     if (firstMoved <= after) {
         m_cells.repaint(1, firstMoved, channels, after);
     }
@@ -278,6 +283,7 @@ void EffEditor::updateAvailability() {
     m_ui.mnuCopy->setEnabled(open);
     m_ui.mnuAddFrames->setEnabled(open);
     updatePatternAvailability(editable);
+    updateComposingAvailability(editable);
 }
 
 void EffEditor::setProgressMaximum() {
@@ -410,7 +416,7 @@ void EffEditor::fadeOut() {
 void EffEditor::paletteFill(int brightness) {
     BusyGuard busy;
     if (brightness >= 0) {
-        m_doc.paletteFill(selection(), static_cast<uint8_t>(brightness));
+        m_doc.paletteFill(selection(), static_cast<uint8_t>(brightness), m_paletteBlend);
     }
 }
 

@@ -192,6 +192,7 @@ TEST_F(PatternToolsTest, TransformsWorkOnTheSelectionAndAskForTheirNumber) {
     click(amount, "CancelButton");
     EXPECT_EQ(editor->document().undoText(), QStringLiteral("Яркость"));
 
+    select(1, 1, 1, 1); // one cell: the whole effect
     action("mnuLength")->trigger();
     amount = editor->findChildren<TransformAmount*>().last();
     EXPECT_EQ(in<QSpinBox>(amount, "valueBox")->value(), 10);

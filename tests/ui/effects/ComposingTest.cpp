@@ -1,0 +1,171 @@
+#include "CellRows.h"
+#include "EditorFixture.h"
+#include "Indicators.h"
+#include "TransformAmount.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+int lightness(const QColor& c) {
+    return c.lightness();
+}
+
+TEST_F(EditorTest, ASelectedLitCellAndASelectedDarkCellLookDifferent) {
+    editor->NewEffect(3, 20);
+    select(1, 2, 1, 2);
+    editor->paletteFill(15);
+    // The current cell keeps its own colour: the selection starts beside the two cells.
+    select(1, 1, 3, 6);
+    for (const bool values : {false, true}) {
+        if (values) {
+            editor->toggleShowValues();
+        }
+        const QColor lit = colorAt(1, 2);
+        const QColor dark = colorAt(1, 3);
+        EXPECT_GT(lightness(lit) - lightness(dark), 100) << values;
+        // Still a selection: neither shows its bare grey.
+        EXPECT_NE(lit, indicatorColor(15, GreyRule::Editor)) << values;
+        EXPECT_NE(dark, indicatorColor(0, GreyRule::Editor)) << values;
+    }
+    // The value stays green on either.
+    const QImage text = cellImage(1, 2);
+    bool green = false;
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x = 0; x < text.width(); ++x) {
+            const QColor c = text.pixelColor(x, y);
+            green = green || (c.green() > 200 && c.red() < 120 && c.blue() < 120);
+        }
+    }
+    EXPECT_TRUE(green);
+}
+
+} // namespace
+
+namespace {
+
+class ComposingTest : public EditorTest {
+protected:
+    // The keys of the menus act in the active window only.
+    void SetUp() override {
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
+    std::string row(int channel, int first, int last) const {
+        return cellRow(effect(), channel, first, last);
+    }
+    void expectSelection(int row, int col, int rowSel, int colSel) const {
+        EXPECT_EQ(grid()->Row(), row);
+        EXPECT_EQ(grid()->Col(), col);
+        EXPECT_EQ(grid()->RowSel(), rowSel);
+        EXPECT_EQ(grid()->ColSel(), colSel);
+    }
+    TransformAmount* amountDialog() const {
+        const QList<TransformAmount*> open = editor->findChildren<TransformAmount*>();
+        return open.isEmpty() ? nullptr : open.last();
+    }
+};
+
+TEST_F(ComposingTest, ABlockOfFourChannelsMovesToFourOthersThroughTheSystemClipboard) {
+    open(effectImage(3, 30));
+    const Effect before = effect();
+    select(1, 5, 4, 8);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(text.count(u'\n'), 4);
+    // Channel 1, frames 5..8 of the numbered effect: 8, 9, 10, 11.
+    EXPECT_EQ(text.section(u'\n', 0, 0), QStringLiteral("89AB"));
+
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(row(2, 4, 9), cellRow(before, 2, 4, 4) + "0000" + cellRow(before, 2, 9, 9));
+    select(9, 20, 9, 20);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(row(9, 20, 23), cellRow(before, 1, 5, 8));
+    EXPECT_EQ(row(12, 20, 23), cellRow(before, 4, 5, 8));
+    EXPECT_EQ(row(13, 20, 23), cellRow(before, 13, 20, 23));
+    expectSelection(9, 20, 12, 23);
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Вставить блок"));
+
+    // Ctrl+C and Ctrl+V still copy and overwrite whole frames.
+    select(2, 1, 2, 2);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    select(5, 10, 5, 10);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(row(16, 10, 11), cellRow(before, 16, 1, 2));
+}
+
+TEST_F(ComposingTest, TextFromAnotherProgramPastesAndAnythingElseIsRefused) {
+    editor->NewEffect(3, 10);
+    QGuiApplication::clipboard()->setText(QStringLiteral("0F0F\n8888\n"));
+    select(15, 9, 15, 9);
+    editor->pasteBlock();
+    EXPECT_EQ(row(15, 9, 10), "0f");
+    EXPECT_EQ(row(16, 9, 10), "88");
+    expectSelection(15, 9, 16, 10);
+    const Effect before = effect();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Купить хлеба"));
+    editor->pasteBlock();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("нет блока")));
+    EXPECT_EQ(effect(), before);
+}
+
+TEST_F(ComposingTest, CopiedAndDarkFramesGoInBeforeTheCurrentFrame) {
+    open(effectImage(3, 10));
+    const Effect before = effect();
+    select(1, 2, 3, 3);
+    editor->copyFrames();
+    select(4, 6, 4, 6);
+    QTest::keyClick(editor, Qt::Key_Insert);
+    EXPECT_EQ(effect().FrameCount(), 12);
+    EXPECT_EQ(grid()->Cols(), 13);
+    EXPECT_EQ(editor->preview().ProgressBar1->maximum(), 12);
+    EXPECT_EQ(row(1, 5, 8),
+              cellRow(before, 1, 5, 5) + cellRow(before, 1, 2, 3) + cellRow(before, 1, 6, 6));
+    expectSelection(1, 6, 16, 7);
+
+    select(1, 1, 1, 1);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    TransformAmount* d = amountDialog();
+    ASSERT_TRUE(d);
+    d->findChild<QSpinBox*>(QStringLiteral("valueBox"))->setValue(3);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_EQ(effect().FrameCount(), 15);
+    EXPECT_EQ(row(1, 1, 4), "000" + cellRow(before, 1, 1, 1));
+    EXPECT_EQ(editor->document().undoText(), QStringLiteral("Вставить пустые кадры"));
+
+    // Past 32000 frames the usual message, and nothing changes.
+    editor->insertDarkFrames(Effect::MaxFrames);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Общее число кадров превышает допустимое"));
+    EXPECT_EQ(effect().FrameCount(), 15);
+}
+
+TEST_F(ComposingTest, TheLockCoversTheNewCommandsButNotCopyingABlock) {
+    editor->NewEffect(3, 20);
+    control("Command14")->click();
+    for (const char* name : {"mnuCutBlock", "mnuPasteBlock", "mnuInsertCopied", "mnuInsertDark"}) {
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(action("mnuCopyBlock")->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("FF\n"));
+    select(1, 1, 1, 1);
+    editor->pasteBlock();
+    editor->insertDarkFrames(2);
+    select(1, 1, 2, 2);
+    editor->cutBlock();
+    EXPECT_EQ(effect(), Effect(3, 20));
+    EXPECT_FALSE(editor->document().canUndo());
+}
+
+} // namespace
