@@ -9,7 +9,7 @@ declare -gA _lumivor_verbs=(
     [render]="prj scn | -o= --levels= --grid --picture= --interval= --from= --to="
     [firmware]="prj | -o= --output= --simple --controller --speed="
     [schedule]="json | --plan --from= --days="
-    [pattern]="eff | --channels= --frames= -o= --output= --level= --width= --step= --spacing= --return --length= --period= --density= --flash= --seed= --on= --off= --alternate --keep --up"
+    [pattern]="eff | --channels= --frames= -o= --output= --level= --width= --step= --spacing= --return --length= --period= --density= --flash= --seed= --on= --off= --alternate --keep --up --blend="
     [transform]="eff | --channels= --frames= -o= --output="
     [play]="prj | --device= --repeat= --loop --interval= --at= --lpt-base= --com= --host= --universe= --address= --priority= --quiet --timing-log= --no-music"
 )
@@ -29,6 +29,7 @@ declare -gA _lumivor_values=(
     ["play --timing-log"]="@csv"
     ["pattern -o"]="@eff"
     ["pattern --output"]="@eff"
+    ["pattern --blend"]="replace max add lit dark"
     ["transform -o"]="@eff"
     ["transform --output"]="@eff"
 )

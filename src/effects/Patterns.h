@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QSettings;
@@ -89,3 +90,14 @@ FrameBlock toolBlock(const Effect& effect, const FrameBlock& selection);
 // their defaults.
 PatternParams readPatternParams(const QSettings& settings);
 void writePatternParams(QSettings& settings, const PatternParams& params);
+
+// Each kind's own level and direction: switching kinds brings back the ones last used with that
+// kind.
+struct KindLook {
+    int level = 15;
+    bool up = false;
+    bool operator==(const KindLook&) const = default;
+};
+using KindLooks = std::array<KindLook, PatternKindCount>;
+KindLooks readKindLooks(const QSettings& settings);
+void writeKindLooks(QSettings& settings, const KindLooks& looks);

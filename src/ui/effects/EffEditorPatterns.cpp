@@ -47,7 +47,7 @@ void EffEditor::updatePatternAvailability(bool editable) {
 }
 
 void EffEditor::showPatternDialog() {
-    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || m_doc.effect().FrameCount() == 0) {
         return;
     }
     const FrameBlock block = toolBlock(m_doc.effect(), selection());
@@ -61,11 +61,16 @@ void EffEditor::showPatternDialog() {
             }
         },
         this);
+    KindLooks looks = readKindLooks(*openProgramSettings());
+    looks[static_cast<size_t>(last.kind)] = {last.level, last.up};
+    dialog->setLooks(looks);
+    connect(dialog, &QDialog::accepted, dialog,
+            [dialog] { writeKindLooks(*openProgramSettings(), dialog->looks()); });
     closeOnChange(dialog, m_doc);
 }
 
 void EffEditor::transformSelection(Transform t) {
-    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || m_doc.effect().FrameCount() == 0) {
         return;
     }
     const FrameBlock block = toolBlock(m_doc.effect(), selection());

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -53,7 +54,9 @@ TransformAmount::TransformAmount(const QString& title, const QString& label, int
     const QMargins margins = top->contentsMargins();
     top->addItem(new QSpacerItem(widthForTitle(*this, title) - margins.left() - margins.right(), 0,
                                  QSizePolicy::Minimum, QSizePolicy::Fixed));
-    connect(m_value, &QSpinBox::textChanged, this, &TransformAmount::check);
+    // The box's own signal waits for a number; an emptied field is named at once.
+    connect(m_value->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            &TransformAmount::check);
     connect(m_ok, &QPushButton::clicked, this, [this, apply = std::move(apply)] {
         if (!problem().isEmpty()) {
             return;

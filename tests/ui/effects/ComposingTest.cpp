@@ -169,3 +169,22 @@ TEST_F(ComposingTest, TheLockCoversTheNewCommandsButNotCopyingABlock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, ThePaletteMeetsTheCellsByTheBlendChosenInTheMenu) {
+    editor->NewEffect(3, 10);
+    select(1, 1, 1, 2);
+    editor->paletteFill(12);
+    action("mnuBlend_max")->trigger();
+    EXPECT_TRUE(action("mnuBlend_max")->isChecked());
+    EXPECT_FALSE(action("mnuBlend_replace")->isChecked());
+    select(1, 1, 1, 4);
+    QTest::mouseClick(control<QLabel>("Picture1_6"), Qt::LeftButton);
+    EXPECT_EQ(cellRow(effect(), 1, 1, 5), "cc660");
+    action("mnuBlend_lit")->trigger();
+    QTest::mouseClick(control<QLabel>("Picture1_2"), Qt::LeftButton);
+    EXPECT_EQ(cellRow(effect(), 1, 1, 5), "22220");
+}
+
+} // namespace
