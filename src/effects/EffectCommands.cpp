@@ -77,5 +77,5 @@ void FramesResampled::redo() {
 }
 
 void FramesResampled::undo() {
-    m_doc.putValuesFrom(m_first, m_before, m_old);
+    m_doc.putValuesFrom(m_first, m_last, m_before, m_old);
 }

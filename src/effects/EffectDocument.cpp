@@ -399,9 +399,11 @@ void EffectDocument::resampleFrames(int first, int last, int frames) {
     const int before = m_effect.FrameCount();
     ::resampleFrames(m_effect, first, last, frames);
     emit framesChanged(before, m_effect.FrameCount(), first);
+    emit framesStretched(first, first + frames - 1);
 }
 
-void EffectDocument::putValuesFrom(int first, int before, const std::vector<uint8_t>& values) {
+void EffectDocument::putValuesFrom(int first, int last, int before,
+                                   const std::vector<uint8_t>& values) {
     const int after = m_effect.FrameCount();
     m_effect.resize(static_cast<int16_t>(before));
     const int length = before - first + 1;
@@ -410,6 +412,7 @@ void EffectDocument::putValuesFrom(int first, int before, const std::vector<uint
         std::copy_n(from, length, m_effect.run(c, first, before).begin());
     }
     emit framesChanged(after, before, first);
+    emit framesStretched(first, last);
 }
 
 RemovedFrames EffectDocument::framesOf(int first, int last) const {

@@ -103,6 +103,9 @@ signals:
     // The frame count changed from `before` to `after`; frames from `firstMoved` on hold other
     // values than before (the frames that closed a gap, or the new dark ones).
     void framesChanged(int before, int after, int firstMoved);
+    // Frames first..last hold a block stretched or squeezed, or given back its length, after
+    // framesChanged told the new count.
+    void framesStretched(int first, int last);
     // A new or opened effect replaced the one held.
     void loaded();
     void saved(const QString& path);
@@ -140,8 +143,8 @@ private:
     std::vector<uint8_t> valuesFrom(int first) const;
     void resampleFrames(int first, int last, int frames);
     // The effect as it was: `before` frames, frames first..before of every stored channel from
-    // `values`.
-    void putValuesFrom(int first, int before, const std::vector<uint8_t>& values);
+    // `values`, the block first..last stretched back.
+    void putValuesFrom(int first, int last, int before, const std::vector<uint8_t>& values);
 
     bool fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name,
               Blend blend = Blend::Replace);

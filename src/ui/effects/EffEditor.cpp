@@ -71,6 +71,12 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
 
     connect(&m_doc, &EffectDocument::cellsChanged, this, &EffEditor::repaintBlock);
     connect(&m_doc, &EffectDocument::framesChanged, this, &EffEditor::onFramesChanged);
+    connect(&m_doc, &EffectDocument::framesStretched, this, [this](int first, int last) {
+        // An undo or redo shows the frames that took the other length, not the count's change.
+        if (m_doc.isStepping()) {
+            showStepped({1, m_doc.effect().ChannelCount(), first, last});
+        }
+    });
     connect(&m_doc, &EffectDocument::loaded, this, &EffEditor::onLoaded);
     connect(&m_doc, &EffectDocument::saved, this, &EffEditor::showCaption);
     connect(&m_doc, &EffectDocument::lockChanged, this, &EffEditor::showLock);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <string>
@@ -185,6 +186,36 @@ TEST_F(EditorTest, ThePaletteMeetsTheCellsByTheBlendChosenInTheMenu) {
     action("mnuBlend_lit")->trigger();
     QTest::mouseClick(control<QLabel>("Picture1_2"), Qt::LeftButton);
     EXPECT_EQ(cellRow(effect(), 1, 1, 5), "22220");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, StretchingTheSelectedFramesShowsWhatChangedThroughUndoAndRedo) {
+    open(effectImage(3, 10));
+    const Effect before = effect();
+    select(2, 3, 5, 4);
+    action("mnuLength")->trigger();
+    auto* amount = editor->findChildren<TransformAmount*>().last();
+    EXPECT_EQ(amount->findChild<QSpinBox*>(QStringLiteral("valueBox"))->value(), 2);
+    amount->findChild<QSpinBox*>(QStringLiteral("valueBox"))->setValue(6);
+    QTest::mouseClick(amount->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_EQ(effect().FrameCount(), 14);
+    EXPECT_EQ(cellRow(effect(), 1, 1, 10),
+              cellRow(before, 1, 1, 2) + "666777" + cellRow(before, 1, 5, 6));
+    EXPECT_EQ(grid()->Cols(), 15);
+    const auto shown = [this] {
+        return std::vector<int>{grid()->Col(), grid()->ColSel(),
+                                control<QLabel>("Label7")->text().toInt()};
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{3, 8, 6}));
+    editor->document().undo();
+    EXPECT_EQ(effect(), before);
+    EXPECT_EQ(shown(), (std::vector<int>{3, 4, 2}));
+    editor->document().redo();
+    EXPECT_EQ(shown(), (std::vector<int>{3, 8, 6}));
+    EXPECT_EQ(grid()->horizontalScrollBar()->value(), grid()->LeftCol() - 1);
 }
 
 } // namespace
