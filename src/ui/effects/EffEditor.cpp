@@ -388,7 +388,8 @@ void EffEditor::showAddFrames() {
         return;
     }
     if (!m_addFrames) {
-        m_addFrames = new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, this);
+        m_addFrames =
+            new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, m_prompts, this);
     }
     m_addFrames->setBeatInterval(m_state.BeatIntervalMs);
     m_addFrames->show();

@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "NumberText.h"
 #include "Placed.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -16,6 +17,8 @@
 
 namespace {
 constexpr int BeatsRow = 420; // twips
+const QString TypeKey = QStringLiteral("wizard/type");
+const QString FramesKey = QStringLiteral("wizard/frames");
 } // namespace
 
 EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, QWidget* parent)
@@ -64,6 +67,24 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
     Command2->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::hide);
     connect(Command2, &QPushButton::clicked, this, &EffectMaster::accept);
+    // The last choice outlives the program too; a damaged value leaves the run's own.
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    bool ok = false;
+    const int type = settings->value(TypeKey).toInt(&ok);
+    if (ok && type >= 0 && type <= 3) {
+        m_state.WizardType = uint8_t(type);
+    }
+    const int frames = settings->value(FramesKey).toInt(&ok);
+    if (ok && frames >= 0 && frames <= Effect::MaxFrames) {
+        m_state.WizardFrames = int16_t(frames);
+    }
+}
+
+void EffectMaster::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    settings->setValue(TypeKey, m_state.WizardType);
+    settings->setValue(FramesKey, m_state.WizardFrames);
 }
 
 void EffectMaster::start() {
