@@ -44,6 +44,14 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
         });
     }
 
+    // A frame whose caption stands above its border takes the first option's top: the options
+    // move down below the border, as far as the frame's own margin asks.
+    Frame1->ensurePolished();
+    const int below = std::max(0, Frame1->contentsRect().top() + 1 - Option1[0]->y());
+    for (QRadioButton* option : Option1) {
+        option->move(option->x(), option->y() + below);
+    }
+
     Frame2 = placed(new QGroupBox(QStringLiteral("Длина"), this), "Frame2",
                     twipsRect(2640, 240, 2055, 1815));
     Text1 = placed(new QLineEdit(Frame2), "Text1", twipsRect(120, 480, 615, 285));

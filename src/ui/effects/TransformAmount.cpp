@@ -57,6 +57,7 @@ TransformAmount::TransformAmount(const QString& title, const QString& label, int
     // The box's own signal waits for a number; an emptied field is named at once.
     connect(m_value->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
             &TransformAmount::check);
+    connect(m_value, &QSpinBox::valueChanged, this, &TransformAmount::check);
     connect(m_ok, &QPushButton::clicked, this, [this, apply = std::move(apply)] {
         if (!problem().isEmpty()) {
             return;

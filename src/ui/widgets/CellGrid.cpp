@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int NarrowColumn = 6; // pixels; narrower columns are drawn without their line
+} // namespace
+
 CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
@@ -271,7 +275,10 @@ void CellGrid::paintCell(QPainter& p, int row, int col, bool withText) const {
         ink = m_colors.selectionText.value_or(palette().color(QPalette::HighlightedText));
     }
     p.setPen(m_colors.lines);
-    p.drawLine(r.topRight(), r.bottomRight());
+    // Columns a few pixels wide would show their lines more than their colours.
+    if (r.width() >= NarrowColumn || fixed) {
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
     p.drawLine(r.bottomLeft(), r.bottomRight());
     if (m_source && withText) {
         paintText(p, r, row, col, ink, int(m_source->alignment(row, col)));

@@ -1,14 +1,20 @@
 #include "CellRows.h"
 #include "EditorFixture.h"
+#include "EffectCells.h"
 #include "Indicators.h"
+#include "PreviewPlayer.h"
 #include "TransformAmount.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 #include <string>
 
@@ -216,6 +222,105 @@ TEST_F(EditorTest, StretchingTheSelectedFramesShowsWhatChangedThroughUndoAndRedo
     editor->document().redo();
     EXPECT_EQ(shown(), (std::vector<int>{3, 8, 6}));
     EXPECT_EQ(grid()->horizontalScrollBar()->value(), grid()->LeftCol() - 1);
+}
+
+} // namespace
+
+namespace {
+
+class PlayingTest : public ComposingTest {
+protected:
+    PreviewPlayer* player() const {
+        return editor->findChild<PreviewPlayer*>(QStringLiteral("PreviewPlayer"));
+    }
+    void tick() { player()->tick(); }
+};
+
+TEST_F(PlayingTest, TheSelectionPlaysLoopedAndThePlayerFramesItsColumn) {
+    open(effectImage(3, 30));
+    control<QCheckBox>("Check3")->setChecked(true);
+    select(2, 5, 4, 7);
+    QTest::keyClick(editor, Qt::Key_F5);
+    std::vector<int> frames;
+    for (int i = 0; i < 9; ++i) {
+        tick();
+        frames.push_back(grid()->markedCol());
+    }
+    // The last frame stays up for the tick between two rounds, as when the whole effect loops.
+    EXPECT_EQ(frames, (std::vector<int>{5, 6, 7, 7, 5, 6, 7, 7, 5}));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral(" 5/ 30"));
+    // The marker is drawn over the column, header included.
+    const QRect column = grid()->geometryOfCells().cellRect(0, 5);
+    const QImage shot = grid()->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(column.left() + 1, column.center().y()), QColor(255, 140, 0));
+    control("Command12")->click(); // stop
+    EXPECT_EQ(grid()->markedCol(), -1);
+
+    // Without looping the selection plays once; a double click on a frame's number plays from it
+    // to the end.
+    control<QCheckBox>("Check3")->setChecked(false);
+    QTest::keyClick(editor, Qt::Key_F5);
+    for (int i = 0; i < 4; ++i) {
+        tick();
+    }
+    EXPECT_EQ(grid()->markedCol(), -1);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
+                       grid()->geometryOfCells().cellRect(0, 28).center());
+    tick();
+    EXPECT_EQ(grid()->markedCol(), 28);
+    tick();
+    tick();
+    EXPECT_EQ(grid()->markedCol(), 30);
+    tick();
+    EXPECT_EQ(grid()->markedCol(), -1);
+}
+
+TEST_F(ComposingTest, ZoomingNarrowsTheColumnsAndThinsTheFrameNumbers) {
+    open(effectImage(3, 600));
+    const int design = grid()->colWidth(1);
+    const int channels = grid()->colWidth(0);
+    QTest::keyClick(editor, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(grid()->colWidth(1), design);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    }
+    // At the narrowest a 600-frame effect fits a screen; the channel numbers keep their column.
+    EXPECT_LE(grid()->colWidth(1) * 600, 1400);
+    EXPECT_EQ(grid()->colWidth(600), grid()->colWidth(1));
+    EXPECT_EQ(grid()->colWidth(0), channels);
+    EXPECT_FALSE(action("mnuZoomOut")->isEnabled());
+    const auto* cells = dynamic_cast<const EffectCells*>(grid()->source());
+    ASSERT_TRUE(cells);
+    const int every = cells->numberEvery();
+    EXPECT_GT(every, 1);
+    EXPECT_EQ(cells->text(0, every), QString::number(every));
+    EXPECT_EQ(cells->text(0, every + 1), QString());
+    // The numbers shown fit the columns up to the next one shown.
+    EXPECT_LE(QFontMetrics(cells->font(0, every).value_or(grid()->font()))
+                  .horizontalAdvance(QStringLiteral("600")),
+              every * grid()->colWidth(1));
+    // Ctrl with the wheel zooms as well: a notch away is a step in.
+    QWheelEvent wheel(QPointF(50, 50), grid()->viewport()->mapToGlobal(QPointF(50, 50)), {},
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    const int narrow = grid()->colWidth(1);
+    QApplication::sendEvent(grid()->viewport(), &wheel);
+    EXPECT_GT(grid()->colWidth(1), narrow);
+}
+
+TEST_F(ComposingTest, GoingToAFrameMakesItCurrentAndFirstInView) {
+    open(effectImage(3, 2000));
+    select(5, 1, 5, 1);
+    QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+    TransformAmount* d = amountDialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Перейти к кадру"));
+    auto* field = d->findChild<QSpinBox*>(QStringLiteral("valueBox"));
+    field->setValue(2001);
+    EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("OKButton"))->isEnabled());
+    field->setValue(1500);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    expectSelection(5, 1500, 5, 1500);
+    EXPECT_EQ(grid()->LeftCol(), 1500);
 }
 
 } // namespace
