@@ -451,6 +451,11 @@ void EffEditor::deleteSelected() {
     if (!m_doc.hasEffect() || m_doc.EditLocked() || block.lastFrame < block.firstFrame) {
         return;
     }
+    // An effect keeps at least one frame, as the wizard makes it.
+    if (block.firstFrame == 1 && block.lastFrame == m_doc.effect().FrameCount()) {
+        m_prompts.error(QStringLiteral("Эффект должен содержать от 1 до 32000 кадров."));
+        return;
+    }
     if (!m_prompts.askYesNo(QStringLiteral("Будут удалены все выдеденные кадры"),
                             QStringLiteral("Предупреждение"))) {
         return;

@@ -163,9 +163,7 @@ void EffEditor::zoom(int steps) {
     m_zoom = index;
     CellGrid* g = grid();
     const int left = g->LeftCol();
-    const int channels = g->colWidth(0);
     g->setColWidthsFrom(1, frameWidth());
-    g->setColWidth(0, channels);
     fitFrameNumbers();
     g->setLeftCol(left);
     g->updateAll();

@@ -158,6 +158,17 @@ TEST_F(ComposingTest, CopiedAndDarkFramesGoInBeforeTheCurrentFrame) {
     EXPECT_EQ(effect().FrameCount(), 15);
 }
 
+TEST_F(ComposingTest, DeletingEveryFrameIsRefusedBeforeTheQuestion) {
+    open(effectImage(3, 10));
+    const Effect before = effect();
+    select(2, 1, 2, 10);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Эффект должен содержать от 1 до 32000 кадров."));
+    EXPECT_EQ(effect(), before);
+}
+
 TEST_F(ComposingTest, TheLockCoversTheNewCommandsButNotCopyingABlock) {
     editor->NewEffect(3, 20);
     control("Command14")->click();
