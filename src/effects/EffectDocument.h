@@ -21,12 +21,13 @@ class CellBlock;
 
 // The effect open in the editor: the only place that changes it. It owns the effect, the lock
 // and the file name, and announces every change, so that the editor's window only shows and
-// forwards. Edits that the lock covers (drawing, switching, fading, pasting, deleting) do nothing
-// while it is on; the palette, creating, opening, saving and adding frames are not covered.
+// forwards. Edits that the lock covers (drawing, switching, fading, pasting, cutting and pasting
+// blocks, putting frames in, deleting, patterns, transforms) do nothing while it is on; the
+// palette, creating, opening, saving and adding frames are not covered.
 //
-// Every edit is a step of the document's history; a new or opened effect starts a fresh one, and
-// saving marks the state the file holds. Undo, redo and going to a step of the history are refused
-// while the lock is on.
+// Every edit is a step of the document's history, unless it changes nothing; a new or opened
+// effect starts a fresh one, and saving marks the state the file holds. Undo, redo and going to a
+// step of the history are refused while the lock is on.
 //
 // An on/off (2-gradation) effect only ever holds 0 and 15, whatever made it: the palette offers it
 // only those two, fades refuse it, and pasted or opened values other than 15 become 0, which is
