@@ -40,7 +40,11 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
 
 QWidget* QtPrompts::dialogParent() const {
     if (QWidget* active = QApplication::activeWindow()) {
+        m_lastOwner = active;
         return active;
+    }
+    if (m_lastOwner && m_lastOwner->isVisible()) {
+        return m_lastOwner.data();
     }
     return m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
 }

@@ -21,7 +21,10 @@ public:
     // The window a box is centred on when no window of the program is active (as when one box
     // follows another that has just closed).
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
-    // What a box or dialog is shown over: the active window, else the main window.
+    // What a box or dialog is shown over: the active window, else the window the last box or
+    // dialog was shown over while it is on screen (a box that follows a file dialog or another
+    // box belongs to the same window, which the desktop then makes active again), else the main
+    // window.
     QWidget* dialogParent() const;
 
     // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
@@ -38,4 +41,5 @@ private:
                        QString* chosenFilter) const;
 
     QPointer<QWidget> m_mainWindow;
+    mutable QPointer<QWidget> m_lastOwner;
 };
