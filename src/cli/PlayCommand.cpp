@@ -8,6 +8,7 @@
 #include "PlayProgress.h"
 #include "PortIo.h"
 #include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "SoundOutput.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
@@ -55,11 +56,18 @@ QString foreignFlag(const QCommandLineParser& parser, int device) {
     return {};
 }
 
+// The device type of the project named on the line; 0 when it does not read.
+uint8_t projectTypeOf(const QCommandLineParser& parser) {
+    QString ignored;
+    const std::optional<ProjectData> project =
+        readProjectFile(parser.positionalArguments().first(), &ignored);
+    return project ? project->type : 0;
+}
+
 // The options of the dialog's controls, checked as its controls would allow them.
 std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
     const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
-                                    QStringLiteral("DEVICE"),
-                                    QLatin1String(outputDevices().front().name));
+                                    QStringLiteral("DEVICE"));
     const QCommandLineOption repeat(QStringLiteral("repeat"),
                                     QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
@@ -103,7 +111,13 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     PlayOptions o;
     o.music = !parser.isSet(noMusic);
     LiveRunSettings& run = o.run;
-    run.device = outputDeviceIndex(parser.value(device));
+    // Without --device the project plays on the first device that fits it, as the window offers.
+    // A project that does not read is refused later, with its reason.
+    const QString deviceName =
+        parser.isSet(device)
+            ? parser.value(device)
+            : QLatin1String(outputDevices()[firstFittingDevice(projectTypeOf(parser))].name);
+    run.device = outputDeviceIndex(deviceName);
     const QString base = parser.value(lptBase);
     QString problem;
     const auto number = [&](const QCommandLineOption& option, int& target) {
@@ -137,12 +151,14 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         problem = QStringLiteral("--device: устройство ") + outputDeviceNames();
     } else if (const QString foreign = foreignFlag(parser, run.device); !foreign.isEmpty()) {
         problem = QStringLiteral("%1 не относится к устройству %2")
-                      .arg(cli::quotedFlag(foreign), parser.value(device));
+                      .arg(cli::quotedFlag(foreign), deviceName);
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
                !number(com, run.ComPort) || !networkFlags()) {
         // The flag that is no number has said so.
+    } else if (passes < 1 || passes > MostPasses) {
+        problem = QStringLiteral("«--repeat»: допустимо от 1 до %1 проходов").arg(MostPasses);
     } else if (run.ComPort < 1 || run.ComPort > 10) {
         problem = QStringLiteral("--com: номер порта от 1 до 10");
     } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
@@ -231,7 +247,12 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(error);
     }
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
-        return cli::refuse(problem->text);
+        // On the command line the devices go by their --device names.
+        return cli::refuse(problem->kind != LiveRunProblem::Kind::DeviceMismatch
+                               ? problem->text
+                               : QStringLiteral("%1. Для этого проекта подходят: --device %2.")
+                                     .arg(QString::fromUtf8(DeviceMismatchText),
+                                          fittingDeviceNames(state.ProjectType)));
     }
     if (music.hasMusic()) {
         options->run.music = &music;

@@ -122,9 +122,7 @@ TEST(WriteFailure, ErrorNumbersOfOneCauseShareOneText) {
     for (const auto& c : cases) {
         EXPECT_EQ(writeFailureText(c.error), QString::fromUtf8(c.text)) << c.error;
     }
-    // Anything else is a sentence of ours with the system's own text after it.
-    const QString other = writeFailureText(EIO);
-    EXPECT_TRUE(other.startsWith(QStringLiteral("система не дала записать файл (")))
-        << other.toStdString();
-    EXPECT_TRUE(other.contains(QString::fromLocal8Bit(std::strerror(EIO))));
+    // Anything else is a sentence of ours with the reason after it, in words as well.
+    EXPECT_EQ(writeFailureText(EIO), QStringLiteral("система не дала записать файл (ошибка "
+                                                    "ввода-вывода)"));
 }
