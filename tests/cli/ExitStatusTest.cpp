@@ -144,6 +144,20 @@ TEST_F(Show, EveryVerbEndsWithTheStatusOfItsKindAndSaysWhyInRussian) {
     }
 }
 
+// Qt's own English lines reach the terminal only for a developer who asks for them.
+TEST_F(Show, QtsOwnWarningsShowOnlyWithDebugSet) {
+    const QStringList args{"render", scene, "-o", out("x.png"), "--picture", out("none.png")};
+    const ProgramRun quiet = runLumivor(args);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err,
+              ("lumivor: не удалось прочитать картинку " + out("none.png") + ": такого файла нет\n")
+                  .toUtf8());
+    EnvVar debug("LUMIVOR_DEBUG", QStringLiteral("1"));
+    const ProgramRun told = runLumivor(args);
+    EXPECT_EQ(told.status, 1);
+    EXPECT_GT(told.err.count('\n'), 1) << told.err.constData();
+}
+
 // A twice-given flag is refused whatever its form: with "=", under its long and short names.
 TEST_F(Show, AFlagGivenTwiceInAnyOfItsFormsIsRefused) {
     for (const QStringList& args :
