@@ -75,15 +75,17 @@ TEST_F(UndoKeys, CtrlZAndCtrlYMoveTheDocumentOfTheActiveWindowAlone) {
         {"main window", &window, &window.project()},
         {"scene editor", &view, &view.document()},
         {"effects editor", editor, &editor->document()},
-        // Opened last from the effects editor, it shows that editor's steps.
-        {"history", history, &editor->document()},
+        // The history window is no document: the keys there move the one it shows.
+        {"history", history, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         activate(c.window);
+        Document* const moved = c.document ? c.document : window.activeDocument();
+        ASSERT_NE(moved, nullptr);
         type(c.window, Qt::Key_Z);
         for (Document* d : documents) {
-            EXPECT_EQ(d->canUndo(), d != c.document) << d->objectName().toStdString();
+            EXPECT_EQ(d->canUndo(), d != moved) << d->objectName().toStdString();
         }
         type(c.window, Qt::Key_Y);
         for (Document* d : documents) {
