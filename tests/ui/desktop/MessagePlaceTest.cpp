@@ -1,6 +1,7 @@
 // Where the program's own message boxes open on a desktop: over the window they speak of.
 #include "Effect.h"
 #include "ExportDialog.h"
+#include "ExportProgress.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
@@ -29,8 +30,9 @@ TEST(MessagePlace, TheExportsLastWordOpensOverTheSceneEditorThatStartedIt) {
     prompts.setMainWindow(&window);
     window.show();
     window.move(0, 0);
-    const QString effect = dir.write(QStringLiteral("a.eff"), encodeEffect(Effect(0, 40)));
-    window.project().open(ProjectData{0, {effect}, {effect}});
+    // Long enough for the progress to become the active window, as a real export's does.
+    const QString effect = dir.write(QStringLiteral("a.eff"), encodeEffect(Effect(0, 32000)));
+    window.project().open(ProjectData{0, {effect}, QStringList(12, effect)});
     window.showSceneEditor();
     View& view = window.view();
     view.move(900, 400);
@@ -55,7 +57,10 @@ TEST(MessagePlace, TheExportsLastWordOpensOverTheSceneEditorThatStartedIt) {
     const QString gif = dir.path(QStringLiteral("show.gif"));
     dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(gif);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.findChild<ExportProgress*>() &&
+                                 view.findChild<ExportProgress*>()->isActiveWindow(),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 60000);
 
     EXPECT_EQ(said, QStringLiteral("Анимация записана в файл %1.").arg(gif));
     const QPoint sceneCentre = view.frameGeometry().center();
