@@ -1,9 +1,11 @@
 #include "PlayCommand.h"
 
 #include "CliSupport.h"
+#include "DmxUniverse.h"
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
@@ -52,6 +54,32 @@ QString foreignFlag(const QCommandLineParser& parser, int device) {
         if (parser.isSet(name)) {
             return name;
         }
+    }
+    return {};
+}
+
+// The flag whose value the run's checks refuse, in the order they check them; empty when the
+// refusal is about no one flag.
+QString settingsFlag(const LiveRunSettings& run) {
+    if (!isFrameInterval(run.intervalMs)) {
+        return QStringLiteral("interval");
+    }
+    if (!run.network) {
+        return {};
+    }
+    const NetworkSettings& n = *run.network;
+    const UniverseRange universes = universeRange(n.protocol);
+    if (n.universe < universes.first || n.universe > universes.last) {
+        return QStringLiteral("universe");
+    }
+    if (n.startAddress < FirstDmxAddress || n.startAddress > LastDmxAddress) {
+        return QStringLiteral("address");
+    }
+    if (n.priority < 0 || n.priority > LastPriority) {
+        return QStringLiteral("priority");
+    }
+    if (!n.host.isEmpty() && !isWellFormedHost(n.host)) {
+        return QStringLiteral("host");
     }
     return {};
 }
@@ -166,7 +194,11 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     } else if (run.startAt && !run.startAt->isValid()) {
         problem = QStringLiteral("--at: время пуска ЧЧ:ММ:СС");
     } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
-        problem = p->text;
+        // The window's sentence, said of the flag: «--interval»: время кадра должно быть…
+        const QString flag = settingsFlag(run);
+        problem = flag.isEmpty() ? p->text
+                                 : cli::quotedFlag(flag) + QStringLiteral(": ") +
+                                       p->text.left(1).toLower() + p->text.mid(1);
     }
     if (!problem.isEmpty()) {
         cli::usageError(Verb, problem);

@@ -84,6 +84,12 @@ TEST_F(Show, EveryVerbEndsWithTheStatusOfItsKindAndSaysWhyInRussian) {
          2,
          "lumivor play: флаг «--repeat» указан дважды"},
         {{"play", project, "--bogus"}, 2, "lumivor play: неизвестный флаг «--bogus»"},
+        {{"play", project, "--interval", "-100"},
+         2,
+         "lumivor play: «--interval»: время кадра должно быть от 50 до 1000 мс"},
+        {{"play", project, "--device", "sacn", "--universe", "-5"},
+         2,
+         "lumivor play: «--universe»: номер вселенной для sACN (E1.31) должен быть от 1 до"},
 
         {{"schedule", schedule, "--plan", "--days", "1", "--from", "2027-01-04T00:00"}, 0, {}},
         {{"schedule", project, "--plan"},
@@ -135,11 +141,12 @@ TEST_F(Show, EveryVerbEndsWithTheStatusOfItsKindAndSaysWhyInRussian) {
         }
         EXPECT_EQ(r.err.count('\n'), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
-        // Paths aside, not one English word: neither the system's nor Qt's.
+        // Paths, flags and the names of ports and protocols aside, not one English word: neither
+        // the system's nor Qt's.
         QString words = err;
         words.remove(dir.path(QString()));
         words.remove(QRegularExpression(
-            QStringLiteral("--?[a-z-]+|lumivor [a-z]+|[a-z]+\\.[a-z]+|COM|LPT")));
+            QStringLiteral("--?[a-z-]+|lumivor [a-z]+|[a-z]+\\.[a-z]+|COM|LPT|sACN")));
         EXPECT_FALSE(latinWord.match(words).hasMatch()) << err.toStdString();
     }
 }
