@@ -84,6 +84,15 @@ TEST_F(Show, EveryVerbEndsWithTheStatusOfItsKindAndSaysWhyInRussian) {
          2,
          "lumivor play: флаг «--repeat» указан дважды"},
         {{"play", project, "--bogus"}, 2, "lumivor play: неизвестный флаг «--bogus»"},
+
+        // The test verb lights until it is stopped; its run to the end is a test of its own.
+        {{"test", missing},
+         1,
+         "Не удалось открыть файл проекта " + missing + ": нет такого файла или папки"},
+        {{"test", effect}, 1, effect + ' ' + eff},
+        {{"test", project, "--channel", "-3"}, 2, "lumivor test: --channel: номер канала от 1"},
+        {{"test", project, "--channel", "9"}, 2, "lumivor test: --channel: в проекте 8 каналов"},
+        {{"test", project, "--all", "--all"}, 2, "lumivor test: флаг «--all» указан дважды"},
         {{"play", project, "--interval", "-100"},
          2,
          "lumivor play: «--interval»: время кадра должно быть от 50 до 1000 мс"},
