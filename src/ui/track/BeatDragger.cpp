@@ -2,6 +2,7 @@
 
 #include "BeatMarks.h"
 #include "CellGrid.h"
+#include "MouseEvents.h"
 #include "ProjectDocument.h"
 #include "TrackCells.h"
 #include "TrackModel.h"
@@ -117,7 +118,10 @@ void BeatDragger::finish(int x) {
 }
 
 bool BeatDragger::eventFilter(QObject* watched, QEvent* event) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QMouseEvent* mouse = asMouseEvent(event);
+    if (!mouse) {
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

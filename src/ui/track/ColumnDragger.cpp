@@ -1,6 +1,7 @@
 #include "ColumnDragger.h"
 
 #include "CellGrid.h"
+#include "MouseEvents.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -59,7 +60,10 @@ void ColumnDragger::reset() {
 }
 
 bool ColumnDragger::eventFilter(QObject* watched, QEvent* event) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QMouseEvent* mouse = asMouseEvent(event);
+    if (!mouse) {
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         reset();
