@@ -42,7 +42,7 @@ void View::openScene() {
     if (!settleChanges()) {
         return;
     }
-    const QString path = m_prompts.openFile(SceneFilter);
+    const QString path = m_prompts.openFile(SceneFilter, m_document.fileName());
     if (!path.isEmpty()) {
         openSceneFile(path);
     }
@@ -58,7 +58,7 @@ bool View::openSceneFile(const QString& path) {
 }
 
 void View::loadBackground() {
-    const QString path = m_prompts.openFile(pictureFilter());
+    const QString path = m_prompts.openFile(pictureFilter(), m_document.fileName());
     if (!path.isEmpty()) {
         loadBackgroundFile(path);
     }

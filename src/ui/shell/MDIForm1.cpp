@@ -54,6 +54,9 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     setObjectName(QStringLiteral("MDIForm1"));
     showCaption();
     connect(&m_project, &ProjectDocument::fileNameChanged, this, &MDIForm1::showCaption);
+    // The first file dialog of each kind opens beside the project.
+    connect(&m_project, &ProjectDocument::fileNameChanged, this,
+            [this] { m_prompts.setProjectFile(m_project.fileName()); });
     connect(&m_project, &Document::cleanChanged, this, &MDIForm1::showCaption);
     connect(&m_project, &Document::stepsChanged, this, &MDIForm1::showCaption);
     m_project.wantWaveforms();
