@@ -81,7 +81,8 @@ QString sidecarPathFor(const QString& projectPath) {
 namespace {
 
 // The music: {"file": path, "offsetMs": whole milliseconds, "beats": [rising whole
-// milliseconds]}, the offset 0 and the marks none when left out.
+// milliseconds]}, the offset 0 when left out; marks left out are for the analysis to find, an
+// empty list is none.
 bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSidecar& into,
                QString* error) {
     const QJsonObject entry = music.toObject();
@@ -101,8 +102,9 @@ bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSid
         *error = damaged(QStringLiteral("удары музыки не возрастающий список целых миллисекунд"));
         return false;
     }
+    const bool cleared = beats->empty() && entry.contains(BeatsKey);
     into.music = ProjectMusic{resolvedPath(file.toString(), projectFolder),
-                              static_cast<int>(offsetValue), std::move(*beats)};
+                              static_cast<int>(offsetValue), std::move(*beats), cleared};
     return true;
 }
 
@@ -112,7 +114,7 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
     }
     QJsonObject music{{FileKey, storedPath(from.music->file, projectFolder)},
                       {OffsetKey, from.music->offsetMs}};
-    if (!from.music->beats.empty()) {
+    if (!from.music->awaitsBeats()) {
         QJsonArray beats;
         for (const int beat : from.music->beats) {
             beats.append(beat);

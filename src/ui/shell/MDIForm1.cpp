@@ -238,10 +238,18 @@ void MDIForm1::buildMenus() {
     edit->addAction(historyAction(edit, [this] { showHistory(); }));
     QMenu* beats = edit->addMenu(QStringLiteral("Удары"));
     beats->setObjectName(QStringLiteral("mnuBeats"));
-    addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"),
-            [this] { m_project.findBeats(); });
-    addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
-            [this] { m_project.clearBeats(); });
+    QAction* findBeats = addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"),
+                                 [this] { m_project.findBeats(); });
+    QAction* clearBeats = addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
+                                  [this] { m_project.clearBeats(); });
+    // Marks are the music's: without music there is nothing to find or clear.
+    const auto showBeatItems = [this, findBeats, clearBeats] {
+        const bool music = m_project.music().music().has_value();
+        findBeats->setEnabled(music);
+        clearBeats->setEnabled(music);
+    };
+    connect(&m_project.music(), &MusicDocument::musicChanged, this, showBeatItems);
+    showBeatItems();
     QAction* tapping = addItem(beats, "mnuTapBeats", QStringLiteral("Отмечать удары"), [] {});
     tapping->setCheckable(true);
     connect(tapping, &QAction::toggled, this,

@@ -56,10 +56,12 @@ void MusicDialog::choose() {
     if (path.isEmpty()) {
         return;
     }
-    // Other music comes without marks (the analysis finds its own); the same file keeps them.
+    // Other music comes without marks (the analysis finds its own); the same file keeps them,
+    // or keeps having none when the user cleared them.
     const bool same = m_music.music() && m_music.music()->file == path;
-    m_project.setMusic(
-        ProjectMusic{path, txtOffset->value(), same ? m_music.beats() : std::vector<int>{}});
+    ProjectMusic chosen = same ? *m_music.music() : ProjectMusic{path};
+    chosen.offsetMs = txtOffset->value();
+    m_project.setMusic(chosen);
 }
 
 void MusicDialog::remove() {

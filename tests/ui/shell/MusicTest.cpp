@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -296,6 +299,51 @@ TEST_F(MusicTest, AMarkIsRemovedWithARightClickAndMovedByDraggingItsLine) {
     // A right-click away from the marks is the grid's own: nothing is removed.
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, from + QPoint(30, 0));
     EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+}
+
+// The analysis marks music that never had marks; marks the user cleared stay cleared through a
+// save and the next opening, and the same file chosen again keeps having none.
+TEST_F(MusicTest, ClearedMarksStayClearedAfterSavingAndOpeningAgain) {
+    openWithMusic(ProjectMusic{song, 0});
+    waitForWaveform();
+    ASSERT_FALSE(window.music().beats().empty()) << "the analysis marks the loud part";
+    window.findChild<QAction*>(QStringLiteral("mnuClearBeats"))->trigger();
+    ASSERT_TRUE(window.music().beats().empty());
+    const QString prj = window.project().fileName();
+    prompts.files = {prj};
+    ASSERT_TRUE(window.SaveProject());
+    const QJsonObject music = QJsonDocument::fromJson(TempDir::read(sidecarPathFor(prj)))
+                                  .object()
+                                  .value(QStringLiteral("music"))
+                                  .toObject();
+    EXPECT_EQ(music.value(QStringLiteral("beats")), QJsonValue(QJsonArray()));
+
+    ASSERT_TRUE(window.openProjectFile(prj));
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.music().beats().empty());
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    prompts.files.push_back(song);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.music().beats().empty());
+}
+
+// Marks belong to the music: with none, there is nothing to find or clear.
+TEST_F(MusicTest, TheBeatItemsWaitForMusic) {
+    QAction* find = window.findChild<QAction*>(QStringLiteral("mnuFindBeats"));
+    QAction* clear = window.findChild<QAction*>(QStringLiteral("mnuClearBeats"));
+    ASSERT_TRUE(find && clear);
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    window.project().setMusic(ProjectMusic{song, 0});
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_TRUE(clear->isEnabled());
+    window.project().setMusic(std::nullopt);
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
 }
 
 TEST_F(MusicTest, MarksStayWithTheSameFileChosenAgainAndGoWithOtherMusic) {
