@@ -1,7 +1,9 @@
 #include "MDIForm1.h"
 
+#include "AudioFile.h"
 #include "BeatTapper.h"
 #include "BeatTracker.h"
+#include "BusyGuard.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
@@ -408,6 +410,21 @@ bool MDIForm1::openProjectFile(const QString& path) {
     RecentFiles(RecentKind).add(path);
     if (!notice.isEmpty()) {
         m_prompts.error(notice);
+        return true;
+    }
+    // Music that is there but cannot be read is told once, now, with the reason `lumivor info`
+    // gives; the project keeps it, and the windows show it as unreadable.
+    const std::optional<ProjectMusic>& music = m_project.music().music();
+    if (music && !m_project.musicMissing()) {
+        QString error;
+        bool readable = false;
+        {
+            const BusyGuard busy;
+            readable = readAudioInfo(music->file, &error).has_value();
+        }
+        if (!readable) {
+            m_prompts.error(error);
+        }
     }
     return true;
 }

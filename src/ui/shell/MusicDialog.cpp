@@ -1,5 +1,7 @@
 #include "MusicDialog.h"
 
+#include "AudioFile.h"
+#include "BusyGuard.h"
 #include "DetachControls.h"
 #include "MainModule.h"
 #include "MusicDocument.h"
@@ -54,6 +56,18 @@ MusicDialog::~MusicDialog() {
 void MusicDialog::choose() {
     const QString path = m_prompts.openFile(AudioFilter);
     if (path.isEmpty()) {
+        return;
+    }
+    // What cannot be read is refused before it becomes the project's music, with the reason
+    // `lumivor info` gives for it; the music there was stays.
+    QString error;
+    bool readable = false;
+    {
+        const BusyGuard busy;
+        readable = readAudioInfo(path, &error).has_value();
+    }
+    if (!readable) {
+        m_prompts.error(error);
         return;
     }
     // Other music comes without marks (the analysis finds its own); the same file keeps them,

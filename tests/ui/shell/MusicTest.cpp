@@ -1,3 +1,4 @@
+#include "AudioFile.h"
 #include "BeatMarks.h"
 #include "BeatTapper.h"
 #include "CellGrid.h"
@@ -163,12 +164,15 @@ TEST_F(MusicTest, MusicThatCannotBePlayedIsToldInOneBoxAndGreysTheMusicBox) {
                   QStringLiteral(". Проект открыт без музыки."));
     EXPECT_FALSE(box->isEnabled());
 
-    // Music there but no sound: nothing to say at opening, and the box closed once it is known.
+    // Music there but no sound: told once at opening, and the box closed once it is known.
     prompts.shown.clear();
     dir.write(QStringLiteral("show.lumivor"), R"({"music": {"file": "show.prj"}})");
     EXPECT_TRUE(window.openProjectFile(prj));
     waitForWaveform();
-    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Не удалось прочитать музыку %1: это не звуковой файл "
+                                         "известного вида")
+                              .arg(prj)});
     EXPECT_FALSE(box->isEnabled());
     EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("Не удалось прочитать музыку")));
 
@@ -329,6 +333,48 @@ TEST_F(MusicTest, ClearedMarksStayClearedAfterSavingAndOpeningAgain) {
     waitForWaveform();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.music().beats().empty());
+}
+
+// Music that cannot be read is refused by «Выбрать…» with the reason `lumivor info` gives, and
+// the project keeps the music it had, with no step; a project whose music cannot be read tells
+// the reason once as it opens.
+TEST_F(MusicTest, UnreadableMusicIsRefusedWithItsReason) {
+    QByteArray wav = encodeWav(QList<int16_t>(8000, 1000), 8000);
+    const QString unreadable[] = {
+        dir.write(QStringLiteral("empty.mp3"), QByteArray()),
+        dir.write(QStringLiteral("notes.ogg"), "these are notes, not music"),
+        dir.write(QStringLiteral("cut.wav"), wav.left(30)),
+        dir.write(QStringLiteral("header.wav"), wav.left(44)),
+    };
+    window.project().setMusic(ProjectMusic{song, 250});
+    const int steps = window.project().stepCount();
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& file : unreadable) {
+        SCOPED_TRACE(file.toStdString());
+        QString reason;
+        ASSERT_FALSE(readAudioInfo(file, &reason));
+        prompts.shown.clear();
+        prompts.files.push_back(file);
+        QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, reason);
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 250}));
+        EXPECT_EQ(window.project().stepCount(), steps);
+        EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("song.wav"));
+    }
+
+    prompts.shown.clear();
+    openWithMusic(ProjectMusic{unreadable[1], 0});
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Не удалось прочитать музыку %1: это не звуковой файл известного вида")
+                  .arg(unreadable[1]));
+    EXPECT_EQ(window.music().music()->file, unreadable[1]);
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages().size(), 1u) << "told once";
 }
 
 // Marks belong to the music: with none, there is nothing to find or clear.
