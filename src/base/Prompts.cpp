@@ -19,7 +19,7 @@ DialogMemory::Start Prompts::startOf(const QString& filter, DialogMemory::Purpos
                                  !m_kindsChosen.contains(DialogMemory::kindOf(filter)));
 }
 
-void Prompts::chosen(const QString& filter, const QString& path) {
+void Prompts::remember(const QString& filter, const QString& path) {
     if (path.isEmpty()) {
         return;
     }
@@ -30,7 +30,7 @@ void Prompts::chosen(const QString& filter, const QString& path) {
 QString Prompts::openFile(const QString& filter, const QString& documentFile) {
     const QString path = chooseFile(filter, FileDialogMode::Open,
                                     startOf(filter, DialogMemory::Purpose::Open, documentFile));
-    chosen(filter, path);
+    remember(filter, path);
     return path;
 }
 
@@ -59,7 +59,7 @@ QString Prompts::askSave(const QString& filter, FileDialogMode mode, DialogMemor
         // Writing a document back to its own file replaces nothing the user would miss.
         if (path.isEmpty() || !QFileInfo::exists(path) || sameFile(path, documentFile) ||
             confirmReplace(path)) {
-            chosen(filter, path);
+            remember(filter, path);
             return path;
         }
         // The dialog again, where the user was, to choose another name.

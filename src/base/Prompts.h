@@ -40,6 +40,9 @@ public:
     static inline const QString ReplaceTitle = QStringLiteral("Замена файла");
     // The open project's file, beside which the first dialog of each kind opens.
     void setProjectFile(const QString& path) { m_projectFile = path; }
+    // A file of this kind chosen in a dialog, or taken without one (from the command line, the
+    // recent files, the manager): the next dialog of the kind starts at it.
+    void remember(const QString& filter, const QString& path);
 
     virtual std::optional<QColor> chooseColor(const QColor& preset) = 0;
     virtual void beep() = 0;
@@ -75,7 +78,6 @@ private:
                     const QString& documentFile);
     DialogMemory::Start startOf(const QString& filter, DialogMemory::Purpose purpose,
                                 const QString& documentFile) const;
-    void chosen(const QString& filter, const QString& path);
 
     QString m_projectFile;
     // The kinds of file (DialogMemory::kindOf) a file was chosen for in this run.

@@ -327,6 +327,8 @@ bool EffEditor::openEffectFile(const QString& path) {
         m_prompts.message(notice, QStringLiteral("Предупреждение"), Prompts::Icon::Warning);
     }
     RecentFiles(RecentKind).add(path);
+    // However it was opened, its folder is where the next effect is looked for and saved.
+    m_prompts.remember(Filter, path);
     return true;
 }
 

@@ -54,6 +54,8 @@ bool View::openSceneFile(const QString& path) {
         m_prompts.error(error);
         return false;
     }
+    // However it was opened, its folder is where the next scene is looked for and saved.
+    m_prompts.remember(SceneFilter, path);
     return true;
 }
 

@@ -408,6 +408,7 @@ bool MDIForm1::openProjectFile(const QString& path) {
         return false;
     }
     RecentFiles(RecentKind).add(path);
+    m_prompts.remember(ProjectFilter, path);
     if (!notice.isEmpty()) {
         m_prompts.error(notice);
         return true;

@@ -38,11 +38,13 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
     }
 }
 
-QWidget* QtPrompts::dialogParent() const {
+QWidget* QtPrompts::dialogParent() {
     if (QWidget* active = QApplication::activeWindow()) {
-        return active;
+        m_lastParent = active;
+    } else if (!m_lastParent || !m_lastParent->isVisible()) {
+        m_lastParent = m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
     }
-    return m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
+    return m_lastParent;
 }
 
 Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,

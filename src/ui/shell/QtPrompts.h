@@ -17,8 +17,9 @@ public:
     // The window a box is centred on when no window of the program is active (as when one box
     // follows another that has just closed).
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
-    // What a box or dialog is shown over: the active window, else the main window.
-    QWidget* dialogParent() const;
+    // What a box or dialog is shown over: the active window; else (as when one prompt follows
+    // another that has just closed) the window the last one was shown over, else the main window.
+    QWidget* dialogParent();
 
     // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
     // becomes "Эффекты (*.eff)", "*.scn|*.scn" stays "*.scn".
@@ -34,4 +35,5 @@ protected:
 
 private:
     QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_lastParent;
 };

@@ -199,8 +199,8 @@ TEST(FileDialogs, FoldersSizesAndDatesAreRussianAndTheirColumnsWideEnough) {
     QLocale::setDefault(before);
 }
 
-// One box right after another finds no window active: the second is still centred on the main
-// window, not on the screen.
+// One box right after another finds no window active: the second is still centred on the window
+// the first was over, or on the main window, not on the screen.
 TEST(MessageBox, ComesOverTheMainWindowWhenNoWindowIsActive) {
     QtPrompts prompts;
     EXPECT_EQ(prompts.dialogParent(), QApplication::activeWindow());
@@ -210,4 +210,24 @@ TEST(MessageBox, ComesOverTheMainWindowWhenNoWindowIsActive) {
     EXPECT_EQ(prompts.dialogParent(), nullptr) << "a hidden main window centres nothing";
     main.show();
     EXPECT_EQ(prompts.dialogParent(), &main);
+
+    // A question right after a file dialog over the effects editor comes over the editor.
+    QWidget editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(prompts.dialogParent(), &editor);
+    {
+        QWidget fileDialog;
+        fileDialog.show();
+        fileDialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fileDialog));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(prompts.dialogParent(), &editor);
+    editor.hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(prompts.dialogParent(), &main) << "a hidden window centres nothing";
 }
