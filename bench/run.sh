@@ -17,6 +17,9 @@ trap 'rm -rf "$results"' EXIT
 # The packages come from the usual set-up when the benchmark library is missing.
 dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed' ||
     "$root/scripts/setup.sh" "$build" Release -DLUMIVOR_BENCH=ON >/dev/null
+# aubiotrack is the yardstick of the beats' rows, timed with GNU time.
+source "$root/scripts/packages.sh"
+ensure_packages aubio-tools time
 echo "building ${programs[*]} ..." >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_BENCH=ON >/dev/null
 if ! cmake --build "$build" --parallel "$(nproc)" --target "${programs[@]}" >"$results/build.log"; then

@@ -1,6 +1,6 @@
 // Takes the README's screenshots from the demo show: the main window with the demo project as a
 // newcomer first sees it, the effects editor with an effect, the lit scene editor, the
-// transmission dialog and the file dialog in Russian.
+// transmission dialog, the channels' names, the channel test and the file dialog in Russian.
 #include "Artwork.h"
 #include "EffEditor.h"
 #include "Fonts.h"
@@ -15,6 +15,7 @@
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "View.h"
+#include "frmTransmission.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -155,6 +157,27 @@ int main(int argc, char* argv[]) {
     if (dialog) {
         dialog->show();
         ok = save(*dialog, out + QStringLiteral("/transmission.png")) && ok;
+    }
+    window.findChild<QAction*>(QStringLiteral("mnuChannels"))->trigger();
+    if (dialog) {
+        ok = save(*dialog, out + QStringLiteral("/channels.png")) && ok;
+        dialog->accept();
+    }
+    // The channel test of the 8-channel board, on the recording port: channel 3 lit.
+    if (!window.openProjectFile(examples + QStringLiteral("/lpt8/demo.prj"))) {
+        return 1;
+    }
+    window.findChild<QAction*>(QStringLiteral("mnuTransmission"))->trigger();
+    if (auto* transmission = qobject_cast<frmTransmission*>(dialog)) {
+        transmission->Combo1->setCurrentIndex(0);
+        transmission->cmdTest->click();
+        QEventLoop wait;
+        QObject::connect(&transmission->liveRun(), &LiveRun::started, &wait, &QEventLoop::quit);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        wait.exec();
+        transmission->testChannelClicked(3);
+        ok = save(*transmission, out + QStringLiteral("/channel-test.png")) && ok;
+        transmission->cmdTest->click();
     }
     // Qt's own dialog as the program opens it for an effect, in Russian.
     QFileDialog open(nullptr, {}, examples + QStringLiteral("/controller16"),

@@ -1,5 +1,5 @@
-// How long finding the beats of a whole song takes: aubio's tracker and the grid fitting over
-// five minutes of CD-rate mono, as the background job runs them.
+// How long finding the beats of a whole song takes: the beats module's tracker and the grid
+// fitting over five minutes of CD-rate mono, as the background job runs them.
 #include "BeatTracker.h"
 #include "SyntheticMusic.h"
 

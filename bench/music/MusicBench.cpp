@@ -1,6 +1,7 @@
 // The project's music: how long its waveform takes to work out, and how closely the music keeps
-// to the frame clock over a whole show. With a sound output the position is the sink's count of
-// samples played; on a machine without one the player keeps its own silent clock.
+// to the frame clock over a whole show and right after a looped part jumps back. With a sound
+// output the position is the sink's count of samples played; on a machine without one the player
+// keeps its own silent clock.
 #include "MusicPlayer.h"
 #include "MusicSync.h"
 #include "WavFile.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -54,12 +56,13 @@ double percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-// A 60 s show at 100 ms a frame on a precise timer, with the music following it. At every frame
-// after the first second the distance between the music's reported position and its place by
-// the frame clock is taken, before the rule gets to correct it.
-void BM_MusicFollowsTheFrameClock(benchmark::State& state) {
+// The music following a frame clock at 100 ms a frame on a precise timer for `ticks` frames:
+// tick i (from 1) shows the track frame frameAt(i), and where measured(i) holds, the distance
+// between the music's reported position and its place by the frame clock is taken, before the
+// rule gets to correct it.
+void followTheFrameClock(benchmark::State& state, int ticks, const std::function<int(int)>& frameAt,
+                         const std::function<bool(int)>& measured) {
     constexpr int IntervalMs = 100;
-    constexpr int Frames = 600;
     QTemporaryDir dir;
     const QString file = writeTone(dir, 70, 8000);
     for (auto _ : state) {
@@ -71,15 +74,16 @@ void BM_MusicFollowsTheFrameClock(benchmark::State& state) {
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(IntervalMs);
-        int frame = 0;
+        int tick = 0;
         QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-            ++frame;
-            if (frame > 1000 / IntervalMs) {
+            ++tick;
+            const int frame = frameAt(tick);
+            if (measured(tick)) {
                 const qint64 place = MusicSync::trackTimeOfFrame(frame);
                 distances.push_back(std::abs(double(player.position() - place)));
             }
             player.frameShown(frame);
-            if (frame == Frames) {
+            if (tick == ticks) {
                 loop.quit();
             }
         });
@@ -95,7 +99,30 @@ void BM_MusicFollowsTheFrameClock(benchmark::State& state) {
         state.counters["max_ms"] = percentile(distances, 1.0);
     }
 }
+
+// A 60 s show, measured at every frame after the first second.
+void BM_MusicFollowsTheFrameClock(benchmark::State& state) {
+    followTheFrameClock(
+        state, 600, [](int tick) { return tick; }, [](int tick) { return tick > 10; });
+}
 BENCHMARK(BM_MusicFollowsTheFrameClock)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// A looped part of 2 s from the track's 10th second, for 60 s: the music jumps back 29 times,
+// and is measured at the three frames after every jump.
+void BM_MusicJumpsBackWithALoopedPart(benchmark::State& state) {
+    constexpr int First = 101;
+    constexpr int Frames = 20;
+    followTheFrameClock(
+        state, 600, [](int tick) { return First + (tick - 1) % Frames; },
+        [](int tick) {
+            const int inPass = (tick - 1) % Frames;
+            return tick > Frames && inPass >= 1 && inPass <= 3;
+        });
+}
+BENCHMARK(BM_MusicJumpsBackWithALoopedPart)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -152,3 +152,22 @@ std::array<std::vector<QPoint>, 16> houseLamps() {
                       QPointF(Body.right() - 8, Body.top() + 8), 12);
     return lamps;
 }
+
+QStringList houseChannelNames() {
+    return {QStringLiteral("Скат левый, низ"),
+            QStringLiteral("Скат левый, верх"),
+            QStringLiteral("Скат правый, верх"),
+            QStringLiteral("Скат правый, низ"),
+            QStringLiteral("Окно 1"),
+            QStringLiteral("Окно 2"),
+            QStringLiteral("Окно 3"),
+            QStringLiteral("Окно 4"),
+            QStringLiteral("Дверь"),
+            QStringLiteral("Ёлка, низ"),
+            QStringLiteral("Ёлка, середина"),
+            QStringLiteral("Ёлка, верх"),
+            QStringLiteral("Звезда"),
+            QStringLiteral("Забор слева"),
+            QStringLiteral("Забор справа"),
+            QStringLiteral("Карниз")};
+}

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -10,3 +11,5 @@
 // lamps of each of the sixteen channels hang on that picture.
 QImage drawHouseFront();
 std::array<std::vector<QPoint>, 16> houseLamps();
+// What each channel's string is called where it hangs, channel 1 first.
+QStringList houseChannelNames();

@@ -9,6 +9,7 @@
 #include "DemoTune.h"
 #include "FileIo.h"
 #include "HousePicture.h"
+#include "MainModule.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "Scene.h"
@@ -39,7 +40,8 @@ QStringList showOrder(const QStringList& effects) {
 
 // The controller's show has music of its own: 8 kHz mono at 8 bits keeps the two minutes of it
 // under a megabyte. Its beats come with it, so the demo never analyses its music at start.
-bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects) {
+bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects,
+                ProjectSidecar& sidecar) {
     std::vector<const Effect*> track;
     for (int k : ShowOrder) {
         track.push_back(&effects[k]);
@@ -54,10 +56,10 @@ bool writeMusic(const QString& projectPath, const std::vector<Effect>& effects) 
     }
     const std::vector<int> beats = findBeats(samples, Rate).value_or(std::vector<int>{});
     QString error;
-    if (!saveAtomically(music, encodeWav(tune, Rate, 8), &error) ||
-        !saveSidecar(projectPath, ProjectSidecar{ProjectMusic{music, 0, beats}, {}}, &error)) {
+    if (!saveAtomically(music, encodeWav(tune, Rate, 8), &error)) {
         return fail(error);
     }
+    sidecar.music = ProjectMusic{music, 0, beats};
     return true;
 }
 
@@ -99,7 +101,13 @@ bool writeProject(const QDir& root, const QString& folder, uint8_t type, bool wi
     if (!saveProjectFile(projectPath, project, &error)) {
         return fail(error);
     }
-    return !withMusic || writeMusic(projectPath, effects);
+    // The lamps of the house are named as they hang, as many as the project has channels.
+    ProjectSidecar sidecar;
+    sidecar.channels = houseChannelNames().mid(0, deviceType(type).channels);
+    if (withMusic && !writeMusic(projectPath, effects, sidecar)) {
+        return false;
+    }
+    return saveSidecar(projectPath, sidecar, &error) || fail(error);
 }
 
 bool writeScene(const QDir& root) {

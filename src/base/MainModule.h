@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,9 @@ struct MainModule {
     // The median interval between the open project's beat marks, in ms; 0 without marks. The
     // wizard and the add-frames dialog offer lengths in beats by it.
     double BeatIntervalMs = 0;
+    // The open project's names of its channels, channel 1 first (see ChannelNames.h); only the
+    // project document changes them.
+    QStringList ChannelNames;
 
     int16_t LptBase = 0x378;
     uint8_t ComPort = 1;

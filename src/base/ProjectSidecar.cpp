@@ -1,9 +1,11 @@
 #include "ProjectSidecar.h"
 
+#include "ChannelNames.h"
 #include "FileIo.h"
 #include "MainModule.h"
 #include "MessageText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,15 +14,25 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 const QString MusicKey = QStringLiteral("music");
 const QString FileKey = QStringLiteral("file");
 const QString OffsetKey = QStringLiteral("offsetMs");
 const QString BeatsKey = QStringLiteral("beats");
+const QString ChannelsKey = QStringLiteral("channels");
 
 // A sidecar holds a few short entries; anything far larger is not one.
 constexpr qint64 SidecarLimit = 1024 * 1024;
+// No project file is larger (the project reader refuses more).
+constexpr qint64 ProjectLimit = 4 * 1024 * 1024;
+
+// The project file a sidecar was saved with, as the SHA-256 of its bytes in hex: the sidecar
+// beside a project file that is not the one it names belongs to the save before or after it.
+const QString ProjectDigestKey = QStringLiteral("projectSha256");
 
 QString storedPath(const QString& file, const QString& projectFolder) {
     const QString absolute = QFileInfo(file).absoluteFilePath();
@@ -80,6 +92,24 @@ QString sidecarPathFor(const QString& projectPath) {
 
 namespace {
 
+// SHOW.lumivor.new: the sidecar of a save under way, put in place before the project file and
+// taken away once SHOW.lumivor holds the same. A save killed after the project file went in
+// place, but before its sidecar did, leaves the new sidecar here.
+QString pendingPathFor(const QString& projectPath) {
+    return sidecarPathFor(projectPath) + QStringLiteral(".new");
+}
+
+QString digestOf(const QByteArray& projectBytes) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The project file as it is on disk; none when it cannot be read.
+std::optional<QByteArray> projectOnDisk(const QString& projectPath) {
+    QString unread;
+    return readFileStart(projectPath, ProjectLimit, QStringLiteral("проекта"), &unread);
+}
+
 // The music: {"file": path, "offsetMs": whole milliseconds, "beats": [rising whole
 // milliseconds]}, the offset 0 when left out; marks left out are for the analysis to find, an
 // empty list is none.
@@ -124,6 +154,35 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
     return music;
 }
 
+// The channels' names: ["Крыша", "", "Ёлка"], an empty name for a channel without one.
+bool readChannels(const QJsonValue& value, const QString&, ProjectSidecar& into, QString* error) {
+    QStringList names;
+    for (const QJsonValue& name : value.toArray()) {
+        if (!name.isString()) {
+            *error = damaged(QStringLiteral("имена каналов не список строк"));
+            return false;
+        }
+        names << name.toString();
+    }
+    if (!value.isArray()) {
+        *error = damaged(QStringLiteral("имена каналов не список строк"));
+        return false;
+    }
+    if (const std::optional<QString> problem = channel_names::problem(names)) {
+        *error = damaged(QStringLiteral("имена каналов: ") + problem->chopped(1));
+        return false;
+    }
+    into.channels = channel_names::tidied(names);
+    return true;
+}
+
+QJsonValue writeChannels(const ProjectSidecar& from, const QString&) {
+    if (from.channels.isEmpty()) {
+        return QJsonValue::Undefined;
+    }
+    return QJsonArray::fromStringList(from.channels);
+}
+
 // An entry of the sidecar this version knows: how it is read into the sidecar, and written from
 // it (undefined when there is nothing to write). An entry that is null counts as left out.
 struct SidecarKey {
@@ -135,6 +194,7 @@ struct SidecarKey {
 
 const SidecarKey KnownKeys[] = {
     {MusicKey, readMusic, writeMusic},
+    {ChannelsKey, readChannels, writeChannels},
 };
 
 } // namespace
@@ -174,19 +234,67 @@ std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QStri
     return sidecar;
 }
 
-SidecarReading readSidecar(const QString& projectPath) {
-    SidecarReading reading;
-    const QString path = sidecarPathFor(projectPath);
-    if (!QFileInfo::exists(path)) {
-        return reading;
-    }
-    const QString folder = QFileInfo(projectPath).absolutePath();
+namespace {
+
+// A sidecar file read, with the project file it names taken out of what it holds (none when it
+// names none, as those of earlier versions do not).
+struct StampedSidecar {
+    std::optional<ProjectSidecar> sidecar;
+    std::optional<QString> digest;
     QString error;
+};
+StampedSidecar readStamped(const QString& path, const QString& folder) {
+    StampedSidecar read;
     const auto decode = [&folder](const QByteArray& bytes, QString* why) {
         return decodeSidecar(bytes, folder, why);
     };
-    std::optional<ProjectSidecar> sidecar =
-        readFileAs(path, SidecarLimit, QStringLiteral("дополнений проекта"), decode, &error);
+    read.sidecar =
+        readFileAs(path, SidecarLimit, QStringLiteral("дополнений проекта"), decode, &read.error);
+    if (read.sidecar && read.sidecar->otherKeys.contains(ProjectDigestKey)) {
+        read.digest = read.sidecar->otherKeys.take(ProjectDigestKey).toString();
+    }
+    return read;
+}
+
+// The sidecar saved with the project file on disk: SHOW.lumivor, unless a save killed between
+// putting the project file and its sidecar in place left the one that names this project file
+// pending; none when there is neither.
+std::optional<StampedSidecar> savedWith(const QString& projectPath, const QString& folder) {
+    const QString path = sidecarPathFor(projectPath);
+    const QString pending = pendingPathFor(projectPath);
+    std::optional<StampedSidecar> saved;
+    if (QFileInfo::exists(path)) {
+        saved = readStamped(path, folder);
+    }
+    if (!QFileInfo::exists(pending)) {
+        return saved;
+    }
+    const std::optional<QByteArray> project = projectOnDisk(projectPath);
+    if (!project || (saved && saved->sidecar && saved->digest == digestOf(*project))) {
+        return saved;
+    }
+    StampedSidecar next = readStamped(pending, folder);
+    if (!next.sidecar || next.digest != digestOf(*project)) {
+        return saved;
+    }
+    // The save's last step, done now, so that the next save finds in SHOW.lumivor the sidecar
+    // this project was opened with. Should the folder refuse it, the pending one is read again
+    // next time.
+    std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData());
+    return next;
+}
+
+} // namespace
+
+SidecarReading readSidecar(const QString& projectPath) {
+    SidecarReading reading;
+    const QString folder = QFileInfo(projectPath).absolutePath();
+    std::optional<StampedSidecar> read = savedWith(projectPath, folder);
+    if (!read) {
+        return reading;
+    }
+    QString error = std::move(read->error);
+    std::optional<ProjectSidecar> sidecar = std::move(read->sidecar);
     if (!sidecar) {
         reading.problem = withConsequence(error, QStringLiteral("Проект открыт без музыки."));
         return reading;
@@ -207,8 +315,13 @@ SidecarReading readSidecar(const QString& projectPath) {
     return reading;
 }
 
-bool sidecarChanges(const QString& projectPath, const ProjectSidecar& sidecar,
-                    const ProjectSidecar* known, std::vector<FileChange>* changes, QString* error) {
+namespace {
+
+// What saving `sidecar` does to SHOW.lumivor itself: its new bytes, none to take it away, or
+// nothing at all to leave it as it is.
+bool sidecarChange(const QString& projectPath, const ProjectSidecar& sidecar,
+                   const ProjectSidecar* known, std::vector<FileChange>* changes,
+                   std::optional<FileChange>* change, QString* error) {
     const QString path = sidecarPathFor(projectPath);
     const QString folder = QFileInfo(projectPath).absolutePath();
     QFile existing(path);
@@ -225,20 +338,56 @@ bool sidecarChanges(const QString& projectPath, const ProjectSidecar& sidecar,
         const QByteArray old = existing.read(SidecarLimit + 1);
         existing.close();
         QString reason;
-        const std::optional<ProjectSidecar> held = decodeSidecar(old, folder, &reason);
+        std::optional<ProjectSidecar> held = decodeSidecar(old, folder, &reason);
         if (!held) {
             changes->push_back({path + QStringLiteral(".bak"), old});
+        } else {
+            held->otherKeys.remove(ProjectDigestKey);
         }
         if (sidecar.isEmpty()) {
             if (!held || held->isEmpty() || (known && *known == *held)) {
-                changes->push_back({path, std::nullopt});
+                *change = FileChange{path, std::nullopt};
             }
             return true;
         }
     } else if (sidecar.isEmpty()) {
         return true;
     }
-    changes->push_back({path, encodeSidecar(sidecar, folder)});
+    *change = FileChange{path, encodeSidecar(sidecar, folder)};
+    return true;
+}
+
+} // namespace
+
+bool sidecarChanges(const QString& projectPath, const ProjectSidecar& sidecar,
+                    const ProjectSidecar* known, std::vector<FileChange>* changes, QString* error) {
+    std::optional<FileChange> change;
+    if (!sidecarChange(projectPath, sidecar, known, changes, &change, error)) {
+        return false;
+    }
+    const QString pending = pendingPathFor(projectPath);
+    if (change) {
+        // The sidecar names the project file it goes with: the one saved with it, or the one on
+        // disk when the sidecar is saved alone.
+        const auto saved = std::find_if(changes->begin(), changes->end(),
+                                        [&](const FileChange& c) { return c.path == projectPath; });
+        const std::optional<QByteArray> project =
+            saved != changes->end() ? saved->bytes : projectOnDisk(projectPath);
+        if (project) {
+            const QString folder = QFileInfo(projectPath).absolutePath();
+            ProjectSidecar stamped = sidecar;
+            stamped.otherKeys.insert(ProjectDigestKey, digestOf(*project));
+            const QByteArray bytes = encodeSidecar(stamped, folder);
+            if (change->bytes) {
+                change->bytes = bytes;
+            }
+            // Pending before anything else is put in place: whatever moment a kill comes at, one
+            // of the two sidecars names the project file on disk.
+            changes->insert(changes->begin(), FileChange{pending, bytes});
+        }
+        changes->push_back(std::move(*change));
+    }
+    changes->push_back({pending, std::nullopt});
     return true;
 }
 

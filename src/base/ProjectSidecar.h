@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -33,8 +34,10 @@ struct ProjectMusic {
 struct ProjectSidecar {
     std::optional<ProjectMusic> music;
     QJsonObject otherKeys;
+    // The channels' names, channel 1 first (ChannelNames.h); none named when empty.
+    QStringList channels = {};
 
-    bool isEmpty() const { return !music && otherKeys.isEmpty(); }
+    bool isEmpty() const { return !music && otherKeys.isEmpty() && channels.isEmpty(); }
     bool operator==(const ProjectSidecar&) const = default;
 };
 
@@ -53,6 +56,8 @@ std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QStri
 // What opening a project found beside it. A missing sidecar is a project without additions; a
 // damaged one, or music that is not there, leaves `problem` set for the user while the project
 // opens all the same. Music that is not found keeps its entry, so saving does not forget it.
+// Each sidecar saved names the project file it was saved with; where SHOW.lumivor names another
+// one, the sidecar a killed save left pending (SHOW.lumivor.new) is taken if it names this one.
 struct SidecarReading {
     ProjectSidecar sidecar;
     QString problem;
@@ -61,7 +66,10 @@ struct SidecarReading {
 SidecarReading readSidecar(const QString& projectPath);
 
 // What saving `sidecar` beside the project changes on disk, added to `changes`: the sidecar
-// written, or taken away when the project has no additions. A damaged sidecar found in the way is
+// written, or taken away when the project has no additions. It names the project file it goes
+// with (the new bytes when the project file is among `changes`, else the file on disk), and is
+// first written as SHOW.lumivor.new ahead of every other change, so a save killed at any moment
+// leaves a sidecar that names the project file on disk. A damaged sidecar found in the way is
 // kept as SHOW.lumivor.bak first, so nothing the user had on disk is lost to a save. A sidecar
 // that holds anything is taken away only when it holds just what `known` says (what the program
 // itself read there or put there in this run); otherwise a project without additions leaves it as

@@ -85,6 +85,14 @@ std::vector<RecoveryCopy> Recovery::leftCopies() {
         if (folder == m_folder) {
             continue;
         }
+        // A run's lock is a regular file the run made. Anything else by that name is no lock: a
+        // link leads out of the folder (and would hide its copies for good), a named pipe would
+        // hold the start until something wrote to it. It goes unread, and the folder counts as
+        // one whose run is gone.
+        if (const QString lockPath = folder + u'/' + LockName;
+            QFileInfo(lockPath).isSymLink() || !notRegularFile(lockPath).isEmpty()) {
+            QFile::remove(lockPath);
+        }
         std::unique_ptr<QLockFile> lock = makeLock(folder);
         if (!lock->tryLock(0)) {
             continue; // a run still going, or one this run looked at already

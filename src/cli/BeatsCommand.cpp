@@ -15,12 +15,13 @@ int refuse(QTextStream& err, QString reason) {
     return 1;
 }
 
+// The beats are found while the music is decoded, so the song is never held whole.
 std::optional<std::vector<int>> findMusicBeats(const QString& file, QString* error) {
-    const std::optional<DecodedAudio> audio = decodeAudio(file, nullptr, error);
-    if (!audio) {
+    BeatSearch search;
+    if (!decodeAudioInto(file, search, nullptr, error)) {
         return std::nullopt;
     }
-    return findBeats(audio->mono(), audio->sampleRate);
+    return search.beats();
 }
 
 } // namespace

@@ -27,10 +27,18 @@ const VerbEntry Verbs[] = {
              "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
              "           [--com N] [--host HOST] [--universe N] [--address A]\n"
              "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
+             "           [--from F [--to G]]\n"
              "               вывести трек на ламповый автомат, световой контроллер или\n"
              "               узел DMX в сети; --lpt-base только для lpt8 и lpt16, --com\n"
              "               только для com, --host, --universe и --address только для\n"
-             "               sacn и artnet, --priority только для sacn\n"},
+             "               sacn и artnet, --priority только для sacn; --from и --to:\n"
+             "               кадры трека, которые играет каждый проход\n"},
+    {"test", "  test FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--channel N | --all]\n"
+             "           [--level L] [--interval MS] [--lpt-base 378|278] [--com N]\n"
+             "           [--host HOST] [--universe N] [--address A] [--priority P]\n"
+             "               зажечь один канал (или все) для проверки ламп, пока не\n"
+             "               остановят (Ctrl+C), потом погасить; устройства вкл/выкл\n"
+             "               зажигают на 15\n"},
     {"schedule", "  schedule [SCHEDULE.json]\n"
                  "               играть показы расписания в их время, пока не остановят\n"
                  "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"

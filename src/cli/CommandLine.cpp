@@ -9,6 +9,7 @@
 #include "PlayCommand.h"
 #include "SceneCommands.h"
 #include "ScheduleCommand.h"
+#include "TestCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +48,9 @@ std::optional<int> runCommandLine(const QStringList& arguments) {
     }
     if (verb == QLatin1String("play")) {
         return runPlayCommand(arguments.mid(1));
+    }
+    if (verb == QLatin1String("test")) {
+        return runTestCommand(arguments.mid(1));
     }
     if (verb == QLatin1String("schedule")) {
         return runScheduleCommand(arguments.mid(1));

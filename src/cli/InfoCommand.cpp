@@ -2,6 +2,7 @@
 
 #include "AudioFile.h"
 #include "BeatTracker.h"
+#include "ChannelNames.h"
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
@@ -75,6 +76,12 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     out << projectInfoText(state.ProjectType).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         << "\n";
+    if (!state.ChannelNames.isEmpty()) {
+        out << QStringLiteral("Имена каналов:\n");
+        for (int k = 1; k <= deviceType(state.ProjectType).channels; ++k) {
+            out << channel_names::caption(state.ChannelNames, k) << "\n";
+        }
+    }
     out << QStringLiteral("Менеджер эффектов: %1\n").arg(state.ManagerCount);
     for (int k = 1; k <= state.ManagerCount; ++k) {
         out << state.ManagerNames[k] << "\n";

@@ -1,6 +1,7 @@
 #include "PlayCommand.h"
 
 #include "CliSupport.h"
+#include "DeviceFlags.h"
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
@@ -29,37 +30,9 @@ struct PlayOptions {
     bool music = true;
 };
 
-// The first flag given that the device has no use for: a port of another kind, the network of
-// a board, a priority Art-Net does not carry. Empty when there is none.
-QString foreignFlag(const QCommandLineParser& parser, int device) {
-    const OutputDeviceInfo& info = outputDevices()[device];
-    QStringList foreign;
-    if (info.line != DeviceLine::Lpt) {
-        foreign << QStringLiteral("lpt-base");
-    }
-    if (info.line != DeviceLine::Serial) {
-        foreign << QStringLiteral("com");
-    }
-    if (info.line != DeviceLine::Network) {
-        foreign << QStringLiteral("host") << QStringLiteral("universe")
-                << QStringLiteral("address");
-    }
-    if (info.network != NetworkProtocol::Sacn) {
-        foreign << QStringLiteral("priority");
-    }
-    for (const QString& name : foreign) {
-        if (parser.isSet(name)) {
-            return name;
-        }
-    }
-    return {};
-}
-
 // The options of the dialog's controls, checked as its controls would allow them.
 std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
-    const QCommandLineOption device(QStringLiteral("device"), outputDeviceNames(),
-                                    QStringLiteral("DEVICE"),
-                                    QLatin1String(outputDevices().front().name));
+    const cli::DeviceFlags devices;
     const QCommandLineOption repeat(QStringLiteral("repeat"),
                                     QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
@@ -72,81 +45,46 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                       QStringLiteral("MS"), QStringLiteral("100"));
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
                                 QStringLiteral("HH:MM:SS"));
-    const QCommandLineOption lptBase(QStringLiteral("lpt-base"), QStringLiteral("378 or 278"),
-                                     QStringLiteral("BASE"), QStringLiteral("378"));
-    const QCommandLineOption com(QStringLiteral("com"), QStringLiteral("COM port 1..10"),
-                                 QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("print only errors and the summary"));
     const QCommandLineOption timingLog(QStringLiteral("timing-log"),
                                        QStringLiteral("append one row per frame to a CSV file"),
                                        QStringLiteral("FILE.csv"));
-    const QCommandLineOption host(QStringLiteral("host"),
-                                  QStringLiteral("the node's IPv4 address or name (sacn without "
-                                                 "it: the universe's multicast group)"),
-                                  QStringLiteral("HOST"));
-    const QCommandLineOption universe(QStringLiteral("universe"),
-                                      QStringLiteral("sacn 1..63999, artnet 0..32767"),
-                                      QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption address(QStringLiteral("address"),
-                                     QStringLiteral("DMX address of channel 1, 1..497"),
-                                     QStringLiteral("A"), QStringLiteral("1"));
-    const QCommandLineOption priority(QStringLiteral("priority"), QStringLiteral("sacn 0..200"),
-                                      QStringLiteral("P"), QStringLiteral("100"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("play from this frame of the track, from 1"),
+                                  QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("play up to this frame of the track (its end)"),
+                                QStringLiteral("G"), QStringLiteral("0"));
     const QCommandLineOption noMusic(QStringLiteral("no-music"),
                                      QStringLiteral("leave the project's music out"));
-    parser.addOptions({device, repeat, loop, interval, at, lptBase, com, quiet, timingLog, host,
-                       universe, address, priority, noMusic});
+    devices.addTo(parser);
+    parser.addOptions({repeat, loop, interval, at, quiet, timingLog, from, to, noMusic});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
     PlayOptions o;
     o.music = !parser.isSet(noMusic);
     LiveRunSettings& run = o.run;
-    run.device = outputDeviceIndex(parser.value(device));
-    const QString base = parser.value(lptBase);
-    QString problem;
+    QString problem = devices.read(parser, run);
     const auto number = [&](const QCommandLineOption& option, int& target) {
-        bool ok = false;
-        const int value = parser.value(option).toInt(&ok);
-        if (ok) {
-            target = value;
-        } else {
-            problem = QStringLiteral("--%1: нужно целое число").arg(option.names().first());
-        }
-        return ok;
-    };
-    // The network flags alone say where a network run goes, so a command line means the same on
-    // every machine whatever its saved settings.
-    const auto networkFlags = [&] {
-        if (!outputDevices()[run.device].network) {
-            return true;
-        }
-        run.network.emplace();
-        run.network->protocol = *outputDevices()[run.device].network;
-        run.network->host = parser.value(host);
-        return number(universe, run.network->universe) &&
-               number(address, run.network->startAddress) &&
-               number(priority, run.network->priority);
+        return cli::flagNumber(parser, option, target, &problem);
     };
     if (parser.isSet(at)) {
         run.startAt = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
     }
     int passes = 1;
-    if (run.device < 0) {
-        problem = QStringLiteral("--device: устройство ") + outputDeviceNames();
-    } else if (const QString foreign = foreignFlag(parser, run.device); !foreign.isEmpty()) {
-        problem = QStringLiteral("%1 не относится к устройству %2")
-                      .arg(cli::quotedFlag(foreign), parser.value(device));
+    if (!problem.isEmpty()) {
+        // The device's flags have said what is wrong.
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
-               !number(com, run.ComPort) || !networkFlags()) {
+               !number(from, run.passes.fromFrame) || !number(to, run.passes.toFrame)) {
         // The flag that is no number has said so.
-    } else if (run.ComPort < 1 || run.ComPort > 10) {
-        problem = QStringLiteral("--com: номер порта от 1 до 10");
-    } else if (base != QLatin1String("378") && base != QLatin1String("278")) {
-        problem = QStringLiteral("--lpt-base: адрес 378 или 278");
+    } else if (run.passes.fromFrame < 1) {
+        problem = QStringLiteral("--from: кадр трека от 1");
+    } else if (parser.isSet(to) && run.passes.toFrame < run.passes.fromFrame) {
+        problem = QStringLiteral("--to: кадр не раньше --from");
     } else if (run.startAt && !run.startAt->isValid()) {
         problem = QStringLiteral("--at: время пуска ЧЧ:ММ:СС");
     } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
@@ -158,7 +96,6 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     }
     run.passes.RepeatCount = repeatCountField(QString::number(passes)).value;
     run.passes.LoopForever = parser.isSet(loop);
-    run.LptBase = base == QLatin1String("378") ? LptBase378 : LptBase278;
     o.quiet = parser.isSet(quiet);
     o.timingLog = parser.value(timingLog);
     return o;
@@ -211,12 +148,8 @@ int runPlayCommand(const QStringList& arguments) {
     if (!options) {
         return cli::UsageError;
     }
-    const std::optional<NetworkSettings>& network = options->run.network;
-    if (network && network->protocol == NetworkProtocol::ArtNet && network->host.isEmpty()) {
-        // The window's words, with the flag in place of its settings.
-        return cli::refuse(QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) "
-                                          "флагом --host: Art-Net передаётся только на заданный "
-                                          "узел."));
+    if (const QString refusal = cli::hostRefusal(options->run); !refusal.isEmpty()) {
+        return cli::refuse(refusal);
     }
     passedOn = qInstallMessageHandler(withoutSoundSystemTalk);
     MainModule state;
@@ -233,13 +166,17 @@ int runPlayCommand(const QStringList& arguments) {
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
         return cli::refuse(problem->text);
     }
+    if (options->run.passes.fromFrame > state.TrackFrames) {
+        return cli::usageError(
+            Verb, QStringLiteral("--from: в треке только %1 кадров").arg(state.TrackFrames));
+    }
     if (music.hasMusic()) {
         options->run.music = &music;
     }
 
     std::optional<TimingLog> timingLog;
     if (!options->timingLog.isEmpty()) {
-        timingLog.emplace(options->timingLog);
+        timingLog.emplace(options->timingLog, state.ChannelNames);
         if (!timingLog->open(&error)) {
             return cli::refuse(error);
         }

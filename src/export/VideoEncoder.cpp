@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QtEndian>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,15 +21,74 @@ namespace {
 constexpr int WriteTimeoutMs = 60000;
 constexpr int FinishTimeoutMs = 600000;
 
+// The write that ffmpeg's words say the system refused, or 0.
+int refusedWrite(const QString& said) {
+    for (const int error : {ENOSPC, EFBIG, EDQUOT, EACCES, EPERM, EROFS}) {
+        if (said.contains(QString::fromLocal8Bit(std::strerror(error)))) {
+            return error;
+        }
+    }
+    return 0;
+}
+
 // ffmpeg words a refused write with the system's own (English) text: the program's words for it
 // go first.
 QString withWriteReason(const QString& said) {
-    for (const int error : {ENOSPC, EFBIG, EDQUOT, EACCES, EPERM, EROFS}) {
-        if (said.contains(QString::fromLocal8Bit(std::strerror(error)))) {
-            return writeFailureText(error) + QStringLiteral(" (") + said + u')';
-        }
+    const int error = refusedWrite(said);
+    return error != 0 ? writeFailureText(error) + QStringLiteral(" (") + said + u')' : said;
+}
+
+// Whether an MP4 file is whole: its top-level boxes follow one another up to the file's very
+// end, the first is the file type, and one of them is the index (moov), which ffmpeg writes last
+// of all. A disk that fills up while ffmpeg finishes leaves the index out or a box cut short,
+// and ffmpeg may still end with 0.
+bool wholeMp4(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
     }
-    return said;
+    const qint64 end = file.size();
+    qint64 at = 0;
+    bool indexed = false;
+    while (at < end) {
+        if (!file.seek(at)) {
+            return false;
+        }
+        const QByteArray head = file.read(16);
+        if (head.size() < 8) {
+            return false;
+        }
+        quint64 size = qFromBigEndian<quint32>(head.constData());
+        qint64 headSize = 8;
+        if (size == 1) {
+            if (head.size() < 16) {
+                return false;
+            }
+            size = qFromBigEndian<quint64>(head.constData() + 8);
+            headSize = 16;
+        } else if (size == 0) {
+            size = quint64(end - at); // the last box runs to the end of the file
+        }
+        const QByteArrayView type = QByteArrayView(head).sliced(4, 4);
+        if (size < quint64(headSize) || size > quint64(end - at) || (at == 0 && type != "ftyp")) {
+            return false;
+        }
+        indexed = indexed || type == "moov";
+        at += qint64(size);
+    }
+    return indexed;
+}
+
+// Makes the file's bytes reach the disk before it takes the old file's name: a write the
+// system refuses only now is still noticed while the old video is there.
+int syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 } // namespace
 
@@ -178,6 +239,22 @@ bool VideoEncoder::finish() {
     if (!m_process.waitForFinished(FinishTimeoutMs) ||
         m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0) {
         return fail(ffmpegSays());
+    }
+    // ffmpeg ends with 0 even when the disk filled up as it wrote its index: its own error
+    // lines and the file it left are what tell a whole video from a broken one.
+    const QString said = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
+    if (refusedWrite(said) != 0) {
+        return fail(withWriteReason(said));
+    }
+    const bool whole = wholeMp4(partPath());
+    if (!whole || said.contains(QLatin1String("Error writing trailer")) ||
+        said.contains(QLatin1String("Error closing file"))) {
+        return fail(QStringLiteral("ffmpeg не дописал файл") +
+                    (whole ? QString() : QStringLiteral(": в нём нет индекса видео")) +
+                    (said.isEmpty() ? QString() : QStringLiteral(" (") + said + u')'));
+    }
+    if (const int error = syncToDisk(partPath()); error != 0) {
+        return fail(writeFailureText(error));
     }
     // rename() replaces the old file in one step: the target is the old video or the new one,
     // never neither.

@@ -16,7 +16,8 @@ struct VideoMusic {
 // An MP4 video (H.264, yuv420p) made by the ffmpeg program: the frames go to its standard input
 // as raw RGB images, padded with black to an even width and height, which the codec needs. ffmpeg
 // writes OUT.mp4.part beside the target, which replaces the target only when ffmpeg has finished
-// without an error; a failed or cancelled export removes it. Music, when given, plays at the
+// without an error and the file it left is a whole MP4 (its index written, no box cut short); a
+// failed or cancelled export removes it. Music, when given, plays at the
 // show's pace (faster or slower with the frame time, as the players play it), is padded with
 // silence and cut to the length of the video.
 class VideoEncoder : public FrameEncoder {

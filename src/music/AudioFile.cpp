@@ -133,22 +133,23 @@ SndfileHandle openAudio(const QString& path, SF_INFO* info, QString* error) {
 
 } // namespace
 
-std::vector<float> DecodedAudio::mono() const {
+std::vector<float> mixedDown(const float* samples, std::size_t frames, int channels) {
     if (channels <= 1) {
-        return samples;
+        return std::vector<float>(samples, samples + frames);
     }
-    const qint64 count = frames();
-    std::vector<float> out(size_t(count), 0.0f);
+    std::vector<float> out(frames, 0.0f);
     const float share = 1.0f / float(channels);
-    for (qint64 k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < frames; ++k) {
         float sum = 0.0f;
         for (int c = 0; c < channels; ++c) {
-            sum += samples[size_t(k * channels + c)];
+            sum += samples[k * size_t(channels) + size_t(c)];
         }
-        out[size_t(k)] = sum * share;
+        out[k] = sum * share;
     }
     return out;
 }
+
+namespace {
 
 // The header's length holds when the decoder, set a little before it, gives exactly the frames
 // up to it. A file cut short promises more than it holds, and some containers know no length.
@@ -186,6 +187,12 @@ sf_count_t decodableFrames(const SndfileLibrary& sndfile, SNDFILE* file, int cha
     return frames;
 }
 
+} // namespace
+
+std::vector<float> DecodedAudio::mono() const {
+    return mixedDown(samples.data(), size_t(frames()), channels);
+}
+
 std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error) {
     SF_INFO info;
     SndfileHandle file = openAudio(path, &info, error);
@@ -209,44 +216,60 @@ std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error) {
     return AudioInfo{frames * 1000 / info.samplerate, info.samplerate, info.channels};
 }
 
-std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<bool>* cancel,
-                                        QString* error) {
+bool decodeAudioInto(const QString& path, AudioBlockSink& sink, const std::atomic<bool>* cancel,
+                     QString* error) {
     SF_INFO info;
     const SndfileHandle file = openAudio(path, &info, error);
     if (!file) {
-        return std::nullopt;
+        return false;
     }
     const SndfileLibrary& sndfile = *file.get_deleter().library;
-    DecodedAudio audio;
-    audio.sampleRate = info.samplerate;
-    audio.channels = info.channels;
     // The header's length is a hint only (some containers do not know it, a cut file is
     // shorter): the samples are read until the decoder has no more.
     constexpr sf_count_t MaxHintFrames = sf_count_t(48000) * 60 * 60;
-    if (info.frames > 0 && info.frames <= MaxHintFrames) {
-        audio.samples.reserve(size_t(info.frames) * size_t(info.channels));
-    }
+    sink.begin(info.samplerate, info.channels,
+               info.frames > 0 && info.frames <= MaxHintFrames ? qint64(info.frames) : 0);
     std::vector<float> block(size_t(BlockFrames) * size_t(info.channels));
+    qint64 decoded = 0;
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             error->clear();
-            return std::nullopt;
+            return false;
         }
         const sf_count_t got = readBlock(sndfile, file.get(), block.data(), BlockFrames);
         if (got <= 0) {
             break;
         }
-        audio.samples.insert(audio.samples.end(), block.begin(),
-                             block.begin() + got * info.channels);
+        sink.take(block.data(), qint64(got));
+        decoded += qint64(got);
     }
     const int sfError = sndfile.error(file.get());
-    if (sfError != SF_ERR_NO_ERROR && audio.samples.empty()) {
+    if (sfError != SF_ERR_NO_ERROR && decoded == 0) {
         *error = failure(path, reasonOf(sfError));
-        return std::nullopt;
+        return false;
     }
-    if (audio.samples.empty()) {
+    if (decoded == 0) {
         *error = failure(path, QStringLiteral("в нём нет звука"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<DecodedAudio> decodeAudio(const QString& path, const std::atomic<bool>* cancel,
+                                        QString* error) {
+    struct Whole final : AudioBlockSink {
+        DecodedAudio audio;
+        void begin(int sampleRate, int channels, qint64 framesHint) override {
+            audio.sampleRate = sampleRate;
+            audio.channels = channels;
+            audio.samples.reserve(size_t(framesHint) * size_t(channels));
+        }
+        void take(const float* samples, qint64 frames) override {
+            audio.samples.insert(audio.samples.end(), samples, samples + frames * audio.channels);
+        }
+    } whole;
+    if (!decodeAudioInto(path, whole, cancel, error)) {
         return std::nullopt;
     }
-    return audio;
+    return std::move(whole.audio);
 }

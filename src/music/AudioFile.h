@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,24 @@ struct DecodedAudio {
     qint64 frames() const { return channels > 0 ? qint64(samples.size()) / channels : 0; }
     std::vector<float> mono() const; // channels averaged
 };
+
+// `frames` frames of `channels` interleaved samples with the channels averaged.
+std::vector<float> mixedDown(const float* samples, std::size_t frames, int channels);
+
+// Takes decoded music block by block, so that a whole piece need not be held at once.
+class AudioBlockSink {
+public:
+    virtual ~AudioBlockSink() = default;
+    // Before the first block; `framesHint` is the header's length, 0 when it does not know.
+    virtual void begin(int sampleRate, int channels, qint64 framesHint) = 0;
+    // `frames` frames of interleaved samples, -1..1.
+    virtual void take(const float* samples, qint64 frames) = 0;
+};
+
+// Decodes the whole file on the calling thread into `sink`, with the checks, the cancelling and
+// the reasons of decodeAudio below. False when it failed (with a reason) or was cancelled.
+bool decodeAudioInto(const QString& path, AudioBlockSink& sink, const std::atomic<bool>* cancel,
+                     QString* error);
 
 // Decodes the whole file on the calling thread with no event loop (WAV, FLAC, OGG and MP3);
 // `cancel`, when set, is polled between blocks and makes it give up (nothing, with an empty

@@ -1,5 +1,6 @@
 #include "BeatTracker.h"
 #include "BeatGrid.h"
+#include "BeatModule.h"
 
 #include <aubio/aubio.h>
 
@@ -82,14 +83,128 @@ std::optional<std::vector<double>> trackBeats(const std::vector<float>& mono, in
     return beats;
 }
 
-std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
-                                          const std::atomic<bool>* cancel) {
+namespace {
+
+// Samples handed to the beats module at a time, mixed down to mono: the whole song is never
+// copied.
+constexpr std::size_t FeedFrames = 16384;
+// The music has died away after the last step whose onset is at least this share of the strong
+// ones (the 95th percentile); a tracker would otherwise go on marking beats through the
+// reverberation and the silence after the last note.
+constexpr double DyingOnset = 0.05;
+constexpr double StrongOnsetShare = 0.95;
+// A beat is heard at an onset: the tracker's own lag and the onset's length stay well below this.
+constexpr double LastBeatAfterOnsetMs = 100;
+
+std::vector<double> beatsWhileTheMusicSounds(const std::vector<double>& beats,
+                                             const std::vector<double>& onsets, double stepMs) {
+    std::vector<double> sorted(onsets);
+    std::sort(sorted.begin(), sorted.end());
+    const double strong =
+        sorted.empty() ? 0 : sorted[size_t(double(sorted.size() - 1) * StrongOnsetShare)];
+    if (strong <= 0 || beats.empty()) {
+        return {};
+    }
+    size_t last = onsets.size();
+    while (last > 0 && onsets[last - 1] < DyingOnset * strong) {
+        --last;
+    }
+    const double endMs = double(last) * stepMs + LastBeatAfterOnsetMs;
+    std::vector<double> kept;
+    for (const double beat : beats) {
+        if (beat >= 0 && beat <= endMs) {
+            kept.push_back(beat);
+        }
+    }
+    return kept;
+}
+
+std::optional<std::vector<int>> aubioBeats(const std::vector<float>& mono, int sampleRate,
+                                           const std::atomic<bool>* cancel) {
     const std::optional<std::vector<double>> raw = trackBeats(mono, sampleRate, cancel);
     if (!raw) {
         return std::nullopt;
     }
     const OnsetCurve onsets = onsetCurve(mono, sampleRate);
     return fitSteadyBeats(*raw, &onsets);
+}
+
+} // namespace
+
+BeatSearch::BeatSearch(const std::atomic<bool>* cancel) : m_cancel(cancel) {}
+
+BeatSearch::~BeatSearch() = default;
+
+void BeatSearch::begin(int sampleRate, int channels, qint64 framesHint) {
+    m_sampleRate = sampleRate;
+    m_channels = channels;
+    m_tracker = sampleRate > 0 ? openBeatTracker(sampleRate) : nullptr;
+    m_keepMono = true;
+    m_mono.clear();
+    if (!m_tracker && framesHint > 0) {
+        m_mono.reserve(size_t(framesHint));
+    }
+}
+
+void BeatSearch::take(const float* samples, qint64 frames) {
+    if (m_channels <= 0 || frames <= 0) {
+        return;
+    }
+    for (qint64 at = 0; at < frames; at += qint64(FeedFrames)) {
+        const std::size_t n = std::min<std::size_t>(FeedFrames, size_t(frames - at));
+        const std::vector<float> block =
+            mixedDown(samples + size_t(at) * size_t(m_channels), n, m_channels);
+        if (m_tracker) {
+            m_tracker->feed(block.data(), block.size());
+        }
+        if (m_keepMono) {
+            m_mono.insert(m_mono.end(), block.begin(), block.end());
+        }
+    }
+    // Twice what the module's tempo model needs is surely enough for it: aubio will not be asked.
+    if (m_tracker && m_mono.size() > size_t(m_sampleRate) * 15) {
+        m_keepMono = false;
+        std::vector<float>().swap(m_mono);
+    }
+}
+
+std::optional<std::vector<int>> BeatSearch::beats() {
+    if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
+        return std::nullopt;
+    }
+    if (m_sampleRate <= 0 || m_channels <= 0) {
+        return std::vector<int>{};
+    }
+    if (m_tracker) {
+        if (const std::optional<std::vector<double>> found = m_tracker->beatsMs()) {
+            // The module lays its beats on its steps of 11.6 ms, so where the tempo holds they
+            // are laid on a grid too, which gives the tempo itself and not the nearest step.
+            return fitSteadyBeats(
+                beatsWhileTheMusicSounds(*found, m_tracker->onsets(), m_tracker->stepMs()));
+        }
+    }
+    return aubioBeats(m_mono, m_sampleRate, m_cancel);
+}
+
+std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
+                                          int sampleRate, const std::atomic<bool>* cancel) {
+    BeatSearch search(cancel);
+    search.begin(sampleRate, channels, qint64(frames));
+    // Handed over in slices, so that a raised `cancel` is seen between them.
+    constexpr std::size_t Slice = FeedFrames * 8;
+    for (std::size_t at = 0; at < frames; at += Slice) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
+        search.take(samples + at * size_t(std::max(channels, 0)),
+                    qint64(std::min(Slice, frames - at)));
+    }
+    return search.beats();
+}
+
+std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
+                                          const std::atomic<bool>* cancel) {
+    return findBeats(mono.data(), mono.size(), 1, sampleRate, cancel);
 }
 
 double medianBeatInterval(const std::vector<int>& beatsMs) {

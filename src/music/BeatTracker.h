@@ -1,16 +1,50 @@
 #pragma once
 
+class OnsetBeatTracker;
+
+#include "AudioFile.h"
+
 #include <atomic>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The beats of a piece of music, found from its samples. aubio's tempo tracker hears them, but on
-// a steady beat its marks wander by tens of milliseconds and it takes a second or two to lock on;
-// where the tempo holds, the marks are laid on a regular grid instead, which also fills the beats
-// it missed and drops the ones it heard twice. Where the tempo changes, aubio's marks stay.
+// The beats of a piece of music, found from its samples by the beats module's tracker
+// (BeatModule.h), which follows the tempo through the song. Without the module, or for music too
+// short for its tempo model, aubio's tempo tracker hears them instead; its marks wander by tens of
+// milliseconds on a steady beat and it takes a second or two to lock on, so where the tempo holds
+// they are laid on a regular grid, which also fills the beats it missed and drops the ones it
+// heard twice. The module's marks stop where the music dies away.
 
-// Beat times in whole milliseconds of the music, sorted. Nothing when `cancel` was raised while
-// working; silence gives an empty list.
+// The beats of music handed over block by block as it is decoded (decodeAudioInto), so that a
+// song need not be held whole to find them.
+class BeatSearch final : public AudioBlockSink {
+public:
+    explicit BeatSearch(const std::atomic<bool>* cancel = nullptr);
+    ~BeatSearch() override;
+    void begin(int sampleRate, int channels, qint64 framesHint) override;
+    void take(const float* samples, qint64 frames) override;
+    // The beats of all that was taken, as findBeats gives them.
+    std::optional<std::vector<int>> beats();
+
+private:
+    const std::atomic<bool>* m_cancel;
+    int m_sampleRate = 0;
+    int m_channels = 0;
+    std::unique_ptr<OnsetBeatTracker> m_tracker;
+    // The music as aubio needs it, kept while it may still be needed: without the module, or
+    // until the music is long enough for the module's tempo model.
+    std::vector<float> m_mono;
+    bool m_keepMono = true;
+};
+
+// Beat times in whole milliseconds of the music, sorted, from `frames` frames of `channels`
+// interleaved samples. Nothing when `cancel` was raised while working; silence gives an empty list.
+std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
+                                          int sampleRate,
+                                          const std::atomic<bool>* cancel = nullptr);
+// The same for mono samples.
 std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
                                           const std::atomic<bool>* cancel = nullptr);
 

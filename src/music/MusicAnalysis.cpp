@@ -17,7 +17,8 @@ MusicAnalysis analyseMusic(const QString& path, bool withBeats, const std::atomi
     if (std::optional<std::vector<int>> kept = cachedBeats(path)) {
         analysis.beats = std::move(*kept);
     } else if (std::optional<std::vector<int>> found =
-                   findBeats(analysis.audio->mono(), analysis.audio->sampleRate, cancel)) {
+                   findBeats(analysis.audio->samples.data(), size_t(analysis.audio->frames()),
+                             analysis.audio->channels, analysis.audio->sampleRate, cancel)) {
         analysis.beats = std::move(*found);
         // Without the cache the file is only analysed again next time: nothing to tell the user.
         QString ignored;

@@ -1,6 +1,6 @@
 #include "SoundOutput.h"
+#include "ProgramModule.h"
 
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace {
@@ -35,14 +35,7 @@ SoundModule loadSoundModule(const QString& path) {
 }
 
 QString soundModulePath() {
-    // The executable's own folder, whatever name it was started by.
-    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    const QString beside = folder + QStringLiteral("/lumivor_sound.so");
-    if (QFileInfo::exists(beside)) {
-        return beside;
-    }
-    return QFileInfo(folder + QStringLiteral("/../" LUMIVOR_MODULEDIR "/lumivor_sound.so"))
-        .absoluteFilePath();
+    return programModulePath(QStringLiteral("lumivor_sound.so"));
 }
 
 std::unique_ptr<SoundOutput> openSoundOutput(int sampleRate, int channels) {

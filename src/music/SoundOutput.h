@@ -27,8 +27,7 @@ std::unique_ptr<SoundOutput> openSoundOutput(int sampleRate, int channels);
 bool anySoundOutput();
 
 // The sound module, loaded once from `path` and kept: a library with the sound system's threads
-// behind it cannot be unloaded safely. The program's own is found beside the executable (a build
-// tree) or in its library folder (installed).
+// behind it cannot be unloaded safely. The program's own is one of its modules (ProgramModule.h).
 struct SoundModule {
     using Open = SoundOutput* (*)(int sampleRate, int channels);
     using Any = bool (*)();

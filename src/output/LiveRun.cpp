@@ -104,6 +104,31 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
     if (std::optional<LiveRunProblem> p = problem(project, settings)) {
         return p;
     }
+    launch(project, settings, nullptr);
+    return std::nullopt;
+}
+
+std::optional<LiveRunProblem> LiveRun::startTest(const MainModule& project,
+                                                 const LiveRunSettings& settings,
+                                                 std::shared_ptr<const ChannelTest> test) {
+    stop();
+    if (std::optional<LiveRunProblem> p = settingsProblem(settings)) {
+        return p;
+    }
+    if (!outputDevices()[settings.device].accepts(project.ProjectType)) {
+        return LiveRunProblem{LiveRunProblem::Kind::DeviceMismatch,
+                              QString::fromUtf8(DeviceMismatchText)};
+    }
+    LiveRunSettings now = settings;
+    now.startAt.reset();
+    now.held = false;
+    now.music = nullptr;
+    launch(project, now, std::move(test));
+    return std::nullopt;
+}
+
+void LiveRun::launch(const MainModule& project, const LiveRunSettings& settings,
+                     std::shared_ptr<const ChannelTest> test) {
     const unsigned run = ++m_run;
     m_stopLookUp = std::stop_source();
     m_lastProgress = {};
@@ -112,10 +137,10 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
     if (m_music) {
         m_music->setInterval(settings.intervalMs);
     }
+    SinkMaker sink = outputSinkMaker(settings.device, sinkSettings(project, settings));
     m_thread = std::make_unique<OutputThread>(
-        std::make_unique<TransmissionEngine>(
-            project, outputSinkMaker(settings.device, sinkSettings(project, settings)),
-            settings.passes),
+        test ? std::make_unique<TransmissionEngine>(project, std::move(sink), std::move(test))
+             : std::make_unique<TransmissionEngine>(project, std::move(sink), settings.passes),
         settings.intervalMs);
     m_thread->setTimingRing(m_ring);
     // Queued from the output thread; whatever is still on its way when a run is over is dropped.
@@ -155,7 +180,6 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
         // The frames follow the opening by themselves, whatever this thread is busy with.
         m_thread->go();
     }
-    return std::nullopt;
 }
 
 void LiveRun::openedIn(unsigned run) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelTest.h"
 #include "FrameEncoding.h"
 #include "NetworkSettings.h"
 #include "NetworkSink.h"
@@ -87,6 +88,13 @@ public:
     // A problem is returned, and nothing done, when the run cannot start; a run already going is
     // stopped first.
     std::optional<LiveRunProblem> start(const MainModule& project, const LiveRunSettings& settings);
+    // A channel test on the device of `settings` in place of the track: the same checks of the
+    // settings and of the device against the project's type (an empty track is no matter), the
+    // same opening, frame clock and stop steps, and every frame what `test` lights then, until
+    // stop(). The passes, a timed start and the music of `settings` do not apply.
+    std::optional<LiveRunProblem> startTest(const MainModule& project,
+                                            const LiveRunSettings& settings,
+                                            std::shared_ptr<const ChannelTest> test);
     // The frames of a held run begin: the first goes out one interval after this, or after the
     // opening when the device is still being opened.
     void go();
@@ -131,6 +139,8 @@ signals:
 
 private:
     SinkSettings sinkSettings(const MainModule& project, const LiveRunSettings& settings);
+    void launch(const MainModule& project, const LiveRunSettings& settings,
+                std::shared_ptr<const ChannelTest> test);
     void openedIn(unsigned run);
     void openFailedIn(unsigned run, const QString& error);
     void giveGo();

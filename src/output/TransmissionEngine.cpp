@@ -1,8 +1,14 @@
 #include "TransmissionEngine.h"
 
+#include <algorithm>
+
 TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSink,
                                        TransmissionSettings settings)
     : m_makeSink(std::move(makeSink)), m_settings(settings), m_stepper(state) {}
+
+TransmissionEngine::TransmissionEngine(const MainModule& state, SinkMaker makeSink,
+                                       std::shared_ptr<const ChannelTest> test)
+    : m_makeSink(std::move(makeSink)), m_stepper(state), m_test(std::move(test)) {}
 
 TransmissionEngine::~TransmissionEngine() {
     close();
@@ -10,11 +16,10 @@ TransmissionEngine::~TransmissionEngine() {
 
 bool TransmissionEngine::open() {
     close();
-    m_stepper.reset();
     m_passCount = 0;
-    m_framesShown = 0;
     m_last = {};
-    if (!m_stepper.prepare()) {
+    m_framesShown = 0;
+    if (!m_test && (!rewind() || !m_stepper.prepare())) {
         m_error = m_stepper.errorText();
         return false;
     }
@@ -27,6 +32,16 @@ bool TransmissionEngine::open() {
     return true;
 }
 
+bool TransmissionEngine::rewind() {
+    // The counter shows track frames, so a part that starts later counts on from there.
+    m_framesShown = std::max(m_settings.fromFrame, 1) - 1;
+    return m_stepper.seek(m_settings.fromFrame);
+}
+
+bool TransmissionEngine::partOver() const {
+    return m_settings.toFrame > 0 && m_framesShown >= m_settings.toFrame;
+}
+
 void TransmissionEngine::close() {
     if (m_sink) {
         m_sink->close();
@@ -35,17 +50,28 @@ void TransmissionEngine::close() {
 }
 
 TransmissionEngine::Tick TransmissionEngine::tick() {
-    TrackStepper::Step step = m_stepper.next();
+    if (m_test) {
+        const FrameValues values = m_test->values();
+        if (!send(values)) {
+            return {Tick::Kind::Failed};
+        }
+        m_last = values;
+        return {Tick::Kind::Frame, values, ++m_framesShown};
+    }
+    TrackStepper::Step step = partOver() ? TrackStepper::Step{} : m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;
-        m_framesShown = 0;
         if (!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) {
             return {Tick::Kind::Finished};
         }
-        m_stepper.reset();
-        step = m_stepper.next();
+        if (!rewind()) {
+            m_error = m_stepper.errorText();
+            return {Tick::Kind::Failed};
+        }
+        step = partOver() ? TrackStepper::Step{} : m_stepper.next();
         if (step.status == TrackStepper::Status::End) {
-            // Only effects without frames: there is nothing to show in any pass.
+            // Only effects without frames, or a part without any: there is nothing to show in
+            // any pass.
             return {Tick::Kind::Finished};
         }
     }

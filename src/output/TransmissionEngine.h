@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelTest.h"
 #include "FrameEncoding.h"
 #include "OutputSink.h"
 #include "TrackStepper.h"
@@ -14,6 +15,10 @@ struct MainModule;
 struct TransmissionSettings {
     int RepeatCount = 1;
     bool LoopForever = false;
+    // The part of the track every pass plays, in track frames from 1; `toFrame` 0 plays on to
+    // the track's end.
+    int fromFrame = 1;
+    int toFrame = 0;
 };
 
 // One run of live output: the walk over the track and the passes, sent to one sink. It knows
@@ -21,6 +26,10 @@ struct TransmissionSettings {
 class TransmissionEngine {
 public:
     TransmissionEngine(const MainModule& state, SinkMaker makeSink, TransmissionSettings settings);
+    // A channel test instead of the track: every tick sends what `test` lights then, until the
+    // run is stopped.
+    TransmissionEngine(const MainModule& state, SinkMaker makeSink,
+                       std::shared_ptr<const ChannelTest> test);
     ~TransmissionEngine();
 
     // The start steps: the first effect is read before any device is touched, then the sink is
@@ -48,10 +57,15 @@ public:
 
 private:
     bool send(const FrameValues& values);
+    // Back to the first frame of the part, for the first pass and every one after it.
+    bool rewind();
+    // The last frame of the part asked for has gone out.
+    bool partOver() const;
 
     SinkMaker m_makeSink;
     TransmissionSettings m_settings;
     TrackStepper m_stepper;
+    std::shared_ptr<const ChannelTest> m_test;
     std::unique_ptr<OutputSink> m_sink;
     FrameValues m_last{};
     int m_passCount = 0;

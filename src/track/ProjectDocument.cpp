@@ -1,5 +1,6 @@
 #include "ProjectDocument.h"
 
+#include "ChannelNames.h"
 #include "MainModule.h"
 #include "ProjectCopy.h"
 #include "ProjectFile.h"
@@ -45,6 +46,7 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
     setFileName(path);
     knowSidecar(sidecarPathFor(path), sidecar.sidecar);
     m_music.replace(sidecar.sidecar);
+    putChannelNames(sidecar.sidecar.channels);
     m_musicMissing = sidecar.musicMissing;
     *notice = sidecar.problem;
     return true;
@@ -57,7 +59,8 @@ bool ProjectDocument::save(const QString& path, QString* error) {
     std::vector<FileChange> changes{{path, encodeProject(ProjectData::fromState(m_state))}};
     QString why;
     const ProjectSidecar* known = m_knownSidecarPath == sidecarPath ? &m_knownSidecar : nullptr;
-    if (!sidecarChanges(path, m_music.sidecar(), known, &changes, &why)) {
+    const ProjectSidecar additions = sidecar();
+    if (!sidecarChanges(path, additions, known, &changes, &why)) {
         *error = QStringLiteral("Не удалось сохранить музыку проекта в файл ") + sidecarPath +
                  QStringLiteral(":\n") + why;
         return false;
@@ -71,7 +74,7 @@ bool ProjectDocument::save(const QString& path, QString* error) {
     }
     setFileName(path);
     markSaved();
-    knowSidecar(sidecarPath, m_music.sidecar());
+    knowSidecar(sidecarPath, additions);
     return true;
 }
 
@@ -85,6 +88,32 @@ void ProjectDocument::setFileName(const QString& path) {
 void ProjectDocument::knowSidecar(const QString& path, const ProjectSidecar& sidecar) {
     m_knownSidecarPath = path;
     m_knownSidecar = sidecar;
+}
+
+ProjectSidecar ProjectDocument::sidecar() const {
+    ProjectSidecar additions = m_music.sidecar();
+    additions.channels = m_state.ChannelNames;
+    return additions;
+}
+
+const QStringList& ProjectDocument::channelNames() const {
+    return m_state.ChannelNames;
+}
+
+bool ProjectDocument::setChannelNames(const QStringList& names) {
+    const QStringList after = channel_names::tidied(names);
+    if (after == m_state.ChannelNames || channel_names::problem(after)) {
+        return false;
+    }
+    push(new ChannelNamesStep(*this, m_state.ChannelNames, after));
+    return true;
+}
+
+void ProjectDocument::putChannelNames(const QStringList& names) {
+    if (names != m_state.ChannelNames) {
+        m_state.ChannelNames = names;
+        emit channelNamesChanged();
+    }
 }
 
 void ProjectDocument::setMusic(const std::optional<ProjectMusic>& music) {
@@ -176,6 +205,22 @@ bool ProjectDocument::moveRight() {
     return true;
 }
 
+bool ProjectDocument::dragTo(int from, int before) {
+    const int count = int(m_track.columns().size());
+    if (from < 0 || from >= count || before < 0 || before > count) {
+        return false;
+    }
+    const int to = before > from ? before - 1 : before;
+    if (to == from) {
+        return false;
+    }
+    m_track.moveTo(from, to);
+    syncTotal();
+    emit trackMoved(from, to);
+    push(new TrackMoveStep(*this, from, to, TrackMoveStep::Kind::Dragged));
+    return true;
+}
+
 void ProjectDocument::zoom(int i) {
     m_track.zoom(i);
     syncTotal();
@@ -197,13 +242,14 @@ void ProjectDocument::restore(const ProjectCopy& copy, const QString& original) 
     replace(copy.project, true);
     setFileName(original);
     m_music.replace(copy.sidecar);
+    putChannelNames(copy.sidecar.channels);
     m_musicMissing = copy.sidecar.music && !QFileInfo::exists(copy.sidecar.music->file);
     forgetClean();
     m_state.ProjectDirty = true;
 }
 
 ProjectCopy ProjectDocument::copy() const {
-    return ProjectCopy{ProjectData::fromState(m_state), m_music.sidecar()};
+    return ProjectCopy{ProjectData::fromState(m_state), sidecar()};
 }
 
 void ProjectDocument::replace(const ProjectData& project, bool opened) {
@@ -217,6 +263,8 @@ void ProjectDocument::replace(const ProjectData& project, bool opened) {
     // An empty history keeps its clean state through a clear, so it is set here.
     setClean();
     m_state.ProjectDirty = false;
+    // The names come with the sidecar, read after the project file.
+    putChannelNames({});
     emit projectReplaced(opened);
 }
 
@@ -243,7 +291,7 @@ void ProjectDocument::takeTrackEntry(int column) {
 }
 
 void ProjectDocument::moveTrackEntry(int from, int to) {
-    m_track.swap(from, to);
+    m_track.moveTo(from, to);
     syncTotal();
     emit trackMoved(from, to);
 }

@@ -70,6 +70,12 @@ public:
     // still working) as soon as it is done.
     void findBeats() { m_music.findBeats(); }
 
+    // The channels' names, kept in the sidecar and mirrored in the shared state for the windows
+    // that show a channel. One step «Имена каналов» for each change of the list; false (and no
+    // step) when the list, tidied, stays as it is.
+    const QStringList& channelNames() const;
+    bool setChannelNames(const QStringList& names);
+
     // The manager's list.
     std::optional<ManagerList::Refusal> addToManager(const QString& path);
     bool removeFromManager(int line);
@@ -80,9 +86,14 @@ public:
     void click(int column);
     // The grid chose a current column itself (a press, the keys); nothing to show.
     void setCurrent(int column) { m_track.setCurrent(column); }
+    // The grid spread the choice from the current column to `corner` (Shift).
+    void setCorner(int corner) { m_track.setCorner(corner); }
     bool deleteCurrent();
     bool moveLeft();
     bool moveRight();
+    // A column dragged along the track: the effect at `from` goes before the one now at
+    // `before` (the column count for the end), one step, and stays current.
+    bool dragTo(int from, int before);
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
 
@@ -110,6 +121,8 @@ signals:
     void projectReplaced(bool opened);
     // The project came to belong to another file, or to none.
     void fileNameChanged();
+    // The channels' names changed: edited, or brought by another project.
+    void channelNamesChanged();
 
 private:
     friend class ManagerEntryStep;
@@ -117,6 +130,7 @@ private:
     friend class TrackMoveStep;
     friend class MusicStep;
     friend class BeatStep;
+    friend class ChannelNamesStep;
 
     void replace(const ProjectData& project, bool opened);
     // The sidecar the project last read or wrote, and where: only that one may be taken away by
@@ -134,6 +148,9 @@ private:
     void takeTrackEntry(int column);
     void moveTrackEntry(int from, int to);
     void putMusic(const std::optional<ProjectMusic>& music);
+    void putChannelNames(const QStringList& names);
+    // Everything the project keeps beside its file: the music's and the names.
+    ProjectSidecar sidecar() const;
     void swapBeats(const std::vector<int>& out, const std::vector<int>& in) {
         m_music.swapBeats(out, in);
     }

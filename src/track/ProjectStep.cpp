@@ -47,9 +47,17 @@ void TrackEntryStep::undo() {
     m_added ? take() : put();
 }
 
-TrackMoveStep::TrackMoveStep(ProjectDocument& doc, int from, int to)
-    : ListStep(to < from ? QStringLiteral("Влево") : QStringLiteral("Вправо"), doc), m_from(from),
-      m_to(to) {}
+namespace {
+QString moveName(int from, int to, TrackMoveStep::Kind kind) {
+    if (kind == TrackMoveStep::Kind::Dragged) {
+        return QStringLiteral("Переместить эффект");
+    }
+    return to < from ? QStringLiteral("Влево") : QStringLiteral("Вправо");
+}
+} // namespace
+
+TrackMoveStep::TrackMoveStep(ProjectDocument& doc, int from, int to, Kind kind)
+    : ListStep(moveName(from, to, kind), doc), m_from(from), m_to(to) {}
 
 void TrackMoveStep::again() {
     m_doc.moveTrackEntry(m_from, m_to);
@@ -85,4 +93,16 @@ void BeatStep::undo() {
 
 void BeatStep::redo() {
     m_doc.swapBeats(m_out, m_in);
+}
+
+ChannelNamesStep::ChannelNamesStep(ProjectDocument& doc, QStringList before, QStringList after)
+    : ProjectStep(QStringLiteral("Имена каналов"), doc), m_before(std::move(before)),
+      m_after(std::move(after)) {}
+
+void ChannelNamesStep::undo() {
+    m_doc.putChannelNames(m_before);
+}
+
+void ChannelNamesStep::redo() {
+    m_doc.putChannelNames(m_after);
 }

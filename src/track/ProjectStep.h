@@ -4,6 +4,7 @@
 #include "ProjectSidecar.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -73,10 +74,12 @@ private:
     QString m_name;
 };
 
-// The effect at `from` moved to its neighbour `to`: «Влево» or «Вправо».
+// The effect at `from` moved to its neighbour `to` with «Влево» or «Вправо», or dragged there
+// along the track.
 class TrackMoveStep : public ListStep {
 public:
-    TrackMoveStep(ProjectDocument& doc, int from, int to);
+    enum class Kind { Button, Dragged };
+    TrackMoveStep(ProjectDocument& doc, int from, int to, Kind kind = Kind::Button);
     void undo() override;
 
 private:
@@ -111,4 +114,16 @@ public:
 private:
     std::vector<int> m_out;
     std::vector<int> m_in;
+};
+
+// The channels' names changed: the list before and after.
+class ChannelNamesStep : public ProjectStep {
+public:
+    ChannelNamesStep(ProjectDocument& doc, QStringList before, QStringList after);
+    void undo() override;
+    void redo() override;
+
+private:
+    QStringList m_before;
+    QStringList m_after;
 };

@@ -10,6 +10,18 @@ QString columnLabel(int frames, int start, int end) {
     return QStringLiteral("%1  (%2-%3)").arg(frames).arg(start).arg(end);
 }
 
+QString trackTimeText(qint64 frames) {
+    const qint64 tenths = std::max<qint64>(frames, 0);
+    return QStringLiteral("%1:%2,%3")
+        .arg(tenths / 600)
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
+QString columnTimesText(qint64 before, qint64 end) {
+    return trackTimeText(before) + u'-' + trackTimeText(end);
+}
+
 std::optional<int> trackEffectFrames(const MainModule& state, int k) {
     QString error;
     const std::optional<EffectHeader> header = readEffectHeader(state.TrackPaths[k], &error);
@@ -41,6 +53,29 @@ int TrackModel::lastColumn() const {
 
 void TrackModel::setCurrent(int column) {
     m_current = std::clamp(column, -1, lastColumn());
+    m_corner = m_current;
+}
+
+void TrackModel::setCorner(int corner) {
+    m_corner = std::clamp(corner, -1, lastColumn());
+}
+
+std::pair<int, int> TrackModel::run() const {
+    const int corner = m_corner < 0 ? m_current : std::min(m_corner, lastColumn());
+    return {std::min(m_current, corner), std::max(m_current, corner)};
+}
+
+int TrackModel::firstFrameOf(int column) const {
+    int before = 0;
+    for (int c = 0; c < column && c < int(m_columns.size()); ++c) {
+        before += m_columns[c].frames;
+    }
+    return before + 1;
+}
+
+int TrackModel::lastFrameOf(int column) const {
+    const bool inside = column >= 0 && column < int(m_columns.size());
+    return firstFrameOf(column) - 1 + (inside ? m_columns[column].frames : 0);
 }
 
 void TrackModel::labellingPass(bool names, int firstWidth) {
@@ -65,7 +100,7 @@ void TrackModel::labellingPass(bool names, int firstWidth) {
             column.width = column.missing ? MissingColumnWidth : width(frames);
         }
     }
-    m_current = lastColumn();
+    setCurrent(lastColumn());
 }
 
 TrackModel::DropResult TrackModel::drop(int managerLine) {
@@ -94,8 +129,20 @@ void TrackModel::click(int column) {
         return;
     }
     setCurrent(column);
+    showCurrent();
+}
+
+void TrackModel::showCurrent() {
+    if (m_current < 0) {
+        nameText.clear();
+        positionText.clear();
+        return;
+    }
     nameText = m_state.TrackNames[m_current + 1];
-    positionText = QString::number(trackEffectFrames(m_state, m_current + 1).value_or(0));
+    const int frames = trackEffectFrames(m_state, m_current + 1).value_or(0);
+    const int before = firstFrameOf(m_current) - 1;
+    positionText =
+        QStringLiteral("%1  (%2)").arg(frames).arg(columnTimesText(before, before + frames));
 }
 
 bool TrackModel::deleteCurrent() {
@@ -112,6 +159,7 @@ bool TrackModel::deleteCurrent() {
     m_state.TrackCount = static_cast<uint8_t>(count - 1);
     labellingPass(true, 0);
     totalText = QString::number(m_total);
+    showCurrent();
     return true;
 }
 
@@ -123,7 +171,8 @@ bool TrackModel::moveLeft() {
     std::swap(m_state.TrackPaths[k], m_state.TrackPaths[k - 1]);
     std::swap(m_state.TrackNames[k], m_state.TrackNames[k - 1]);
     labellingPass(true, 0);
-    m_current = k - 2;
+    setCurrent(k - 2);
+    showCurrent();
     return true;
 }
 
@@ -135,7 +184,8 @@ bool TrackModel::moveRight() {
     std::swap(m_state.TrackPaths[k], m_state.TrackPaths[k + 1]);
     std::swap(m_state.TrackNames[k], m_state.TrackNames[k + 1]);
     labellingPass(true, 0);
-    m_current = k;
+    setCurrent(k);
+    showCurrent();
     return true;
 }
 
@@ -145,11 +195,15 @@ void TrackModel::zoom(int i) {
         static_cast<uint8_t>(std::clamp(m_state.TrackZoom + step, MinZoom, MaxZoom));
     zoomText = u' ' + QString::number(m_state.TrackZoom) + u'X';
     labellingPass(false, 0);
+    showCurrent();
 }
 
 void TrackModel::projectChanged() {
     labellingPass(true, 0);
     totalText = QString::number(m_total);
+    // Nothing of the project before may stay named under the new one's track.
+    nameText.clear();
+    positionText.clear();
 }
 
 void TrackModel::insertAt(int column, const QString& path, const QString& name) {
@@ -162,7 +216,8 @@ void TrackModel::insertAt(int column, const QString& path, const QString& name) 
     m_state.TrackNames[column + 1] = name;
     labellingPass(true, 0);
     totalText = QString::number(m_total);
-    m_current = column;
+    setCurrent(column);
+    showCurrent();
 }
 
 void TrackModel::removeAt(int column) {
@@ -170,9 +225,17 @@ void TrackModel::removeAt(int column) {
     deleteCurrent();
 }
 
-void TrackModel::swap(int from, int to) {
-    std::swap(m_state.TrackPaths[from + 1], m_state.TrackPaths[to + 1]);
-    std::swap(m_state.TrackNames[from + 1], m_state.TrackNames[to + 1]);
+void TrackModel::moveTo(int from, int to) {
+    QString* paths = &m_state.TrackPaths[1];
+    QString* names = &m_state.TrackNames[1];
+    if (from < to) {
+        std::rotate(paths + from, paths + from + 1, paths + to + 1);
+        std::rotate(names + from, names + from + 1, names + to + 1);
+    } else {
+        std::rotate(paths + to, paths + from, paths + from + 1);
+        std::rotate(names + to, names + from, names + from + 1);
+    }
     labellingPass(true, 0);
-    m_current = to;
+    setCurrent(to);
+    showCurrent();
 }

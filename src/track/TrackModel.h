@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct MainModule;
@@ -22,6 +23,13 @@ struct TrackColumn {
 
 // The label of a track column: the frame count, two blanks and the range on the track.
 QString columnLabel(int frames, int start, int end);
+
+// A place on the track `frames` frames of 100 ms from its start, as minutes, seconds and tenths:
+// "2:05,3".
+QString trackTimeText(qint64 frames);
+// A column's place on the track as times: "0:05,0-0:08,0" for the frames after `before` frames
+// up to `end`.
+QString columnTimesText(qint64 before, qint64 end);
 
 // The frame count of track entry `k` (from 1), read afresh from its file's header; nothing when
 // the file cannot be read.
@@ -52,6 +60,14 @@ public:
     // none). Only the first call per arming counts; the list is disarmed whatever comes of it.
     DropResult drop(int managerLine);
     void click(int column);
+    // The run of columns from the current one to `corner` (either side of it) chosen with Shift.
+    void setCorner(int corner);
+    // The first and last column of the run chosen (both the current one without a run); -1 for
+    // both while the track is empty.
+    std::pair<int, int> run() const;
+    // The track frame (from 1) where column `column` starts, and the last frame of `column`.
+    int firstFrameOf(int column) const;
+    int lastFrameOf(int column) const;
     bool deleteCurrent();
     bool moveLeft();
     bool moveRight();
@@ -64,7 +80,9 @@ public:
     // `column` out, and the entry at `from` moved to its neighbour `to` (it stays current).
     void insertAt(int column, const QString& path, const QString& name);
     void removeAt(int column);
-    void swap(int from, int to);
+    // Also what a drag along the track does: the entry at `from` taken out and put back in so
+    // that it ends up at `to`, the entries between moving one place up or down.
+    void moveTo(int from, int to);
 
     const std::vector<TrackColumn>& columns() const { return m_columns; }
     // The frames of the whole track as the last labelling added them up.
@@ -86,9 +104,13 @@ private:
     void labellingPass(bool names, int firstWidth);
     int width(int frames) const;
     int lastColumn() const;
+    // The name and place of the current column in the two texts, so that they always name the
+    // effect the next delete or move takes.
+    void showCurrent();
 
     MainModule& m_state;
     std::vector<TrackColumn> m_columns;
     int32_t m_total = 0;
     int m_current = -1;
+    int m_corner = -1;
 };

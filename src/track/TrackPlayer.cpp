@@ -1,10 +1,14 @@
 #include "TrackPlayer.h"
 
+#include "TrackModel.h"
+
 #include "Indicators.h"
 #include "MainModule.h"
 #include "Prompts.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 TrackPlayer::TrackPlayer(const MainModule& state, Prompts& prompts, QTimer& timer,
                          SceneProvider scene, QObject* parent)
@@ -24,19 +28,30 @@ void TrackPlayer::toggle() {
 }
 
 void TrackPlayer::start() {
+    start(Part{});
+}
+
+void TrackPlayer::start(Part part) {
     if (m_playing) {
         return;
     }
-    m_effectIndex = 1;
+    m_part = part;
+    m_part.first = std::max(part.first, 0);
+    m_part.last = std::max(part.last, m_part.first);
+    m_framesBeforePart = 0;
+    for (int k = 1; k <= m_part.first && k <= m_state.TrackCount; ++k) {
+        m_framesBeforePart += trackEffectFrames(m_state, k).value_or(0);
+    }
+    m_effectIndex = m_part.first + 1;
     m_framePos = 0;
-    m_framesShown = 0;
+    m_framesShown = m_framesBeforePart;
     // With nothing to play the player stays stopped rather than running on frames an earlier
     // run left behind.
-    if (m_state.TrackCount == 0) {
+    if (m_effectIndex > m_state.TrackCount) {
         emit playingChanged(false);
         return;
     }
-    if (!load(1)) {
+    if (!load(m_effectIndex)) {
         return;
     }
     m_playing = true;
@@ -87,8 +102,13 @@ void TrackPlayer::tick() {
     if (!m_playing) {
         return;
     }
-    // An effect of no frames takes no tick: the walk goes straight on to the next one.
-    for (;;) {
+    // An effect of no frames takes no tick: the walk goes straight on to the next one. A looped
+    // part of such effects alone has no frame to show, and is not walked round for ever.
+    for (int turns = 0;; ++turns) {
+        if (turns > m_state.TrackCount + 1) {
+            stop();
+            return;
+        }
         const TrackStepper::Step step = m_effect->next();
         if (step.status == TrackStepper::Status::Error) {
             fail();
@@ -100,13 +120,7 @@ void TrackPlayer::tick() {
             m_levels = step.values;
             break;
         }
-        if (m_effectIndex + 1 > m_state.TrackCount) {
-            stop();
-            return;
-        }
-        ++m_effectIndex;
-        m_framePos = 0;
-        if (!load(m_effectIndex)) {
+        if (!goOn()) {
             return;
         }
     }
@@ -114,6 +128,22 @@ void TrackPlayer::tick() {
     if (m_showOnScene) {
         m_scene().Rendering(m_levels);
     }
+}
+
+bool TrackPlayer::goOn() {
+    const bool partOver = m_part.loop && m_effectIndex >= m_part.last + 1;
+    if (partOver && m_part.first + 1 <= m_state.TrackCount) {
+        // Back to the part's first frame; the counter goes back with it, and so does the music.
+        m_effectIndex = m_part.first + 1;
+        m_framesShown = m_framesBeforePart;
+    } else if (m_effectIndex + 1 > m_state.TrackCount) {
+        stop();
+        return false;
+    } else {
+        ++m_effectIndex;
+    }
+    m_framePos = 0;
+    return load(m_effectIndex);
 }
 
 QString TrackPlayer::counterText() const {

@@ -32,9 +32,19 @@ public:
     TrackPlayer(const MainModule& state, Prompts& prompts, QTimer& timer, SceneProvider scene,
                 QObject* parent = nullptr);
 
+    // What a start plays: the track from column `first` (from 0) to its end, or, with `loop`,
+    // the columns `first`..`last` again and again until stopped. The counter and the music
+    // follow the track's frames either way.
+    struct Part {
+        int first = 0;
+        int last = -1;
+        bool loop = false;
+    };
+
     // The play button: starts when stopped, stops when playing.
     void toggle();
     void start();
+    void start(Part part);
     void stop();
     // Milliseconds per frame; a running player takes the new pace from the next frame on.
     void setInterval(int ms);
@@ -72,6 +82,9 @@ private:
     // which file) when it cannot be read.
     bool load(int index);
     void fail();
+    // The loaded effect is over: on to the next one, or back to the part's first. False when
+    // the player stopped.
+    bool goOn();
 
     const MainModule& m_state;
     Prompts& m_prompts;
@@ -81,6 +94,8 @@ private:
     std::optional<TrackStepper> m_effect;
 
     bool m_playing = false;
+    Part m_part;
+    int32_t m_framesBeforePart = 0; // the track frames before the part's first effect
     int m_effectIndex = 0;
     int16_t m_framePos = 0;
     int32_t m_framesShown = 0;

@@ -27,6 +27,27 @@ void TrackStepper::reset() {
     m_error.clear();
 }
 
+bool TrackStepper::seek(int frame) {
+    reset();
+    int before = std::max(frame, 1) - 1;
+    while (before > 0 && m_effectIndex <= trackCount()) {
+        QString error;
+        const std::optional<EffectHeader> header =
+            readEffectHeader(m_paths[m_effectIndex - 1], &error);
+        if (!header) {
+            m_error = error;
+            return false;
+        }
+        if (before < header->frames) {
+            m_framePos = before;
+            return true;
+        }
+        before -= header->frames;
+        ++m_effectIndex;
+    }
+    return true;
+}
+
 bool TrackStepper::LoadNextFile(int n) {
     QString error;
     std::optional<Effect> effect = readEffectFile(m_paths[n - 1], &error);

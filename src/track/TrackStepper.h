@@ -31,6 +31,10 @@ public:
 
     // Back to before the first frame of the track; the next step reads the first effect again.
     void reset();
+    // Back to just before track frame `frame` (from 1): the next step gives that frame, or the
+    // end when the track is shorter. Only the headers of the effects passed over are read. False
+    // when one of them cannot be read; errorText() then says which and why.
+    bool seek(int frame);
     // Reads the effect the next frame comes from, unless it is loaded already. False when a file
     // cannot be read; errorText() then says which and why.
     bool prepare();

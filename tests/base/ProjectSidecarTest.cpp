@@ -1,4 +1,5 @@
 #include "ProjectSidecar.h"
+#include "MainModule.h"
 #include "ProjectCopy.h"
 #include "ProjectFile.h"
 #include "TempDir.h"
@@ -163,6 +164,69 @@ TEST_F(SidecarFixture, ProjectFileBytesStayTheSameWithMusicAttached) {
     EXPECT_EQ(*reread, data);
 }
 
+// Each sidecar names the project file it was saved with, so the next open tells which of the
+// sidecars a killed save left belongs to the project file on disk.
+TEST_F(SidecarFixture, TheSidecarTakenIsTheOneSavedWithTheProjectFileOnDisk) {
+    const QByteArray p0 = TempDir::read(project);
+    const QByteArray p1 = encodeProject({3, {dir.path("show/x.eff")}, {}});
+    const ProjectSidecar s0{ProjectMusic{file("show/a.wav"), 0}, {}};
+    const ProjectSidecar s1{ProjectMusic{file("show/b.wav"), 0}, {}};
+    // The sidecar as a save of `sidecar` with the project file `bytes` writes it, over an empty
+    // one (which a project without additions takes away).
+    const auto savedWith = [&](const QByteArray& bytes, const ProjectSidecar& sidecar) {
+        dir.write(QStringLiteral("show/SHOW.lumivor"), "{}");
+        std::vector<FileChange> changes{{project, bytes}};
+        EXPECT_TRUE(sidecarChanges(project, sidecar, nullptr, &changes, &error));
+        QFile::remove(sidecarPathFor(project));
+        return changes.front().path == project ? QByteArray() : *changes.front().bytes;
+    };
+    const QString saved = sidecarPathFor(project);
+    const QString pending = saved + QStringLiteral(".new");
+    const QByteArray earlier = R"({"music": {"file": "a.wav"}})";
+    const struct {
+        const char* what;
+        QByteArray onDisk;
+        std::optional<QByteArray> sidecar;
+        std::optional<QByteArray> pendingOne;
+        const char* music; // none: no music
+        bool fromPending;
+    } cases[] = {
+        {"killed before the project file went in place", p0, savedWith(p0, s0), savedWith(p1, s1),
+         "a.wav", false},
+        {"killed after it", p1, savedWith(p0, s0), savedWith(p1, s1), "b.wav", true},
+        {"over a sidecar of an earlier version", p1, earlier, savedWith(p1, s1), "b.wav", true},
+        {"over a damaged sidecar", p1, "{", savedWith(p1, s1), "b.wav", true},
+        {"music taken away", p1, savedWith(p0, s0), savedWith(p1, {}), nullptr, true},
+        {"its sidecar taken away already", p1, std::nullopt, savedWith(p1, {}), nullptr, true},
+        {"killed before the project file went in place, over none", p0, std::nullopt,
+         savedWith(p1, s1), nullptr, false},
+        {"the project file changed by another program", p1, savedWith(p0, s0), std::nullopt,
+         "a.wav", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(saved);
+        QFile::remove(pending);
+        dir.write(QStringLiteral("show/SHOW.prj"), c.onDisk);
+        if (c.sidecar) {
+            dir.write(QStringLiteral("show/SHOW.lumivor"), *c.sidecar);
+        }
+        if (c.pendingOne) {
+            dir.write(QStringLiteral("show/SHOW.lumivor.new"), *c.pendingOne);
+        }
+        const SidecarReading reading = readSidecar(project);
+        EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
+        EXPECT_TRUE(reading.sidecar.otherKeys.isEmpty());
+        EXPECT_EQ(reading.sidecar.music ? fileNameOf(reading.sidecar.music->file) : QString(),
+                  QString::fromLatin1(c.music));
+        if (c.fromPending) {
+            // The open finishes what the save began.
+            EXPECT_FALSE(QFileInfo::exists(pending));
+            EXPECT_EQ(TempDir::read(saved), *c.pendingOne);
+        }
+    }
+}
+
 TEST_F(SidecarFixture, AFailedSaveIsReported) {
     // A project "inside" a regular file: no sidecar can be written there.
     const QString blocked = dir.path(QStringLiteral("show/SHOW.prj/inner.prj"));
@@ -199,4 +263,51 @@ TEST_F(SidecarFixture, AProjectsCopyHoldsItsSidecarWholeAndOldCopiesStillRead) {
         EXPECT_FALSE(decodeProjectCopy(bytes, &error)) << bytes;
         EXPECT_FALSE(error.isEmpty()) << bytes;
     }
+}
+
+TEST_F(SidecarFixture, ChannelNamesComeBackAsSavedBesideTheMusicAndInARecoveryCopy) {
+    ProjectSidecar sidecar;
+    sidecar.music = ProjectMusic{file(QStringLiteral("show/audio/a.wav")), 0};
+    sidecar.channels = {QStringLiteral("Крыша"), QString(), QStringLiteral("Окно, слева")};
+    ASSERT_TRUE(saveSidecar(project, sidecar, &error)) << error.toStdString();
+    EXPECT_EQ(stored().value(QStringLiteral("channels")).toArray(),
+              (QJsonArray{QStringLiteral("Крыша"), QString(), QStringLiteral("Окно, слева")}));
+    EXPECT_TRUE(stored().contains(QStringLiteral("music")));
+    EXPECT_EQ(readSidecar(project).sidecar, sidecar);
+
+    const std::optional<ProjectCopy> copy =
+        decodeProjectCopy(encodeProjectCopy({ProjectData{3, {}, {}}, sidecar}), &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_EQ(copy->sidecar.channels, sidecar.channels);
+
+    // Names alone are an addition too: the sidecar is written for them, and taken away with them.
+    ASSERT_TRUE(saveSidecar(project, {std::nullopt, {}, {QStringLiteral("Ёлка")}}, &error));
+    EXPECT_FALSE(stored().contains(QStringLiteral("music")));
+    const ProjectSidecar namesOnly{std::nullopt, {}, {QStringLiteral("Ёлка")}};
+    ASSERT_TRUE(saveSidecar(project, {}, &error, &namesOnly));
+    EXPECT_FALSE(QFile::exists(sidecarPathFor(project)));
+}
+
+TEST_F(SidecarFixture, ChannelNamesOfTheWrongShapeAreADamagedSidecar) {
+    const QString longName = QString(25, u'ж');
+    const struct {
+        const char* what;
+        QByteArray json;
+    } cases[] = {
+        {"not a list", R"({"channels": "Крыша"})"},
+        {"a number among them", R"({"channels": ["Крыша", 7]})"},
+        {"seventeen", R"({"channels": [)" + QByteArray("\"a\",").repeated(16) + R"("a"]})"},
+        {"a name of 25 letters", R"({"channels": [")" + longName.toUtf8() + R"("]})"},
+    };
+    for (const auto& c : cases) {
+        dir.write(QStringLiteral("show/SHOW.lumivor"), c.json);
+        const SidecarReading reading = readSidecar(project);
+        EXPECT_TRUE(reading.problem.contains(
+            QStringLiteral("Файл дополнений проекта повреждён: имена каналов")))
+            << c.what << ": " << reading.problem.toStdString();
+        EXPECT_TRUE(reading.sidecar.channels.isEmpty()) << c.what;
+    }
+    // Blanks round a name and empty names at the end are not kept.
+    dir.write(QStringLiteral("show/SHOW.lumivor"), R"({"channels": [" Крыша ", "", ""]})");
+    EXPECT_EQ(readSidecar(project).sidecar.channels, QStringList{QStringLiteral("Крыша")});
 }

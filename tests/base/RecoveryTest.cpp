@@ -1,6 +1,7 @@
 #include "Recovery.h"
 #include "Autosave.h"
 #include "Document.h"
+#include "Fifo.h"
 #include "RecoveryOffer.h"
 #include "TempDir.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -270,4 +273,44 @@ TEST_F(RecoveryTest, NoLinkInTheFolderIsFollowed) {
     EXPECT_EQ(read(precious), QByteArray("keep me"));
     EXPECT_EQ(read(moved + QStringLiteral("/effect-1.eff")), QByteArray("moved bytes"));
     EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/effect-1.note")));
+}
+
+// Only a regular file is a run's lock: a named pipe or a link in its place neither holds the
+// start nor hides the copies, and nothing a link leads to is read or changed.
+TEST_F(RecoveryTest, ALockThatIsNoRegularFileIsNoLock) {
+    const QString precious = dir.write("precious", "keep me");
+    const QString lock = root() + QStringLiteral("/left/lock");
+    const struct {
+        const char* what;
+        QString linkTo; // none: a named pipe
+    } cases[] = {
+        {"a named pipe", {}},
+        {"a link to a file elsewhere", precious},
+        {"a link to nothing", dir.path("nothing")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaveCopy("left", "left bytes", QDateTime::currentDateTime());
+        std::optional<Fifo> pipe;
+        if (c.linkTo.isEmpty()) {
+            pipe.emplace(lock);
+        } else {
+            ASSERT_TRUE(QFile::link(c.linkTo, lock));
+        }
+        Recovery recovery(root());
+        QString error;
+        ASSERT_TRUE(recovery.begin(&error));
+        std::vector<RecoveryCopy> copies;
+        const auto look = [&] { copies = recovery.leftCopies(); };
+        if (pipe) {
+            EXPECT_TRUE(pipe->returnsWithin(look)) << "the start waited on the lock";
+        } else {
+            look();
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].original, "/shows/left");
+        recovery.discard(copies[0]);
+        EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/left")));
+        EXPECT_EQ(read(precious), QByteArray("keep me"));
+    }
 }

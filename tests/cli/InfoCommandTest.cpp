@@ -125,6 +125,21 @@ TEST(InfoCommand, TellsTheMusicItsLengthAndOffset) {
     EXPECT_TRUE(p.err.isEmpty()) << p.err.toStdString();
 }
 
+TEST(InfoCommand, TellsTheChannelsNamesBesideTheirNumbers) {
+    TempDir dir;
+    QString error;
+    const QString file = dir.path(QStringLiteral("show.prj"));
+    ASSERT_TRUE(saveProjectFile(file, ProjectData{0, {}, {}}, &error));
+    ASSERT_TRUE(saveSidecar(
+        file, {std::nullopt, {}, {QStringLiteral("Крыша"), QString(), QStringLiteral("Ёлка")}},
+        &error));
+    const Printed p = info({file});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_TRUE(p.out.contains(QStringLiteral(
+        "Градаций яркости:2\nИмена каналов:\n1 Крыша\n2\n3 Ёлка\n4\n5\n6\n7\n8\nМенеджер")))
+        << p.out.toStdString();
+}
+
 TEST(InfoCommand, MusicThatIsDamagedOrMissingIsToldOnErrorsAndTheProjectStillShows) {
     struct Case {
         const char* what;

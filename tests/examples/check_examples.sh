@@ -7,6 +7,10 @@ set -euo pipefail
 lumivor=$1
 examples=$2
 status=0
+# The project's sidecar names music (it may hold only the channels' names).
+has_music() {
+    [ -e "${1%.prj}.lumivor" ] && grep -q '"music"' "${1%.prj}.lumivor"
+}
 while IFS= read -r -d '' file; do
     if ! output=$("$lumivor" info "$file" 2>&1); then
         echo "does not open: $file: $output"
@@ -14,10 +18,10 @@ while IFS= read -r -d '' file; do
     elif grep -q "нет файла" <<<"$output"; then
         echo "an effect of $file is missing"
         status=1
-    elif [ -e "${file%.prj}.lumivor" ] && ! grep -q "^Музыка: " <<<"$output"; then
+    elif has_music "$file" && ! grep -q "^Музыка: " <<<"$output"; then
         echo "the music of $file does not open: $output"
         status=1
-    elif [ -e "${file%.prj}.lumivor" ] && ! grep -q "^Удары: " <<<"$output"; then
+    elif has_music "$file" && ! grep -q "^Удары: " <<<"$output"; then
         echo "the music of $file comes without its beats: $output"
         status=1
     fi

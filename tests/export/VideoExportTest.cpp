@@ -1,4 +1,5 @@
 #include "AnimationFormats.h"
+#include "DiskLimit.h"
 #include "Fifo.h"
 #include "ShowExport.h"
 #include "TrackFixture.h"
@@ -6,9 +7,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The smallest whole MP4 there is: the file type, then an (empty) index.
+const QByteArray WholeMp4("\0\0\0\x10"
+                          "ftypisom\0\0\0\0"
+                          "\0\0\0\x08"
+                          "moov",
+                          24);
+// The same bytes as the fake ffmpeg's printf writes them.
+constexpr const char* WholeMp4Printf = "\\000\\000\\000\\020ftypisom\\000\\000\\000\\000"
+                                       "\\000\\000\\000\\010moov";
 
 // A stand-in for ffmpeg on the PATH: it writes down its arguments and the number of bytes it was
 // given and puts a few bytes at the file named last.
@@ -26,24 +39,39 @@ protected:
     // saying `says`. Asked to try the music alone (its output /dev/null), a working one takes
     // only files that begin as a WAV file does.
     void install(int status, const char* says = "Unknown encoder libx264") {
-        const QString script = status == 0 ? QStringLiteral("#!/bin/sh\n"
-                                                            "PATH=/usr/bin:/bin\n"
-                                                            "for last; do :; done\n"
-                                                            "if [ \"$last\" = /dev/null ]; then\n"
-                                                            "  head -c 4 \"$5\" | grep -q RIFF "
-                                                            "&& exit 0\n"
-                                                            "  echo 'Invalid data found' >&2\n"
-                                                            "  exit 1\n"
-                                                            "fi\n"
-                                                            "printf '%s\\n' \"$@\" > '%1'\n"
-                                                            "wc -c > '%2'\n"
-                                                            "echo video > \"$last\"\n")
-                                                 .arg(record("args"), record("size"))
-                                           : QStringLiteral("#!/bin/sh\n"
-                                                            "echo '%1' >&2\n"
-                                                            "exit %2\n")
-                                                 .arg(QLatin1String(says))
-                                                 .arg(status);
+        const QString script =
+            status == 0 ? QStringLiteral("#!/bin/sh\n"
+                                         "PATH=/usr/bin:/bin\n"
+                                         "for last; do :; done\n"
+                                         "if [ \"$last\" = /dev/null ]; then\n"
+                                         "  head -c 4 \"$5\" | grep -q RIFF "
+                                         "&& exit 0\n"
+                                         "  echo 'Invalid data found' >&2\n"
+                                         "  exit 1\n"
+                                         "fi\n"
+                                         "printf '%s\\n' \"$@\" > '%1'\n"
+                                         "wc -c > '%2'\n"
+                                         "printf '%3' > \"$last\"\n")
+                              .arg(record("args"), record("size"), QLatin1String(WholeMp4Printf))
+                        : QStringLiteral("#!/bin/sh\n"
+                                         "echo '%1' >&2\n"
+                                         "exit %2\n")
+                              .arg(QLatin1String(says))
+                              .arg(status);
+        put(script);
+    }
+    // One that takes every frame, leaves `writes` (printf's format) as its file, says `says` and
+    // ends with 0, as ffmpeg does when the disk fills up while it finishes the file.
+    void installEndingWellAfter(const char* writes, const char* says) {
+        put(QStringLiteral("#!/bin/sh\n"
+                           "PATH=/usr/bin:/bin\n"
+                           "for last; do :; done\n"
+                           "cat > /dev/null\n"
+                           "printf '%1' > \"$last\"\n"
+                           "printf '%2' >&2\n")
+                .arg(QLatin1String(writes), QLatin1String(says)));
+    }
+    void put(const QString& script) {
         const QString path = bin() + QStringLiteral("/ffmpeg");
         t.dir.write(QStringLiteral("bin/ffmpeg"), script.toUtf8());
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
@@ -109,7 +137,7 @@ TEST_F(FakeFfmpeg, VideoIsPipedAsEvenRawFramesAndTheFinishedFileReplacesTheTarge
                            QStringLiteral("-f"), QStringLiteral("mp4"), path + ".part"}));
     // Five frames of 454 x 374 RGB pixels.
     EXPECT_EQ(TempDir::read(record("size")).trimmed().toLongLong(), 5LL * 454 * 374 * 3);
-    EXPECT_EQ(TempDir::read(path), QByteArray("video\n"));
+    EXPECT_EQ(TempDir::read(path), WholeMp4);
     EXPECT_FALSE(QFile::exists(path + ".part"));
 }
 
@@ -205,6 +233,45 @@ TEST_F(FakeFfmpeg, FailedVideoSaysWhatFfmpegSaidAndLeavesTheOldFile) {
     EXPECT_FALSE(QFile::exists(path + ".part"));
 }
 
+// ffmpeg can end with 0 when it could not finish its file: a video whose index is missing or
+// whose last box is cut short keeps the old one in place, with the reason ffmpeg gave.
+TEST_F(FakeFfmpeg, AVideoFfmpegCouldNotFinishLeavesTheOldFile) {
+    layTrack(3);
+    const struct {
+        const char* writes;
+        const char* says;
+        const char* why;
+    } cases[] = {
+        // The index did not fit on the disk: the data box's size was never filled in.
+        {"\\000\\000\\000\\020ftypisom\\000\\000\\000\\000\\000\\000\\000\\000mdatframes",
+         "Error writing trailer of show.mp4.part: No space left on device\\n"
+         "Error closing file show.mp4.part: No space left on device\\n",
+         ": на диске нет места (Error writing trailer"},
+        {"\\000\\000\\000\\020ftypisom\\000\\000\\000\\000\\000\\000\\000\\016mdatframes", "",
+         ": ffmpeg не дописал файл: в нём нет индекса видео"},
+        // An index cut short, and nothing said about it.
+        {"\\000\\000\\000\\020ftypisom\\000\\000\\000\\000\\000\\000\\003\\350moov", "",
+         ": ffmpeg не дописал файл"},
+        // A file that is no MP4 at all.
+        {"video", "", ": ffmpeg не дописал файл"},
+        // The index was written, yet the file did not close as it should.
+        {WholeMp4Printf, "Error closing file show.mp4.part: Input/output error\\n",
+         ": ffmpeg не дописал файл (Error closing file"},
+        // The index was written, yet the disk refused what came after it.
+        {WholeMp4Printf, "Error closing file show.mp4.part: File too large\\n",
+         ": на диске нет места (Error closing file"},
+    };
+    const QString path = t.dir.write(QStringLiteral("show.mp4"), "old video");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        installEndingWellAfter(c.writes, c.says);
+        EXPECT_EQ(exportTo(path, {}), ShowExport::State::Failed);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.why))) << error.toStdString();
+        EXPECT_EQ(TempDir::read(path), QByteArray("old video"));
+        EXPECT_FALSE(QFile::exists(path + ".part"));
+    }
+}
+
 // ffmpeg words a refused write with the system's English text; the program's words come first.
 // A folder that is not there is found before ffmpeg starts.
 TEST_F(FakeFfmpeg, AVideoThatCannotBeWrittenSaysWhyInTheProgramsWords) {
@@ -253,4 +320,39 @@ TEST_F(FakeFfmpeg, AVideoReplacesOnlyARegularFile) {
     EXPECT_TRUE(error.endsWith(QStringLiteral(": не обычный файл"))) << error.toStdString();
     EXPECT_TRUE(pipe.stillThere());
     EXPECT_FALSE(QFile::exists(record("args"))); // ffmpeg never started
+}
+
+// The real ffmpeg, where it is installed, on a disk that has room for all of the video but the
+// end of its index: ffmpeg says so and ends with 0 all the same.
+TEST_F(FakeFfmpeg, AVideoTheDiskHadNoRoomToFinishLeavesTheOldFile) {
+    const QString ffmpeg =
+        QStandardPaths::findExecutable(QStringLiteral("ffmpeg"), {QStringLiteral("/usr/bin")});
+    if (ffmpeg.isEmpty()) {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    layTrack(20);
+    const auto exportWith = [this](const QString& path, const QString& program) {
+        VideoEncoder video(path, program);
+        ShowExport show(t.state, scene, QImage(), {}, video);
+        if (show.start()) {
+            while (show.step() == ShowExport::State::Running) {
+            }
+        }
+        error = show.errorText();
+        return show.state();
+    };
+    const QString whole = t.dir.path(QStringLiteral("whole.mp4"));
+    ASSERT_EQ(exportWith(whole, ffmpeg), ShowExport::State::Done) << error.toStdString();
+    const qint64 size = QFileInfo(whole).size();
+
+    const QString path = t.dir.write(QStringLiteral("show.mp4"), "old video");
+    ShowExport::State state;
+    {
+        const DiskLimit full(rlim_t(size - 16));
+        state = exportWith(path, ffmpeg);
+    }
+    EXPECT_EQ(state, ShowExport::State::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral(": на диске нет места ("))) << error.toStdString();
+    EXPECT_EQ(TempDir::read(path), QByteArray("old video"));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
 }

@@ -264,7 +264,6 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
     sidecar.otherKeys.insert(QStringLiteral("later"), 7);
     QString error;
     ASSERT_TRUE(saveSidecar(project, sidecar, &error));
-    const QByteArray sidecarBytes = TempDir::read(sidecarPathFor(project));
     {
         Start run(root);
         ASSERT_TRUE(run.window.openProjectFile(project));
@@ -292,7 +291,10 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
               (DialogMemory::Start{QFileInfo(project).absolutePath(), QStringLiteral("demo.prj")}));
     // Written back to its own file without a question.
     EXPECT_TRUE(next.prompts.messages().empty());
-    EXPECT_EQ(TempDir::read(sidecarPathFor(project)), sidecarBytes);
+    // The sidecar goes with the project file as saved now, and holds all it held.
+    const SidecarReading saved = readSidecar(project);
+    EXPECT_TRUE(saved.problem.isEmpty()) << saved.problem.toStdString();
+    EXPECT_EQ(saved.sidecar, sidecar);
     EXPECT_EQ(next.window.windowTitle(), QStringLiteral("Lumivor — demo.prj"));
     EXPECT_FALSE(next.state.ProjectDirty);
 }

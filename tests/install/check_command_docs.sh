@@ -4,7 +4,7 @@
 # names are the ones play accepts; no page shows a warning when formatted.
 set -euo pipefail
 lumivor=$1
-completion=$2
+completion=$(realpath "$2")
 shift 2
 manpages=("$@")
 export LUMIVOR_DMX_LOOPBACK_ONLY=1
@@ -53,6 +53,68 @@ while read -r verb flag; do
     [ -z "$missing" ] || { echo "$verb $flag is missing from:" $missing; status=1; }
     offers "$verb" "-" | grep -x -- "$flag" >/dev/null || { echo "no completion of $verb $flag"; status=1; }
 done <<<"$pairs"
+
+# What the completion says a flag takes ("-" nothing), for the words of a line.
+takes() {
+    bash --norc --noprofile -c '
+        source "$1"; verb=$2 flag=$3; shift 3
+        local_taken() { local -A _lumivor_taken=() _lumivor_bound=()
+            _lumivor_verb_flags "$verb" "$@"; echo "${_lumivor_taken[$flag]:-}"; }
+        local_taken "$@"' takes "$completion" "$@"
+}
+# Each verb's line with files that do not exist, and a home of its own, so that nothing is
+# played or written.
+declare -A lines=([info]="none.prj" [beats]="none.prj" [render]="none.prj none.scn"
+                  [firmware]="none.prj" [schedule]="none.json" [pattern]="none.eff chase"
+                  [transform]="none.eff reverse" [play]="none.prj")
+# The program reads every flag the completion offers as the completion says: with a value or
+# without one, and "--flag=value" only where the completion offers values after "=".
+refused() {
+    HOME=$shown XDG_CONFIG_HOME=$shown/config XDG_DATA_HOME=$shown/data "$lumivor" "$@" 2>&1 >/dev/null |
+        grep -E 'неизвестный флаг|нужно значение|не принимает значения|не относится к узору' || true
+}
+shown=$(mktemp -d)
+trap 'rm -rf "$shown"' EXIT
+touch "$shown"/a.{png,gif,mp4,bin,csv,eff}
+for verb in $(cut -d' ' -f1 <<<"$pairs" | sort -u); do
+    [ -n "${lines[$verb]:-}" ] || { echo "no line to try the flags of $verb with"; status=1; }
+done
+for verb in "${!lines[@]}"; do
+    offers "$verb" "-" | grep -x -- --help >/dev/null || { echo "no completion of $verb --help"; status=1; }
+    read -r -a line <<<"${lines[$verb]}"
+    kinds=("${line[@]: -1}")
+    [ "$verb" = pattern ] && kinds=(chase wave twinkle strobe fill)
+    for kind in "${kinds[@]}"; do
+        [ "$verb" = pattern ] && line[1]=$kind
+        for flag in $(offers "$verb" "${line[@]}" "-"); do
+            [ "$flag" = --help ] && continue
+            what=$(takes "$verb" "$flag" "${line[@]}")
+            if [ "$what" = - ]; then
+                complaint=$(refused "$verb" "${line[@]}" "$flag")
+            else
+                complaint=$(refused "$verb" "${line[@]}" "$flag" 1)
+                joined=$(cd "$shown" && offers "$verb" "${line[@]}" "$flag" "=" "")
+                if [ -n "$(refused "$verb" "${line[@]}" "$flag=1")" ]; then
+                    [ -z "$joined" ] || { echo "$verb $flag= offers values the program refuses"; status=1; }
+                elif [ "$(cd "$shown" && offers "$verb" "${line[@]}" "$flag" "")" != "$joined" ]; then
+                    echo "$verb $flag= offers other values than $verb $flag"; status=1
+                fi
+            fi
+            [ -z "$complaint" ] || { echo "$verb ${line[*]} $flag: $complaint"; status=1; }
+        done
+    done
+done
+# After a pattern's kind, only that kind's flags: every flag the program refuses for a kind is
+# one the completion holds back.
+for flag in $(offers pattern none.eff "-"); do
+    for kind in chase wave twinkle strobe fill; do
+        offers pattern none.eff $kind "-" | grep -x -- "$flag" >/dev/null && continue
+        value=1
+        [ "$(takes pattern "$flag" none.eff)" = - ] && value=
+        [ -n "$(refused pattern none.eff $kind "$flag" $value)" ] ||
+            { echo "pattern $kind takes $flag, which the completion does not offer"; status=1; }
+    done
+done
 
 # play names its devices when it refuses one.
 devices=$({ "$lumivor" play none.prj --device none 2>&1 || true; } |

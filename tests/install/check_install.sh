@@ -38,11 +38,19 @@ for type in $(grep -o 'mime-type type="[^"]*"' "$mime" | cut -d'"' -f2); do
     grep -qF "<mediatype>$type</mediatype>" "$metainfo" ||
         { echo "the metainfo does not list $type"; exit 1; }
 done
-# The service starts the installed program's schedule and comes back after a failure.
+# The service starts, and re-reads the schedule of, the program where the install put it,
+# whatever prefix the build was configured with; it comes back after a failure, a few times.
+service_runs() {
+    local unit=$1/lib/systemd/user/lumivor-schedule.service program=$2/bin/lumivor
+    grep -qx "ExecStart=$program schedule" "$unit" && grep -qx "ExecReload=$program schedule --reload" "$unit" ||
+        { echo "the service does not run the installed program:" $(grep Exec "$unit"); exit 1; }
+}
+service_runs "$prefix" "${prefix#"$stage"}"
+DESTDIR="$stage/elsewhere" cmake --install "$build" --prefix /opt/lumivor >/dev/null
+service_runs "$stage/elsewhere/opt/lumivor" /opt/lumivor
 unit="$prefix/lib/systemd/user/lumivor-schedule.service"
-grep -qx "ExecStart=${prefix#"$stage"}/bin/lumivor schedule" "$unit" ||
-    { echo "the service does not start the installed program: $(grep ExecStart "$unit")"; exit 1; }
-grep -qx 'Restart=on-failure' "$unit" || { echo "the service does not restart on failure"; exit 1; }
+grep -qx 'Restart=on-failure' "$unit" && grep -q '^StartLimitBurst=' "$unit" ||
+    { echo "the service does not restart on failure a few times"; exit 1; }
 # The installed program runs from the staging folder too.
 env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version >/dev/null
 echo "installed tree complete"

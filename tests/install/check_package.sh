@@ -10,6 +10,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 deb=$("$source/scripts/package.sh" --built "$build" "$work/out" 2>/dev/null)
 dpkg-deb -x "$deb" "$work/root"
+# The same tree packaged again, a second later, gives the same bytes; the binaries name neither
+# the sources' folder nor the build's, and carry the statically linked libraries' sources in
+# Built-Using.
+sleep 1
+again=$("$source/scripts/package.sh" --built "$build" "$work/again" 2>/dev/null)
+cmp "$deb" "$again" || { echo "two packagings of one tree differ"; exit 1; }
+for elf in "$work/root/usr/bin/lumivor" "$work"/root/usr/lib/*/lumivor/lumivor_sound.so; do
+    if grep -aqF -e "$(realpath "$source")" -e "$(realpath "$build")" "$elf"; then
+        echo "$(basename "$elf") names the build's folders"; exit 1
+    fi
+    ! readelf -S "$elf" | grep -qE ' \.comment | \.note ' || { echo "$(basename "$elf") keeps .comment"; exit 1; }
+done
+dpkg-deb -f "$deb" Built-Using | grep -q '^aubio (= .*), fftw3 (= .*)$' ||
+    { echo "no Built-Using for aubio and FFTW"; exit 1; }
 prefix=$work/root/usr
 "$here/check_files.sh" "$prefix"
 
@@ -30,6 +44,15 @@ diff <(cd "$source/examples" && find . -path ./generator -prune -o -type f ! -na
 # The software centre's entry with the desktop file it launches, as a software centre reads them.
 if command -v appstreamcli >/dev/null; then
     report=$(appstreamcli validate-tree --no-net "$work/root" 2>&1) || { echo "$report"; exit 1; }
+fi
+# The packaged manual pages format without a warning on an ASCII terminal as well.
+if command -v man >/dev/null; then
+    for page in "$prefix"/share/man/man1/lumivor.1.gz "$prefix"/share/man/ru/man1/lumivor.1.gz; do
+        for locale in C C.UTF-8; do
+            warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || { echo "${page#"$prefix"/} in $locale: $warnings"; exit 1; }
+        done
+    done
 fi
 # Debian's own checks: no error and no warning.
 if command -v lintian >/dev/null; then

@@ -1,9 +1,12 @@
 #include "BeatTracker.h"
 #include "BeatGrid.h"
 #include "SyntheticMusic.h"
+#include "TempDir.h"
+#include "WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -110,6 +113,55 @@ TEST(BeatTracker, SilenceAndNothingGiveNoBeats) {
               std::vector<int>{});
     EXPECT_EQ(findBeats({}, synthetic::Rate), std::vector<int>{});
     EXPECT_EQ(findBeats(std::vector<float>(1000, 0.5f), 0), std::vector<int>{});
+}
+
+// A tracker goes on marking the beat through the reverberation and the silence after the last
+// note unless it is stopped where the music dies away: here 20 s of silence end the song, as they
+// end a rendered or mastered one.
+TEST(BeatTracker, NoBeatIsMarkedAfterTheMusicHasDiedAway) {
+    const std::vector<double> truth = synthetic::beatTimes(250, 120, 40000);
+    std::vector<float> song = synthetic::render(truth, 60000, synthetic::Sound::ToneBursts);
+    std::fill(song.begin() + synthetic::Rate * 40, song.end(), 0.0f);
+    const std::optional<std::vector<int>> found = findBeats(song, synthetic::Rate);
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(found->empty());
+    EXPECT_LE(found->back(), truth.back() + 70);
+    EXPECT_GE(fMeasure(*found, truth), 0.95);
+}
+
+// Music too short for the tempo model of the beats module still gets its beats.
+TEST(BeatTracker, AShortPieceHasItsBeatsToo) {
+    const std::vector<double> truth = synthetic::beatTimes(250, 120, 6000);
+    const std::optional<std::vector<int>> found =
+        findBeats(synthetic::render(truth, 6000, synthetic::Sound::Clicks), synthetic::Rate);
+    ASSERT_TRUE(found);
+    int onTime = 0;
+    for (const double beat : truth) {
+        onTime += std::any_of(found->begin(), found->end(),
+                              [beat](int b) { return std::abs(b - beat) <= 70; });
+    }
+    EXPECT_GE(onTime, int(truth.size()) / 2) << found->size() << " beats";
+}
+
+// The command line finds the beats while it decodes the file, never holding the song whole; it
+// must find what the window finds from the decoded song.
+TEST(BeatTracker, BeatsFoundWhileDecodingAreThoseOfTheWholeSong) {
+    const std::vector<double> truth = synthetic::beatTimes(400, 100, 30000, 130, 15000);
+    const std::vector<float> song = synthetic::render(truth, 30000, synthetic::Sound::ToneBursts);
+    QList<int16_t> samples;
+    for (const float v : song) {
+        samples.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32000)));
+    }
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("song.wav"), encodeWav(samples, synthetic::Rate));
+    QString error;
+    BeatSearch search;
+    ASSERT_TRUE(decodeAudioInto(file, search, nullptr, &error)) << error.toStdString();
+    const std::optional<std::vector<int>> streamed = search.beats();
+    const std::optional<DecodedAudio> whole = decodeAudio(file, nullptr, &error);
+    ASSERT_TRUE(whole && streamed);
+    EXPECT_EQ(*streamed, findBeats(whole->mono(), whole->sampleRate));
+    EXPECT_GE(fMeasure(*streamed, truth), 0.9);
 }
 
 TEST(BeatTracker, ARaisedCancelStopsTheWork) {

@@ -267,3 +267,77 @@ TEST_F(LiveRunLookUp, StartTimeReachedWhileTheNameIsLookedUpStartsTheFramesOnOpe
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(node.drain().size(), 5u + 4u); // the frames, the dark frame and the farewells
 }
+
+TEST(ChannelTest, ClicksKeysAllAndDarkLightWhatTheTestSends) {
+    const auto lit = [](std::initializer_list<int> channels, uint8_t level) {
+        FrameValues v{};
+        for (int c : channels) {
+            v[size_t(c - 1)] = level;
+        }
+        return v;
+    };
+    ChannelTest test(8, 15);
+    EXPECT_EQ(test.values(), lit({}, 15));
+    test.step(1); // nothing lit: the first
+    EXPECT_EQ(test.values(), lit({1}, 15));
+    test.step(-1); // round from the first to the last of the eight
+    EXPECT_EQ(test.litChannel(), 8);
+    test.step(1);
+    EXPECT_EQ(test.litChannel(), 1);
+    test.toggle(5); // lights alone
+    EXPECT_EQ(test.values(), lit({5}, 15));
+    test.toggle(9); // no ninth channel in a project of eight
+    EXPECT_EQ(test.values(), lit({5}, 15));
+    test.toggle(5); // the second click darkens it
+    EXPECT_EQ(test.values(), lit({}, 15));
+    test.lightAll();
+    EXPECT_EQ(test.values(), lit({1, 2, 3, 4, 5, 6, 7, 8}, 15));
+    EXPECT_EQ(test.litChannel(), 0);
+    test.toggle(3); // one of all goes dark
+    EXPECT_FALSE(test.isLit(3));
+    EXPECT_TRUE(test.isLit(4));
+    test.step(1); // from the lowest lit
+    EXPECT_EQ(test.values(), lit({2}, 15));
+    test.darken();
+    EXPECT_EQ(test.values(), lit({}, 15));
+
+    ChannelTest dim(16, 7);
+    dim.step(-1);
+    EXPECT_EQ(dim.values(), lit({16}, 7));
+}
+
+TEST_F(LiveRunTest, AChannelTestSendsWhatItLightsUntilStoppedAndNeedsNoTrack) {
+    t.state.ProjectType = 1;
+    // The lpt8 board does not play a 16-channel project, test or no test.
+    LiveRun run(port, nullptr, clock);
+    const auto test = std::make_shared<ChannelTest>(16, 15);
+    const std::optional<LiveRunProblem> refused = run.startTest(t.state, on("lpt8"), test);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, Kind::DeviceMismatch);
+    EXPECT_TRUE(port.writes().empty());
+
+    t.state.TrackCount = 0;
+    listen(run);
+    std::vector<FrameValues> sent;
+    QObject::connect(&run, &LiveRun::frameShown,
+                     [&sent](const FrameValues& v, int) { sent.push_back(v); });
+    test->toggle(10);
+    ASSERT_FALSE(run.startTest(t.state, on("lpt16"), test));
+    QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= 2, 5000);
+    test->toggle(10);
+    const size_t lit = sent.size();
+    QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= lit + 2, 5000);
+    run.stop();
+    EXPECT_EQ(sent.front()[9], 15);
+    EXPECT_EQ(sent.back(), FrameValues{});
+    EXPECT_FALSE(heard.contains(QStringLiteral("pass 1")));
+    // The frames went out with the 16-channel sequence, and the stop steps darkened the board.
+    const std::vector<std::pair<uint16_t, uint8_t>> writes = port.writes();
+    const std::vector<std::pair<uint16_t, uint8_t>> reset = {
+        {0x378, 0}, {0x37A, 2}, {0x378, 0}, {0x37A, 1}, {0x37A, 3}};
+    ASSERT_GT(writes.size(), 10u);
+    EXPECT_TRUE(std::equal(reset.begin(), reset.end(), writes.begin()));
+    EXPECT_TRUE(std::equal(reset.rbegin(), reset.rend(), writes.rbegin()));
+    EXPECT_EQ(writes[5], (std::pair<uint16_t, uint8_t>{0x378, 0}));
+    EXPECT_EQ(writes[7], (std::pair<uint16_t, uint8_t>{0x378, 0x02})); // channel 10 is bit 1
+}

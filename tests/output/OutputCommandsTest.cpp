@@ -4,6 +4,7 @@
 #include "FirmwareImage.h"
 #include "NetworkSettings.h"
 #include "ProjectFile.h"
+#include "ProjectSidecar.h"
 #include "Pty.h"
 #include "SourceId.h"
 #include "TrackFixture.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -204,6 +206,56 @@ TEST_F(Commands, PlayRefusesWhatTheDialogRefuses) {
           QStringList{QStringLiteral("--com"), QStringLiteral("11")}}) {
         const RunResult r = lumivor(QStringList{QStringLiteral("play"), prj} + args, traced());
         EXPECT_EQ(r.status, 2) << args.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(trace().isEmpty());
+}
+
+// Frames 3..4 of the 3 + 2 frame track, twice: the last frame of a.eff and the first of b.eff,
+// counted in the timing log as the track's frames 3 and 4.
+TEST_F(Commands, PlayFromAndToPlaysThatPartInEveryPassCountedInTrackFrames) {
+    const QString prj = project(1);
+    const QString csv = t.dir.path(QStringLiteral("part.csv"));
+    const RunResult r =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
+                 QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--from"),
+                 QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("4"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--quiet"),
+                 QStringLiteral("--timing-log"), csv},
+                traced());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    const QByteArray pass = "0378 04\n037a 02\n0378 00\n037a 01\n037a 03\n"
+                            "0378 80\n037a 02\n0378 01\n037a 01\n037a 03\n";
+    EXPECT_EQ(trace(), Reset378 + pass + pass + Reset378);
+    QList<QByteArray> rows = TempDir::read(csv).split('\n');
+    ASSERT_EQ(rows.size(), 1 + 4 + 1);
+    QList<int> frames;
+    for (int i = 1; i <= 4; ++i) {
+        frames << rows[i].split(',').value(1).toInt();
+    }
+    EXPECT_EQ(frames, (QList<int>{3, 4, 3, 4}));
+
+    // --from alone plays on to the end; --loop repeats the part until stopped (not run here).
+    const RunResult tail =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt16"),
+                 QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--from"),
+                 QStringLiteral("5")},
+                traced());
+    EXPECT_EQ(tail.status, 0) << tail.err.constData();
+
+    // Beyond the track, after --to, or no frame at all: told, and nothing is sent.
+    QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+    for (const QStringList& args : {QStringList{QStringLiteral("--from"), QStringLiteral("6")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("4"),
+                                                QStringLiteral("--to"), QStringLiteral("3")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("0")},
+                                    QStringList{QStringLiteral("--from"), QStringLiteral("два")}}) {
+        const RunResult refused =
+            lumivor(QStringList{QStringLiteral("play"), prj, QStringLiteral("--device"),
+                                QStringLiteral("lpt16")} +
+                        args,
+                    traced());
+        EXPECT_EQ(refused.status, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("--")) << refused.err.constData();
     }
     EXPECT_TRUE(trace().isEmpty());
 }
@@ -580,5 +632,113 @@ TEST_F(Commands, PlayRefusesATimingLogThatIsAnotherFile) {
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("не журнал времени")))
         << r.err.constData();
     EXPECT_EQ(TempDir::read(csv), table);
+    EXPECT_TRUE(trace().isEmpty());
+}
+
+// A named pipe would hold the run before its first frame until something read it.
+TEST_F(Commands, PlayRefusesATimingLogThatIsNoRegularFile) {
+    const QString prj = project(0);
+    const Fifo pipe(t.dir.path(QStringLiteral("timing.csv")));
+    const RunResult r = lumivor(
+        {QStringLiteral("play"), prj, QStringLiteral("--timing-log"), pipe.path()}, traced());
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        pipe.path() + QStringLiteral(" не записывается: не обычный файл")))
+        << r.err.constData();
+    EXPECT_TRUE(pipe.stillThere());
+    EXPECT_TRUE(trace().isEmpty());
+}
+
+TEST_F(Commands, TestLightsTheNamedChannelOnSacnUntilSigtermThenDarkens) {
+    const QString prj = project(2);
+    QString error;
+    ASSERT_TRUE(saveSidecar(
+        prj, {std::nullopt, {}, {QString(), QString(), QStringLiteral("Крыша")}}, &error));
+    UdpReceiver node;
+    QProcess p;
+    p.setProcessEnvironment(networked(node.port()));
+    p.start(program(),
+            {QStringLiteral("test"), prj, QStringLiteral("--device"), QStringLiteral("sacn"),
+             QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--channel"),
+             QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("50")});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                    .startsWith(QStringLiteral("Горит канал 3: Крыша, яркость 15.")));
+    std::vector<QByteArray> arrived = {node.next(), node.next()};
+    ASSERT_FALSE(arrived.back().isEmpty());
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+
+    // What a DMX node received: channel 3 alone at full, frame after frame, then no slot lit.
+    QSettings kept(settingsFile(), QSettings::IniFormat);
+    const E131Source source{sourceCid(kept), QStringLiteral("Lumivor"), 100};
+    FrameValues third{};
+    third[2] = 15;
+    for (const QByteArray& packet : node.drain()) {
+        arrived.push_back(packet);
+    }
+    const size_t frames = arrived.size() - 4;
+    ASSERT_GE(frames, 2u);
+    for (size_t i = 0; i < arrived.size(); ++i) {
+        const uint8_t sequence = static_cast<uint8_t>(i);
+        const QByteArray expected =
+            i < frames
+                ? e131DataPacket(source, 1, sequence, false, dmxSlots(third, 1, DmxLevels::Sixteen))
+                : e131DataPacket(source, 1, sequence, i > frames, {});
+        EXPECT_EQ(arrived[i].toHex(' '), expected.toHex(' ')) << "packet " << i;
+    }
+}
+
+TEST_F(Commands, TestOnAnOnOffBoardLightsAllEightAtFullAndRefusesWhatDoesNotFit) {
+    const QString prj = project(0);
+    QProcess p;
+    p.setProcessEnvironment(traced());
+    p.start(program(),
+            {QStringLiteral("test"), prj, QStringLiteral("--all"), QStringLiteral("--level"),
+             QStringLiteral("7"), QStringLiteral("--interval"), QStringLiteral("50")});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                    .startsWith(QStringLiteral("Горят все каналы (8), яркость 15.")));
+    // The first frame goes out an interval after the board is open.
+    for (int waited = 0; waited < 5000 && !trace().contains("0378 ff"); waited += 20) {
+        QThread::msleep(20);
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("на 15")));
+    const QByteArray writes = trace();
+    EXPECT_TRUE(writes.startsWith(Reset378)) << writes.constData();
+    EXPECT_TRUE(writes.endsWith(Reset378)) << writes.constData();
+    EXPECT_TRUE(writes.contains(QByteArray(Reset378) + "0378 ff\n")) << writes.constData();
+
+    const struct {
+        const char* what;
+        QStringList flags;
+        int status;
+    } refused[] = {
+        {"channel 9 of eight", {QStringLiteral("--channel"), QStringLiteral("9")}, 2},
+        {"channel 0", {QStringLiteral("--channel"), QStringLiteral("0")}, 2},
+        {"level 16", {QStringLiteral("--level"), QStringLiteral("16")}, 2},
+        {"level 0", {QStringLiteral("--level"), QStringLiteral("0")}, 2},
+        {"channel and all",
+         {QStringLiteral("--channel"), QStringLiteral("2"), QStringLiteral("--all")},
+         2},
+        {"a port of another device", {QStringLiteral("--com"), QStringLiteral("2")}, 2},
+        {"a board that does not play the project",
+         {QStringLiteral("--device"), QStringLiteral("lpt8")},
+         1},
+    };
+    QFile::remove(t.dir.path(QStringLiteral("trace.txt")));
+    const QString sixteen = t.dir.path(QStringLiteral("sixteen.prj"));
+    QString error;
+    ASSERT_TRUE(saveProjectFile(sixteen, ProjectData{1, {}, {}}, &error));
+    for (const auto& r : refused) {
+        const RunResult run = lumivor(
+            QStringList{QStringLiteral("test"), r.status == 1 ? sixteen : prj} + r.flags, traced());
+        EXPECT_EQ(run.status, r.status) << r.what << ": " << run.err.constData();
+    }
     EXPECT_TRUE(trace().isEmpty());
 }

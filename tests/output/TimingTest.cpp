@@ -180,3 +180,21 @@ TEST(TimingText, StatusWaitingAndSummaryInTheProgramsWords) {
                                                    "опоздания: 0 · худшее 0,4 мс · дрейф 0,1 мс"));
     EXPECT_EQ(showTime(3723000), QStringLiteral("1:02:03"));
 }
+
+TEST(TimingLog, TheHeaderNamesTheChannelsAndAnyTimingLogIsAppendedTo) {
+    const QByteArray named = TimingLog::header(
+        {QStringLiteral("Крыша"), QString(), QStringLiteral("Окно, слева \"1\"")});
+    EXPECT_TRUE(named.startsWith(
+        QStringLiteral("pass,frame,deadline_ms,sent_ms,lateness_ms,ch1 Крыша,ch2,\"ch3 Окно, "
+                       "слева \"\"1\"\"\",ch4,")
+            .toUtf8()))
+        << named.constData();
+    EXPECT_TRUE(named.endsWith(",ch16\n"));
+    // A log a run of another project began is still a timing log.
+    TempDir dir;
+    const QString path = dir.write(QStringLiteral("log.csv"), named);
+    TimingLog log(path);
+    QString error;
+    EXPECT_TRUE(log.open(&error)) << error.toStdString();
+    EXPECT_EQ(TempDir::read(path), named + TimingLog::header());
+}

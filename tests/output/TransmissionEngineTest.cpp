@@ -105,6 +105,51 @@ TEST_F(Transmission, EndlessModeKeepsGoingAndCountsEachPassFromOne) {
     EXPECT_EQ(engine.PassCount(), 6);
 }
 
+// Every pass plays the part asked for, counted in track frames; channel 2 tells the frames of the
+// first effect (1..3), the second effect's are 0.
+TEST_F(Transmission, APartOfTheTrackPlaysInEveryPassCountedInTrackFrames) {
+    struct Case {
+        const char* name;
+        TransmissionSettings passes;
+        std::vector<int> counter;
+        std::vector<int> channel2;
+    };
+    const std::vector<Case> cases = {
+        {"from the second frame on, twice",
+         {2, false, 2, 0},
+         {2, 3, 4, 5, 2, 3, 4, 5},
+         {2, 3, 0, 0, 2, 3, 0, 0}},
+        {"frames 3 to 4, three times", {3, false, 3, 4}, {3, 4, 3, 4, 3, 4}, {3, 0, 3, 0, 3, 0}},
+        {"the second effect alone", {1, false, 4, 5}, {4, 5}, {0, 0}},
+        {"up to a frame past the end", {1, false, 5, 9}, {5}, {0}},
+        {"a part of no frames, looped", {1, true, 4, 3}, {}, {}},
+        {"a part past the end, looped", {1, true, 6, 0}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingPortIo quiet;
+        TransmissionEngine engine(t.state, deviceSink("lpt8", quiet), c.passes);
+        ASSERT_TRUE(engine.open()) << c.name;
+        std::vector<int> counter;
+        std::vector<int> channel2;
+        for (TransmissionEngine::Tick tick = engine.tick(); tick.kind == Kind::Frame;
+             tick = engine.tick()) {
+            counter.push_back(tick.FramesShown);
+            channel2.push_back(tick.values[1]);
+        }
+        EXPECT_EQ(counter, c.counter) << c.name;
+        EXPECT_EQ(channel2, c.channel2) << c.name;
+    }
+
+    // Looped, the part comes round again and again.
+    TransmissionEngine looped(t.state, deviceSink("lpt8", port), {1, true, 2, 3});
+    ASSERT_TRUE(looped.open());
+    std::vector<int> counter;
+    for (int i = 0; i < 7; ++i) {
+        counter.push_back(looped.tick().FramesShown);
+    }
+    EXPECT_EQ(counter, (std::vector<int>{2, 3, 2, 3, 2, 3, 2}));
+}
+
 TEST_F(Transmission, TrackOfOnlyEmptyEffectsEndsInsteadOfSpinning) {
     TrackFixture empty;
     empty.addToTrack(empty.effect(QStringLiteral("e.eff"), 0), 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AddFrames.h"
+#include "ChannelNamesDialog.h"
 #include "EffEditor.h"
 #include "EffectMaster.h"
 #include "ExportDialog.h"
@@ -136,6 +137,8 @@ inline const std::vector<WindowMaker>& windowMakers() {
          [](WindowContext& c) -> Made {
              return std::make_unique<MusicDialog>(c.project, c.prompts);
          }},
+        {"ChannelNamesDialog",
+         [](WindowContext& c) -> Made { return std::make_unique<ChannelNamesDialog>(c.project); }},
         {"ScheduleDialog",
          [](WindowContext& c) -> Made {
              return std::make_unique<ScheduleDialog>(c.prompts, defaultSchedulePath());

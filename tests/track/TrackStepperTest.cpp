@@ -37,6 +37,30 @@ TEST(TrackStepper, EffectWithoutFramesTakesNoTurn) {
     EXPECT_EQ(walk(stepper), (std::vector<int>{1, 2, 11}));
 }
 
+TEST(TrackStepper, SeekStartsAtAnyTrackFrameOverEffectsOfNoFrames) {
+    TrackFixture t;
+    t.markedEffect(QStringLiteral("a.eff"), 3, 0);
+    t.addToTrack(t.effect(QStringLiteral("empty.eff"), 0), 0);
+    t.markedEffect(QStringLiteral("b.eff"), 2, 10);
+    const std::vector<std::pair<int, std::vector<int>>> cases = {
+        {1, {1, 2, 3, 11, 12}},
+        {0, {1, 2, 3, 11, 12}},
+        {3, {3, 11, 12}},
+        {4, {11, 12}},
+        {5, {12}},
+        {6, {}},
+    };
+    TrackStepper stepper(t.state);
+    for (const auto& [frame, marks] : cases) {
+        ASSERT_TRUE(stepper.seek(frame)) << frame;
+        EXPECT_EQ(walk(stepper), marks) << frame;
+    }
+    // A header that cannot be read on the way is told like any unreadable effect.
+    QFile::remove(t.dir.path(QStringLiteral("a.eff")));
+    EXPECT_FALSE(stepper.seek(4));
+    EXPECT_TRUE(stepper.errorText().contains(QStringLiteral("a.eff")));
+}
+
 TEST(TrackStepper, ReadsEachEffectOnlyWhenItIsReached) {
     TrackFixture t;
     t.markedEffect(QStringLiteral("a.eff"), 2, 0);

@@ -1,5 +1,7 @@
 #include "EffEditor.h"
 
+#include "IndicatorBox.h"
+
 #include "AddFrames.h"
 #include "Artwork.h"
 #include "BusyGuard.h"
@@ -35,12 +37,16 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_state(state), m_prompts(prompts), m_scene(std::move(scene)) {
+      m_state(state), m_prompts(prompts), m_scene(std::move(scene)),
+      m_cells(m_doc.effect(), state.ChannelNames) {
     setObjectName(QStringLiteral("EffEditor"));
     setWindowTitle(Title);
     // Closing ends this editor; the next showing builds a new one in its design state.
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui.build(this);
+    for (QLabel* box : m_ui.preview.Picture2) {
+        static_cast<IndicatorBox*>(box)->setChannelNames(&m_state.ChannelNames);
+    }
     if (std::optional<QIcon> lock =
             Artwork::loadPicture(m_state.AppFolder, Artwork::RunTimePicture::LockOpen)) {
         m_ui.Command14->setIcon(*lock);
@@ -60,8 +66,8 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     g->setFixedRows(1);
     g->setFixedCols(1);
     g->setRowHeight(0, twips(HeaderHeight));
-    g->setColWidth(0, twips(ChannelWidth));
     g->setSource(&m_cells);
+    channelNamesChanged();
     auto* panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
     connect(panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
 
@@ -155,11 +161,17 @@ void EffEditor::layoutGrid() {
     g->setCols(e.FrameCount() + 1);
     g->setColWidthsFrom(0, twips(FrameWidth));
     g->setRowHeight(0, twips(HeaderHeight));
-    g->setColWidth(0, twips(ChannelWidth));
+    g->setColWidth(0, m_cells.channelColumnWidth(g->font(), twips(ChannelWidth)));
     g->setLeftCol(1);
     m_cells.repaintAll();
     m_cells.fitFrameNumbers(g->font(), twips(FrameWidth));
     endOn({1, e.ChannelCount(), 1, e.FrameCount()});
+    g->updateAll();
+}
+
+void EffEditor::channelNamesChanged() {
+    CellGrid* g = grid();
+    g->setColWidth(0, m_cells.channelColumnWidth(g->font(), twips(ChannelWidth)));
     g->updateAll();
 }
 

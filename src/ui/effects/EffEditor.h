@@ -78,6 +78,8 @@ public:
     void transformSelection(Transform t);
     // «Изменить длину…»: asks for the new frame count of the whole effect.
     void showLengthDialog();
+    // The project's channel names changed: the channel column widens or narrows to show them.
+    void channelNamesChanged();
 
 signals:
     // The preview's "Показать на сцене" was ticked: the scene window should come up.
@@ -124,7 +126,7 @@ private:
     Prompts& m_prompts;
     SceneProvider m_scene;
     EffectDocument m_doc;
-    EffectCells m_cells{m_doc.effect()};
+    EffectCells m_cells;
     FrameClipboard m_clip;
     bool m_selectMode = false;
     EffEditorUi m_ui;

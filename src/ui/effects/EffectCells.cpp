@@ -1,5 +1,7 @@
 #include "EffectCells.h"
 
+#include "ChannelNames.h"
+
 #include "Fonts.h"
 #include "Indicators.h"
 
@@ -57,7 +59,7 @@ QString EffectCells::text(int row, int col) const {
         return col >= 1 && col <= m_effect.FrameCount() ? QString::number(col) : QString();
     }
     if (col == 0) {
-        return QString::number(row);
+        return channel_names::caption(m_channelNames, row);
     }
     return ShowValues && shown(row, col) ? QString::number(m_effect.value(row, col)) : QString();
 }
@@ -84,6 +86,17 @@ void EffectCells::fitFrameNumbers(const QFont& gridFont, int width) {
     m_frameNumbers = narrow;
 }
 
+int EffectCells::channelColumnWidth(const QFont& gridFont, int least) const {
+    const QFontMetrics metrics(gridFont);
+    int width = least;
+    for (int k = 1; k <= channel_names::MostNames; ++k) {
+        // The grid leaves two pixels on either side of a cell's text.
+        width = std::max(width,
+                         metrics.horizontalAdvance(channel_names::caption(m_channelNames, k)) + 4);
+    }
+    return width;
+}
+
 std::optional<QFont> EffectCells::font(int row, int col) const {
     if (row == 0 && col >= 1) {
         return m_frameNumbers;
@@ -96,10 +109,10 @@ QString EffectCells::toolTip(int row, int col) const {
     const bool frame = col >= 1 && col <= m_effect.FrameCount();
     const QString when = frame ? QStringLiteral("%1 (%2)").arg(col).arg(frameTime(col)) : QString();
     if (channel && frame) {
-        return QStringLiteral("Канал %1, кадр %2").arg(row).arg(when);
+        return channel_names::title(m_channelNames, row) + QStringLiteral(", кадр ") + when;
     }
     if (channel && col == 0) {
-        return QStringLiteral("Канал %1").arg(row);
+        return channel_names::title(m_channelNames, row);
     }
     if (frame && row == 0) {
         return QStringLiteral("Кадр %1").arg(when);

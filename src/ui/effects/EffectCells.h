@@ -5,14 +5,18 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 #include <unordered_set>
 
-// What the editor's grid shows: frame numbers over the columns, channel numbers down the left,
+// What the editor's grid shows: frame numbers over the columns, channel numbers and names down the
+// left,
 // and every cell in the grey of its brightness, with the value as text when values are shown.
 class EffectCells : public CellSource {
 public:
-    explicit EffectCells(const Effect& effect) : m_effect(effect) {}
+    // `channelNames`: the project's names of its channels, shown beside their numbers.
+    EffectCells(const Effect& effect, const QStringList& channelNames)
+        : m_effect(effect), m_channelNames(channelNames) {}
 
     bool ShowValues = false;
 
@@ -27,6 +31,10 @@ public:
     // of `width` pixels whole: the grid's own face while it fits, else the narrow face as large
     // as fits.
     void fitFrameNumbers(const QFont& gridFont, int width);
+
+    // The width the channel column needs in `gridFont` for every channel's number and name whole,
+    // and never less than `least`.
+    int channelColumnWidth(const QFont& gridFont, int least) const;
 
     std::optional<QColor> background(int row, int col) const override;
     QString text(int row, int col) const override;
@@ -45,6 +53,7 @@ private:
     }
 
     const Effect& m_effect;
+    const QStringList& m_channelNames;
     std::unordered_set<uint32_t> m_black;
     std::optional<QFont> m_frameNumbers;
 };

@@ -12,6 +12,7 @@
 #include "PlayerWidgets.h"
 #include "Prompts.h"
 #include "ShowMusic.h"
+#include "TrackModel.h"
 #include "TransmissionRules.h"
 #include "frmPortSetup.h"
 
@@ -31,6 +32,8 @@ constexpr int StatusLineTwips = 300;
 // Two lines of the status face: a long error wraps onto the second rather than being cut.
 constexpr int StatusLineHeightTwips = 450;
 constexpr int StatusRefreshMs = 250;
+// The row of the channel test under the status line.
+constexpr int TestRowTwips = 495;
 
 QColor toneColor(TransmissionStatus::Tone tone) {
     switch (tone) {
@@ -108,9 +111,10 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // One line taller than designed, for the status line under the controls.
-    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips));
+    setFixedSize(twipsSize(5910, 3525 + StatusLineTwips + TestRowTwips));
     buildControls();
     m_music = new ShowMusic(this, twipsRect(240, 2820, 1815, 255), m_prompts);
+    buildTestControls();
 
     // Load steps.
     setTimeFields(m_clock().time());
@@ -156,6 +160,10 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
 frmTransmission::~frmTransmission() {
     // The run follows this window's music; it must be over before the music goes.
     m_run->stop();
+    if (m_test) {
+        m_test.reset();
+        emit channelTestEnded();
+    }
     detachControls(*this);
 }
 
@@ -168,14 +176,19 @@ void frmTransmission::buildControls() {
     // Wider than designed, so that the network devices' entries fit.
     Combo1 = designCombo(this, "Combo1", 1320, 240, devices, 1935);
     Label2 = placed(new QLabel(QStringLiteral("Повтор:"), this), "Label2", 240, 720, 855, 375);
+    // A little wider than designed, up to the count's field, so that the part's entry fits.
     Combo2 = designCombo(this, "Combo2", 1320, 720,
-                         {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить")});
+                         {QStringLiteral("Несколько раз"), QStringLiteral("Зациклить"),
+                          QStringLiteral("Зациклить часть")},
+                         1770);
     Text1 = placed(new QLineEdit(QStringLiteral("1"), this), "Text1", 3120, 720, 495, 285);
     Text1->setAlignment(Qt::AlignCenter);
     Label4 = placed(new QLabel(QStringLiteral("раз"), this), "Label4", 3720, 720, 495, 255);
     Label3 = placed(new QLabel(QStringLiteral("Пуск:"), this), "Label3", 360, 1200, 615, 375);
     Combo3 = designCombo(this, "Combo3", 1320, 1200,
                          {QStringLiteral("Немедленно"), QStringLiteral("По таймеру")});
+    chkFromSelected = placed(new QCheckBox(QStringLiteral("С выбранного эффекта"), this),
+                             "chkFromSelected", 360, 1545, 2640, 255);
     Picture1 = placed(new QLabel(this), "Picture1", 720, 1800, 495, 495);
     Picture1->setPixmap(stopwatchGlyph().pixmap(32, 32));
     Text2 = placed(new QLineEdit(this), "Text2", 1560, 1800, 375, 375);
@@ -201,8 +214,8 @@ void frmTransmission::buildControls() {
     Lines[3] = placedLine(this, "Line4", {5760, 1080, 15, 1455}, QFrame::VLine, QFrame::Plain);
     for (int i = 0; i < 16; ++i) {
         const QByteArray name = "Picture2_" + QByteArray::number(i);
-        Picture2[i] =
-            placed(new IndicatorBox(i + 1, this), name.constData(), 3480 + 120 * i, 1560, 135, 135);
+        Picture2[i] = placed(new IndicatorBox(i + 1, this, &m_state.ChannelNames), name.constData(),
+                             3480 + 120 * i, 1560, 135, 135);
     }
     Label9 = placed(new QLabel(this), "Label9", 3720, 1920, 1455, 255);
     Label9->setFrameShape(QFrame::Box);
@@ -242,6 +255,7 @@ void frmTransmission::buildControls() {
 
 void frmTransmission::chooseRepeatMode(int index) {
     LoopForever = index != 0;
+    LoopPart = index == 2;
     Text1->setEnabled(!LoopForever);
 }
 
@@ -307,13 +321,27 @@ void frmTransmission::startOrStop() {
     }
 }
 
-void frmTransmission::start() {
+LiveRunSettings frmTransmission::runSettings() const {
     LiveRunSettings settings;
     settings.device = DeviceKind;
     settings.LptBase = static_cast<uint16_t>(m_state.LptBase);
     settings.ComPort = m_state.ComPort;
-    settings.passes = {RepeatCount, LoopForever};
     settings.intervalMs = FrameInterval;
+    return settings;
+}
+
+void frmTransmission::start() {
+    LiveRunSettings settings = runSettings();
+    settings.passes = {RepeatCount, LoopForever};
+    if (m_track && m_track->current() >= 0) {
+        const std::pair<int, int> run = m_track->run();
+        if (LoopPart) {
+            settings.passes.fromFrame = m_track->firstFrameOf(run.first);
+            settings.passes.toFrame = m_track->lastFrameOf(run.second);
+        } else if (chkFromSelected->isChecked()) {
+            settings.passes.fromFrame = m_track->firstFrameOf(run.first);
+        }
+    }
     if (!StartNow) {
         settings.startAt = QTime(StartHour, StartMinute, StartSecond);
     }
@@ -353,6 +381,12 @@ void frmTransmission::stop() {
 }
 
 void frmTransmission::openFailed(const QString& error) {
+    if (m_test) {
+        endChannelTest();
+        showStatusLine(TransmissionStatus::failed(error));
+        m_prompts.error(error);
+        return;
+    }
     // The device never opened: the dialog stays as it was before the start.
     Command1->setText(m_captionBeforeStart);
     Running = false;
@@ -368,10 +402,11 @@ void frmTransmission::setMusic(const MusicDocument& music) {
 void frmTransmission::setControlsRunning(bool running) {
     // A port chosen while output runs would only apply at the next start.
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3, Command2, Text2,
-                                                      Text3, Text4, cmd_Setup}) {
+                                                      Text3, Text4, cmd_Setup, chkFromSelected}) {
         w->setEnabled(!running);
     }
     Text1->setEnabled(!running && !LoopForever);
+    cmdTest->setEnabled(!running);
 }
 
 void frmTransmission::clockTick() {
@@ -379,17 +414,24 @@ void frmTransmission::clockTick() {
 }
 
 void frmTransmission::goAhead() {
+    if (m_test) {
+        showTestLit();
+        return;
+    }
     m_goneAhead = true;
     StatusTimer->start();
     showStatus();
 }
 
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
-    FramesShown = framesShown;
     for (size_t k = 0; k < values.size(); ++k) {
         fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
     }
-    showStatus();
+    // The test's frames are no frames of the track: no counter, and its own status line.
+    if (!m_test) {
+        FramesShown = framesShown;
+        showStatus();
+    }
 }
 
 void frmTransmission::clearFrame() {
@@ -420,6 +462,14 @@ void frmTransmission::showStatusLine(const TransmissionStatus& status) {
 }
 
 void frmTransmission::outputEnded(const QString& error) {
+    if (m_test) {
+        endChannelTest();
+        if (!error.isEmpty()) {
+            showStatusLine(TransmissionStatus::failed(error));
+            m_prompts.error(error);
+        }
+        return;
+    }
     if (!Running) {
         return;
     }
@@ -440,11 +490,17 @@ void frmTransmission::closeEvent(QCloseEvent* event) {
     if (Running) {
         stop();
     }
+    if (m_test) {
+        endChannelTest();
+    }
     QDialog::closeEvent(event);
 }
 
 void frmTransmission::reject() {
-    // "Закрыть" and Esc do nothing while output runs.
+    // "Закрыть" and Esc do nothing while output runs; the channel test ends with the dialog.
+    if (m_test) {
+        endChannelTest();
+    }
     if (!Running) {
         QDialog::reject();
     }

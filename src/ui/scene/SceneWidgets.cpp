@@ -2,11 +2,28 @@
 
 #include "SceneSurface.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 SurfaceBox::SurfaceBox(const SceneSurface& surface, QWidget* parent)
     : QFrame(parent), m_surface(surface) {}
+
+bool SurfaceBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_tipAt) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = m_tipAt(help->pos() - contentsRect().topLeft());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QFrame::event(event);
+}
 
 void SurfaceBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);

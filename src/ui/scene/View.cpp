@@ -2,6 +2,7 @@
 
 #include "AnimationFormats.h"
 #include "Artwork.h"
+#include "ChannelNames.h"
 #include "ExportDialog.h"
 #include "ExportProgress.h"
 #include "Fonts.h"
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString SwatchTip = QStringLiteral("Щелкните дважды для выбора цвета");
+const QString OptionTip = QStringLiteral("Нажмите для выбора канала");
 const QString RecentKind = QStringLiteral("scenes");
 
 constexpr int PreviewPixels = 495 / TwipsPerPixel;
@@ -100,6 +103,10 @@ View::View(const MainModule& state, Prompts& prompts, QWidget* parent)
     Picture1->setLineWidth(2);
     Picture1->setGeometry(twipsRect(1170, 0, 6855, 5655));
     connect(Picture1, &SurfaceBox::pressed, this, &View::placePoint);
+    Picture1->setTipAt([this](QPoint at) {
+        const int channel = channelAt(at);
+        return channel ? channel_names::title(m_state.ChannelNames, channel) : QString();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +120,40 @@ View::View(const MainModule& state, Prompts& prompts, QWidget* parent)
 
     connect(&m_document, &SceneDocument::changed, this, &View::refresh);
     refresh();
+    channelNamesChanged();
+}
+
+void View::channelNamesChanged() {
+    const auto named = [this](int i, const QString& tip) {
+        const QString name = channel_names::nameOf(m_state.ChannelNames, i + 1);
+        return name.isEmpty() ? tip
+                              : channel_names::title(m_state.ChannelNames, i + 1) + u'\n' + tip;
+    };
+    for (int i = 0; i < Scene::Channels; ++i) {
+        Picture2[i]->setToolTip(named(i, SwatchTip));
+        Option1[i]->setToolTip(named(i, OptionTip));
+    }
+}
+
+int View::channelAt(QPoint at) const {
+    const Scene& scene = m_document.scene();
+    // Within the dot, and a pixel or two round it for a small one.
+    const int reach = scene.PointSize / 2 + 2;
+    int best = 0;
+    int bestDistance = reach * reach + 1;
+    for (int c = 0; c < Scene::Channels; ++c) {
+        const SceneChannel& channel = scene.channels[size_t(c)];
+        for (int k = 1; k <= channel.PointCount; ++k) {
+            const int dx = channel.PointX[size_t(k)] - at.x();
+            const int dy = channel.PointY[size_t(k)] - at.y();
+            // Later channels are drawn over earlier ones: a tie goes to the later.
+            if (dx * dx + dy * dy <= bestDistance) {
+                bestDistance = dx * dx + dy * dy;
+                best = c + 1;
+            }
+        }
+    }
+    return bestDistance <= reach * reach ? best : 0;
 }
 
 void View::buildChannelColumn() {
@@ -127,14 +168,14 @@ void View::buildChannelColumn() {
         Picture2[i] = new Swatch(Frame1);
         Picture2[i]->setObjectName(indexed("Picture2", i));
         Picture2[i]->setGeometry(twipsRect(240, top, 255, 255));
-        Picture2[i]->setToolTip(QStringLiteral("Щелкните дважды для выбора цвета"));
+        Picture2[i]->setToolTip(SwatchTip);
         connect(Picture2[i], &Swatch::clicked, this, [this, i] { selectChannel(i); });
         connect(Picture2[i], &Swatch::doubleClicked, this, [this, i] { chooseChannelColor(i); });
 
         Option1[i] = new QRadioButton(Frame1);
         Option1[i]->setObjectName(indexed("Option1", i));
         Option1[i]->setGeometry(twipsRect(480, top, 255, 315));
-        Option1[i]->setToolTip(QStringLiteral("Нажмите для выбора канала"));
+        Option1[i]->setToolTip(OptionTip);
         group->addButton(Option1[i], i);
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { selectChannel(i); });
 
@@ -334,6 +375,11 @@ void View::refresh() {
 
 void View::Rendering(const Frame& values) {
     m_document.renderer().Rendering(values);
+    Picture1->update();
+}
+
+void View::showPoints() {
+    m_document.renderer().Redraw();
     Picture1->update();
 }
 

@@ -34,6 +34,12 @@ public:
 
     // Draws one frame on the scene, shown or hidden.
     void Rendering(const Frame& values) override;
+    // The scene as drawn, without a frame: after a channel test, for one.
+    void showPoints();
+    // The project's channel names changed: the channel buttons' tooltips name them.
+    void channelNamesChanged();
+    // The channel whose point lies under `at` (surface pixels), 1..16; 0 for none.
+    int channelAt(QPoint at) const;
 
     static inline const QString SceneFilter = QStringLiteral("*.scn|*.scn");
     // Every picture format this system's Qt reads, then any file at all.

@@ -4,11 +4,14 @@
 #include "BeatTapper.h"
 #include "BeatTracker.h"
 #include "BusyGuard.h"
+#include "ChannelNamesDialog.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
 #include "Manager.h"
 #include "MusicDialog.h"
+#include "MusicSync.h"
+#include "MusicText.h"
 #include "PortIo.h"
 #include "Prompts.h"
 #include "RecentFiles.h"
@@ -31,10 +34,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -70,6 +75,17 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
     buildMenus();
+    lblTrackLength = new QLabel(this);
+    lblTrackLength->setObjectName(QStringLiteral("lblTrackLength"));
+    statusBar()->addPermanentWidget(lblTrackLength);
+    const auto showTrackLength = [this] {
+        lblTrackLength->setText(QStringLiteral("Трек %1").arg(
+            musicLengthText(qint64(m_state.TrackFrames) * MusicSync::NormalIntervalMs)));
+    };
+    showTrackLength();
+    connect(&m_project, &ProjectDocument::trackAdded, this, showTrackLength);
+    connect(&m_project, &ProjectDocument::trackRemoved, this, showTrackLength);
+    connect(&m_project, &ProjectDocument::projectReplaced, this, showTrackLength);
 
     // Start-up, in this order.
     m_manager = new Manager(m_project, m_prompts);
@@ -221,6 +237,19 @@ void MDIForm1::buildMenus() {
         showKeptDialog(m_transmission, [this] {
             auto* dialog = new frmTransmission(m_state, m_prompts, m_port, this);
             dialog->setMusic(m_project.music());
+            dialog->setTrack(m_project.track());
+            // The scene, where it is open, shows which lamps the channel test lights.
+            connect(dialog, &frmTransmission::channelTestLit, this,
+                    [this](const FrameValues& values) {
+                        if (m_view) {
+                            m_view->Rendering(values);
+                        }
+                    });
+            connect(dialog, &frmTransmission::channelTestEnded, this, [this] {
+                if (m_view) {
+                    m_view->showPoints();
+                }
+            });
             return dialog;
         });
     });
@@ -271,6 +300,8 @@ void MDIForm1::buildMenus() {
     setups->setObjectName(QStringLiteral("mnuSetups"));
     addItem(setups, "mnuSystemSetup", QStringLiteral("Системные установки"),
             [this] { showDialog(new frmPortSetup(m_state, m_prompts, m_port, this)); });
+    addItem(setups, "mnuChannels", QStringLiteral("Каналы…"),
+            [this] { showDialog(new ChannelNamesDialog(m_project, this)); });
     addItem(setups, "mnuSchedule", QStringLiteral("Расписание…"),
             [this] { showDialog(new ScheduleDialog(m_prompts, defaultSchedulePath(), this)); });
 
@@ -320,6 +351,8 @@ View& MDIForm1::view() {
         follow(m_view, m_view->document(), SceneDocument::Title);
         watchScene();
         connect(m_view, &View::historyWanted, this, &MDIForm1::showHistory);
+        connect(&m_project, &ProjectDocument::channelNamesChanged, m_view,
+                &View::channelNamesChanged);
     }
     return *m_view;
 }
@@ -333,6 +366,8 @@ void MDIForm1::showEffectsEditor() {
                         FrameReserve);
         watchEffect();
         connect(m_effEditor, &EffEditor::historyWanted, this, &MDIForm1::showHistory);
+        connect(&m_project, &ProjectDocument::channelNamesChanged, m_effEditor,
+                &EffEditor::channelNamesChanged);
         follow(m_effEditor, m_effEditor->document(), EffEditor::Title);
         // The effect's history goes with the editor; the project's takes its place.
         connect(m_effEditor, &QObject::destroyed, this, [this](QObject* editor) {

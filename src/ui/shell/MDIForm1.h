@@ -23,6 +23,7 @@ class Manager;
 class Track;
 class QAction;
 class QDialog;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class Recovery;
@@ -45,6 +46,8 @@ public:
     const MusicDocument& music() const { return m_project.music(); }
     Manager& manager() const { return *m_manager; }
     Track& track() const { return *m_track; }
+    // The track's length in minutes and seconds, in the status line.
+    QLabel* lblTrackLength = nullptr;
     // The scene editor, created when first used and kept until the end.
     View& view();
     // The effects editor, created when first shown; null while it is closed.

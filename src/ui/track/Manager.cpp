@@ -59,7 +59,7 @@ Manager::Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent)
     // A narrow face a size smaller keeps the longest effect's counter whole in the designed box.
     Label1->setFont(arialNarrow(7.5));
 
-    Picture1 = indicatorBoxes(this, 3240, 255);
+    Picture1 = indicatorBoxes(this, 3240, 255, m_state.ChannelNames);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -5,6 +5,7 @@
 #include "BeatTapper.h"
 #include "CellGrid.h"
 #include "ChildWindow.h"
+#include "ColumnDragger.h"
 #include "DragScope.h"
 #include "Fonts.h"
 #include "MainModule.h"
@@ -23,12 +24,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,11 +98,25 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
             event->acceptProposedAction();
         }
     });
+    // Shift+click spreads the choice over a run of columns, the part that can be looped.
+    MSFlexGrid1->setRangeSelection(true);
     connect(MSFlexGrid1, &CellGrid::mousePressed, this, [this] { clickGrid(); });
-    m_dragger = new BeatDragger(*MSFlexGrid1, m_project.track(), this);
+    connect(MSFlexGrid1, &CellGrid::selectionChanged, this, &Track::chooseFromGrid);
+    // The filter installed last sees an event first: a beat mark held keeps the pointer from
+    // dragging its column as well.
+    m_columnDragger = new ColumnDragger(
+        *MSFlexGrid1, [this] { return m_dragger->holding(); },
+        [this](int from, int before) { m_project.dragTo(from, before); }, this);
+    MSFlexGrid1->viewport()->installEventFilter(m_columnDragger);
+    m_dragger = new BeatDragger(
+        *MSFlexGrid1, m_project.track(),
+        [this](const std::vector<int>& beats) {
+            m_cells.setBeats(beats);
+            MSFlexGrid1->viewport()->update();
+        },
+        this);
     MSFlexGrid1->viewport()->installEventFilter(m_dragger);
-    connect(MSFlexGrid1, &CellGrid::selectionChanged, this,
-            [this] { m_project.setCurrent(MSFlexGrid1->Col()); });
+    MSFlexGrid1->viewport()->installEventFilter(this);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -116,7 +135,9 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     connect(cmdRight, &QToolButton::clicked, this, &Track::moveRight);
     Label3 = label(Frame1, "Label3", twipsRect(1920, 120, 2415, 255), false);
     Label3->setFont(arialNarrow(8.25));
-    Label4 = label(Frame1, "Label4", twipsRect(2760, 360, 735, 255), false);
+    // As wide as the name above it and centred where designed: the effect's place as times
+    // beside its frame count needs the room.
+    Label4 = label(Frame1, "Label4", twipsRect(1920, 360, 2415, 255), false);
 
     Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
     // A narrow face a size smaller keeps the longest track's counter whole in the designed box.
@@ -130,7 +151,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     }
     Label1 = label(this, "Label1", twipsRect(6840, 1440, 495, 255), true);
 
-    Picture1 = indicatorBoxes(this, 7680, 135);
+    Picture1 = indicatorBoxes(this, 7680, 135, m_state.ChannelNames);
     buildPlayer();
 
     // Window creation.
@@ -175,7 +196,18 @@ void Track::buildPlayer() {
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay->setIcon(Artwork::playGlyph());
     cmdPlay->setGeometry(twipsRect(4560, 1440, 495, 495));
-    connect(cmdPlay, &QToolButton::clicked, &m_player, &TrackPlayer::toggle);
+    connect(cmdPlay, &QToolButton::clicked, this, &Track::play);
+
+    cmdPlayFrom = new QPushButton(QStringLiteral("Воспроизвести с выбранного"), this);
+    cmdPlayFrom->setObjectName(QStringLiteral("cmdPlayFrom"));
+    cmdPlayFrom->setFont(arialNarrow(8.25));
+    cmdPlayFrom->setGeometry(twipsRect(120, 2085, 2160, 285));
+    connect(cmdPlayFrom, &QPushButton::clicked, this, &Track::playFromSelected);
+    chkLoop = new QCheckBox(QStringLiteral("Зациклить часть"), this);
+    chkLoop->setObjectName(QStringLiteral("chkLoop"));
+    chkLoop->setFont(arialNarrow(8.25));
+    chkLoop->setToolTip(QStringLiteral("Выбранные эффекты (Shift+щелчок) играют снова и снова"));
+    chkLoop->setGeometry(twipsRect(2400, 2100, 1935, 255));
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
@@ -232,6 +264,46 @@ void Track::buildPlayer() {
 void Track::showFrame() {
     paintIndicatorBoxes(Picture1, m_player.boxColours());
     Label2->setText(m_player.counterText());
+    Label2->setToolTip(
+        QStringLiteral("Время: %1 из %2")
+            .arg(trackTimeText(m_player.FramesShown() - 1), trackTimeText(m_state.TrackFrames)));
+}
+
+void Track::play() {
+    if (m_player.Playing()) {
+        m_player.stop();
+    } else {
+        startPart(chkLoop->isChecked() ? model().run().first : 0);
+    }
+}
+
+void Track::playFromSelected() {
+    m_player.stop();
+    startPart(std::max(model().run().first, 0));
+}
+
+void Track::startPart(int first) {
+    const std::pair<int, int> run = model().run();
+    m_player.start(chkLoop->isChecked() ? TrackPlayer::Part{run.first, run.second, true}
+                                        : TrackPlayer::Part{first});
+}
+
+void Track::chooseFromGrid() {
+    m_project.click(MSFlexGrid1->Col());
+    m_project.setCorner(MSFlexGrid1->ColSel());
+}
+
+bool Track::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const GridGeometry::Cell cell = MSFlexGrid1->cellAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && cell.row == 1 && cell.col >= 0 &&
+            cell.col < MSFlexGrid1->Cols()) {
+            MSFlexGrid1->setCol(cell.col);
+            playFromSelected();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect Track::designGeometry() {
@@ -288,7 +360,7 @@ void Track::dragEnteredGrid(QDragEnterEvent* event) {
 }
 
 void Track::clickGrid() {
-    m_project.click(MSFlexGrid1->Col());
+    chooseFromGrid();
 }
 
 void Track::deleteEffect() {

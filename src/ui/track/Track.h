@@ -15,12 +15,14 @@ class Manager;
 class MusicDocument;
 class BeatDragger;
 class BeatTapper;
+class ColumnDragger;
 class ShowMusic;
 class CellGrid;
 class QCheckBox;
 class QDragEnterEvent;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -47,6 +49,12 @@ public:
     void moveRight();
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
+    // The play button: the track from its start, or the part chosen when «Зациклить часть» is
+    // ticked; stops what plays.
+    void play();
+    // «Воспроизвести с выбранного» and a double click on a name: from the selected effect on
+    // (or its part, looped), starting afresh if the track plays.
+    void playFromSelected();
 
     // The project's music: drawn behind the names and played with the track.
     void setMusic(const MusicDocument& music);
@@ -72,12 +80,16 @@ public:
     ShowMusic* m_music = nullptr;
     BeatTapper* m_tapper = nullptr;   // «Удар» and the key B, while beats are marked by hand
     BeatDragger* m_dragger = nullptr; // marks removed and moved with the mouse
+    ColumnDragger* m_columnDragger = nullptr; // effects moved along the track with the mouse
+    QPushButton* cmdPlayFrom = nullptr; // «Воспроизвести с выбранного»
+    QCheckBox* chkLoop = nullptr; // «Зациклить часть»: the chosen columns again and again
 
 signals:
     // The player wants the scene window in front: "Вывод на сцену" ticked, or a start with it.
     void sceneWanted();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -90,6 +102,10 @@ private:
     void showAdded(int column);
     void buildPlayer();
     void showFrame();
+    // The grid chose its current column, or spread the choice with Shift: the model and the
+    // labels follow.
+    void chooseFromGrid();
+    void startPart(int first);
 
     ProjectDocument& m_project;
     MainModule& m_state;

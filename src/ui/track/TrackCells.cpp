@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 bool inside(const TrackModel& model, int col) {
     return col >= 0 && col < static_cast<int>(model.columns().size());
@@ -44,9 +46,11 @@ QString TrackCells::toolTip(int, int col) const {
         return {};
     }
     const TrackColumn& column = m_model.columns()[col];
-    QString tip = column.name + u'\n' + column.label;
+    const qint64 before = startFrame(m_model, col);
+    QString tip = column.name + u'\n' + column.label + u'\n' +
+                  columnTimesText(before, before + column.frames);
     const std::optional<NearestBeat> beat =
-        nearestBeat(m_beats, m_offsetMs, startFrame(m_model, col) * Waveform::FrameMs);
+        nearestBeat(m_beats, m_offsetMs, before * Waveform::FrameMs);
     if (beat) {
         tip += u'\n' + beatStartText(*beat);
     }
@@ -72,8 +76,12 @@ void TrackCells::paintBehind(QPainter& p, const QRect& cell, int row, int col) c
         // out that far they are drawn pale, so the music still shows through.
         const bool crowded = marks.size() * MinMarkGap > size_t(cell.width());
         p.setPen(crowded ? crowdedBeatColor() : beatColor());
+        // The cell's first and last pixels lie under the current cell's frame and the line to
+        // the next cell: a mark there (the track's first or last moment) is drawn beside them,
+        // to stay in sight.
         for (const int x : marks) {
-            p.drawLine(cell.left() + x, cell.top(), cell.left() + x, cell.bottom());
+            const int at = cell.left() + std::clamp(x, 1, std::max(cell.width() - 2, 1));
+            p.drawLine(at, cell.top(), at, cell.bottom());
         }
         p.restore();
     }

@@ -9,7 +9,8 @@ struct Waveform;
 
 // What the track grid shows: the column labels in the fixed row 0, the effect names in row 1,
 // and a warning colour on both cells of an effect whose file could not be read. A column's
-// width follows its effect's length and cuts both texts, so each cell's tooltip holds them whole.
+// width follows its effect's length and cuts both texts, so each cell's tooltip holds them whole,
+// with the effect's start and end as times.
 // Behind the names lies the project's music, light grey, frame by frame under the effects, and
 // over it the music's beat marks as thin lines of their own colour; a cell's tooltip tells how
 // far its effect starts from the nearest beat.
@@ -30,6 +31,8 @@ public:
         m_offsetMs = offsetMs;
         m_beats = std::move(beats);
     }
+    // The marks to draw for now, while one of them is dragged.
+    void setBeats(std::vector<int> beats) { m_beats = std::move(beats); }
     static QColor beatColor() { return QColor(225, 110, 30); }
     static QColor crowdedBeatColor() { return QColor(245, 215, 190); }
     static constexpr size_t MinMarkGap = 4; // pixels a mark, on average, for the full colour

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <array>
 
 class QCloseEvent;
@@ -15,5 +17,6 @@ bool hideInsteadOfClose(QWidget& window, QCloseEvent* event, bool appClosing);
 void showChildWindow(QWidget& window);
 
 // The sixteen indicator boxes of a player, one per channel, box k at (x, 120 k) twips, 135 twips
-// high, painted in their background colour, each with its border and channel number.
-std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width);
+// high, painted in their background colour, each with its border and channel number, and the
+// channel's name from `names` in its tooltip.
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width, const QStringList& names);

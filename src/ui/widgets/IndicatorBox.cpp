@@ -1,12 +1,23 @@
 #include "IndicatorBox.h"
 
+#include "ChannelNames.h"
+
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-IndicatorBox::IndicatorBox(int channel, QWidget* parent) : QLabel(parent), m_channel(channel) {
+IndicatorBox::IndicatorBox(int channel, QWidget* parent, const QStringList* names)
+    : QLabel(parent), m_channel(channel), m_names(names) {
     setAutoFillBackground(true);
-    setToolTip(QStringLiteral("Канал %1").arg(channel));
+    setToolTip(channel_names::title({}, channel));
+}
+
+bool IndicatorBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_names) {
+        setToolTip(channel_names::title(*m_names, m_channel));
+    }
+    return QLabel::event(event);
 }
 
 QColor IndicatorBox::digitColor(const QColor& fill) {

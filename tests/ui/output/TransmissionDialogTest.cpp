@@ -14,11 +14,13 @@
 #include "SlowLookUp.h"
 #include "SourceId.h"
 #include "TrackFixture.h"
+#include "TrackModel.h"
 #include "TransmissionRules.h"
 #include "UdpReceiver.h"
 #include "frmPortSetup.h"
 #include "frmTransmission.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -242,6 +244,46 @@ TEST_F(TransmissionDialog, RunToTheEndReturnsToStopped) {
     EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
     EXPECT_EQ(port.writes().size(), 5u + 3u + 5u);
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+// The track's selection: «С выбранного эффекта» starts at the second effect (channel 8 in both
+// its frames), and «Зациклить часть» plays that effect again and again until stopped.
+TEST_F(TransmissionDialog, StartsAtTheSelectedEffectAndLoopsThePartChosen) {
+    t.addToTrack(t.effect(QStringLiteral("b.eff"), 2, [](int c, int) { return c == 8 ? 15 : 0; }),
+                 2);
+    TrackModel track(t.state);
+    track.click(1);
+    auto d = open();
+    d->setTrack(track);
+    d->Slider1->setValue(50);
+    d->chkFromSelected->setChecked(true);
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    EXPECT_EQ(d->Label9->text(), QStringLiteral(" 5/ 5"));
+    using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+    const Writes expected = {{0x378, 0}, {0x37a, 2},    {0x378, 0},    {0x37a, 1},
+                             {0x37a, 3}, {0x378, 0x80}, {0x378, 0x80}, {0x378, 0},
+                             {0x37a, 2}, {0x378, 0},    {0x37a, 1},    {0x37a, 3}};
+    EXPECT_EQ(port.writes(), expected);
+
+    port.calls.clear();
+    d->chkFromSelected->setChecked(false);
+    d->Combo2->setCurrentIndex(2);
+    EXPECT_TRUE(d->LoopForever);
+    std::vector<int> counter;
+    QObject::connect(&d->liveRun(), &LiveRun::frameShown, d.get(),
+                     [&](const FrameValues&, int shown) { counter.push_back(shown); });
+    d->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(counter.size() >= 6, 5000);
+    EXPECT_TRUE(d->Running);
+    EXPECT_EQ(std::vector<int>(counter.begin(), counter.begin() + 6),
+              (std::vector<int>{4, 5, 4, 5, 4, 5}));
+    d->Command1->click();
+    const Writes sent = port.writes();
+    ASSERT_GE(sent.size(), 5u + 6u + 5u);
+    for (size_t i = 5; i < sent.size() - 5; ++i) {
+        EXPECT_EQ(sent[i], std::make_pair(uint16_t(0x378), uint8_t(0x80))) << i;
+    }
 }
 
 TEST_F(TransmissionDialog, TimedStartWaitsForTheInjectedClock) {
@@ -483,7 +525,8 @@ TEST_F(NetworkTransmission, ANodeWhoseNameTakesSecondsToLookUpLeavesTheDialogRes
 TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirColours) {
     auto d = open();
     EXPECT_EQ(d->StatusLine->text(), QString());
-    EXPECT_EQ(d->height(), (3525 + 300) / 15); // the designed window and one line more
+    // The designed window, one line more and the channel test's row.
+    EXPECT_EQ(d->height(), (3525 + 300 + 495) / 15);
     const auto colour = [&] { return d->StatusLine->palette().color(QPalette::WindowText); };
 
     OutputThread::Progress progress;

@@ -120,8 +120,9 @@ TEST_F(ProjectTest, SaveThenOpenRestoresTheWholeProject) {
                            QStringLiteral("20  (80-100)")}));
     EXPECT_EQ(window.track().model().columns()[0].width, 100);
     EXPECT_EQ(window.track().Label2->text(), QStringLiteral("100"));
-    EXPECT_EQ(window.track().Label3->text(), QStringLiteral("b.eff"));
-    EXPECT_EQ(window.track().Label4->text(), QStringLiteral("30"));
+    // Nothing of the project before is named under the opened one's track.
+    EXPECT_EQ(window.track().Label3->text(), QString());
+    EXPECT_EQ(window.track().Label4->text(), QString());
     EXPECT_EQ(state.TrackZoom, 2);
     EXPECT_FALSE(state.ProjectDirty) << "an opened project is what its file holds";
     EXPECT_EQ(window.track().MSFlexGrid1->Cols(), 3);

@@ -211,7 +211,9 @@ TEST_F(TrackTest, MovesKeepTheTotalAndTheMovedColumnCurrent) {
     EXPECT_EQ(state.TrackNames[2], QStringLiteral("thirty.eff"));
     EXPECT_EQ(track.MSFlexGrid1->Col(), 1);
     EXPECT_EQ(track.Label2->text(), QStringLiteral("100"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("#3"));
+    // The moved effect stays current, and the labels name it at its new place.
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("thirty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("30  (0:05,0-0:08,0)"));
     // Moves and deletes change the project; zoom and clicks are view state.
     EXPECT_TRUE(state.ProjectDirty);
     project.markSaved();
@@ -250,7 +252,8 @@ TEST_F(TrackTest, DeleteAfterADropOrAZoomRemovesTheLastEffect) {
     QTest::mouseClick(track.cmdDelete, Qt::LeftButton);
     EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("thirty.eff")}));
     EXPECT_EQ(track.Label2->text(), QStringLiteral("80"));
-    EXPECT_EQ(track.Label3->text(), QStringLiteral("twenty.eff"));
+    // The labels name what the next delete takes: the last effect, current now.
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("thirty.eff"));
 
     track.MSFlexGrid1->setCol(0);
     track.zoom(0);
@@ -302,7 +305,7 @@ TEST_F(TrackTest, ClickShowsTheNameAndFrameCount) {
     const QRect first = track.MSFlexGrid1->geometryOfCells().cellRect(1, 0);
     QTest::mousePress(track.MSFlexGrid1->viewport(), Qt::RightButton, {}, first.center());
     EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("50"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("50  (0:00,0-0:05,0)"));
     EXPECT_EQ(track.MSFlexGrid1->Col(), 0);
 }
 
@@ -320,7 +323,7 @@ TEST_F(TrackTest, MissingEffectFileShowsAsMissingAndCountsNoFrames) {
     EXPECT_EQ(state.TrackFrames, 70);
     track.MSFlexGrid1->setCol(1);
     track.clickGrid();
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0  (0:05,0-0:05,0)"));
 }
 
 TEST_F(TrackTest, HeightIsFixedAndTheBoxesFollowTheRightEdge) {
@@ -374,7 +377,7 @@ TEST_F(TrackTest, AnEffectOfNoFramesHasAColumnToSeeClickAndDelete) {
     const QRect cell = grid.geometryOfCells().cellRect(1, 0);
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(track.Label3->text(), QStringLiteral("empty.eff"));
-    EXPECT_EQ(track.Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("0  (0:00,0-0:00,0)"));
     track.deleteEffect();
     EXPECT_EQ(names(), QStringList{QStringLiteral("ten.eff")});
 }
@@ -388,7 +391,8 @@ TEST_F(TrackTest, EveryColumnTellsItsFullNameAndLabelInATooltip) {
         const QPoint at = grid.geometryOfCells().cellRect(row, 0).center();
         QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(grid.viewport(), &help);
-        EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long effect name.eff\n120  (1-120)"));
+        EXPECT_EQ(QToolTip::text(),
+                  QStringLiteral("a rather long effect name.eff\n120  (1-120)\n0:00,0-0:12,0"));
         QToolTip::hideText();
     }
 }
@@ -450,5 +454,81 @@ TEST_F(TrackTest, BeatMarksShowInTheirColumnsAndTellTheNearestInTheTooltip) {
     EXPECT_EQ(image.pixelColor(3, 20), QColor(Qt::white));
 
     cells.setMusic(nullptr, 0, {});
-    EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)"));
+    EXPECT_EQ(cells.toolTip(1, 1), QStringLiteral("thirty.eff\n30  (50-80)\n0:05,0-0:08,0"));
+}
+
+// The arrows move the current column, and the labels follow it: the delete button then takes the
+// effect they name.
+TEST_F(TrackTest, TheLabelsFollowTheKeysAndDeleteTakesTheEffectTheyName) {
+    dropThree();
+    track.show();
+    CellGrid& grid = *track.MSFlexGrid1;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("50  (0:00,0-0:05,0)"));
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("thirty.eff"));
+    EXPECT_EQ(track.Label4->text(), QStringLiteral("30  (0:05,0-0:08,0)"));
+    QTest::mouseClick(track.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("twenty.eff")}));
+}
+
+// Pressed on its name and dragged, a column goes before the column under the pointer as one
+// step, and stays selected; past the last column it goes to the end. A press that slips by a
+// pixel or two is a click.
+TEST_F(TrackTest, AColumnDraggedAlongTheTrackGoesBeforeTheColumnUnderThePointer) {
+    dropThree();
+    for (int i = 0; i < 15; ++i) {
+        track.zoom(0);
+    }
+    track.show();
+    CellGrid& grid = *track.MSFlexGrid1;
+    grid.setLeftCol(0);
+    QWidget* viewport = grid.viewport();
+    const auto nameOf = [&](int c) { return grid.geometryOfCells().cellRect(1, c).center(); };
+    const auto dragFromTo = [&](QPoint from, QPoint to) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, (from + to) / 2);
+        QTest::mouseMove(viewport, to);
+        const QWidget* line = viewport->findChild<QWidget*>(QStringLiteral("dropLine"));
+        const bool shown = line && line->isVisibleTo(viewport) &&
+                           viewport->grab().toImage().pixelColor(line->geometry().center()) ==
+                               viewport->palette().color(QPalette::Highlight);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        return shown;
+    };
+    const int steps = project.currentStep();
+
+    EXPECT_TRUE(dragFromTo(nameOf(0), nameOf(2)));
+    EXPECT_EQ(names(), QStringList({QStringLiteral("thirty.eff"), QStringLiteral("fifty.eff"),
+                                    QStringLiteral("twenty.eff")}));
+    EXPECT_EQ(labels(), QStringList({QStringLiteral("30  (1-30)"), QStringLiteral("50  (30-80)"),
+                                     QStringLiteral("20  (80-100)")}));
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
+    EXPECT_EQ(project.currentStep(), steps + 1);
+    EXPECT_EQ(project.stepText(steps), QStringLiteral("Переместить эффект"));
+    project.undo();
+    EXPECT_EQ(names(), QStringList({QStringLiteral("fifty.eff"), QStringLiteral("thirty.eff"),
+                                    QStringLiteral("twenty.eff")}));
+
+    const QRect last = grid.geometryOfCells().cellRect(1, 2);
+    ASSERT_LT(last.right() + 30, viewport->width());
+    dragFromTo(nameOf(0), QPoint(last.right() + 30, last.center().y()));
+    EXPECT_EQ(names(), QStringList({QStringLiteral("thirty.eff"), QStringLiteral("twenty.eff"),
+                                    QStringLiteral("fifty.eff")}));
+    EXPECT_EQ(grid.Col(), 2);
+
+    // Dropped on itself or on the one after it, and a slip of the hand: nothing moves.
+    const int before = project.currentStep();
+    dragFromTo(nameOf(1) - QPoint(8, 0), nameOf(1) + QPoint(8, 0));
+    dragFromTo(nameOf(0), nameOf(1));
+    dragFromTo(nameOf(2), nameOf(2) + QPoint(2, 0));
+    EXPECT_EQ(names(), QStringList({QStringLiteral("thirty.eff"), QStringLiteral("twenty.eff"),
+                                    QStringLiteral("fifty.eff")}));
+    EXPECT_EQ(project.currentStep(), before);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(track.Label3->text(), QStringLiteral("fifty.eff"));
 }
