@@ -32,11 +32,13 @@ export QT_QPA_PLATFORM=offscreen
 for t in "${targets[@]}"; do
     kind=${t#fuzz_}
     corpus="$build/corpus/$kind"
-    mkdir -p "$corpus"
+    # The inputs that crash or hang a target are kept in the build folder, never in the tree.
+    artifacts="$build/artifacts/$kind"
+    mkdir -p "$corpus" "$artifacts"
     seeds=("$root/fuzz/seeds/$kind")
     [ -d "$root/examples" ] && seeds+=("$root/examples")
     echo "== $t for ${seconds}s"
     "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 12
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" 2>&1 | tail -n 12
     test "${PIPESTATUS[0]}" -eq 0
 done

@@ -66,6 +66,12 @@ struct Bench {
     }
     void paint() { editor.grid()->viewport()->grab(); }
     void selectAll() { editor.grid()->setSelection(1, 1, 16, Effect::MaxFrames); }
+    // Takes the last round's step back, so that the next round changes the effect again.
+    void undoLast() {
+        if (editor.document().canUndo()) {
+            editor.document().undo();
+        }
+    }
 };
 
 void BM_OpenLongestEffect(benchmark::State& st) {
@@ -81,10 +87,12 @@ void BM_OpenLongestEffect(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenLongestEffect)->Unit(benchmark::kMillisecond);
 
+// A tool that would change nothing keeps no step, so each round starts from the effect as it was.
 template <typename Tool> void runOverAll(benchmark::State& st, Tool tool) {
     Bench b;
     for (auto _ : st) {
         st.PauseTiming();
+        b.undoLast();
         b.selectAll();
         st.ResumeTiming();
         tool(b.editor);
@@ -109,9 +117,11 @@ void BM_PasteWholeEffect(benchmark::State& st) {
     Bench b;
     b.selectAll();
     b.editor.copyFrames();
+    // The frames pasted one frame on from where they were copied.
     for (auto _ : st) {
         st.PauseTiming();
-        b.editor.grid()->setCol(1);
+        b.undoLast();
+        b.editor.grid()->setCol(2);
         st.ResumeTiming();
         b.editor.pasteFrames();
         b.paint();
@@ -151,6 +161,9 @@ void BM_PatternAll(benchmark::State& st) {
     p.bounce = p.kind == PatternKind::Chase;
     const FrameBlock all{1, 16, 1, Effect::MaxFrames};
     for (auto _ : st) {
+        st.PauseTiming();
+        b.undoLast();
+        st.ResumeTiming();
         if (!b.editor.document().applyPattern(all, p)) {
             st.SkipWithError("the pattern was refused");
         }
@@ -167,6 +180,9 @@ void BM_TransformAll(benchmark::State& st) {
     const int amount = t == Transform::Brightness ? 150 : 3;
     const FrameBlock all{1, 16, 1, Effect::MaxFrames};
     for (auto _ : st) {
+        st.PauseTiming();
+        b.undoLast();
+        st.ResumeTiming();
         if (!b.editor.document().transform(all, t, amount)) {
             st.SkipWithError("the transform was refused");
         }
@@ -197,6 +213,99 @@ void BM_UndoRedoPatternAll(benchmark::State& st) {
     });
 }
 BENCHMARK(BM_UndoRedoPatternAll)->Unit(benchmark::kMillisecond);
+
+// The composing tools over all of the longest effect, each with the repaint; every round starts
+// from the effect as it was.
+
+// The block of 16 x 32000 levels, onto the system clipboard as text too.
+void BM_CopyBlockAll(benchmark::State& st) {
+    Bench b;
+    b.selectAll();
+    for (auto _ : st) {
+        b.editor.copyBlock();
+        b.paint();
+    }
+}
+BENCHMARK(BM_CopyBlockAll)->Unit(benchmark::kMillisecond);
+
+// The whole effect's block pasted back over the effect filled with one level, from the system
+// clipboard's text.
+void BM_PasteBlockAll(benchmark::State& st) {
+    Bench b;
+    b.selectAll();
+    b.editor.copyBlock();
+    b.editor.paletteFill(7);
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.undoLast();
+        b.editor.paletteFill(7);
+        b.editor.grid()->setCol(1);
+        b.editor.grid()->setRow(1);
+        st.ResumeTiming();
+        b.editor.pasteBlock();
+        b.paint();
+    }
+}
+BENCHMARK(BM_PasteBlockAll)->Unit(benchmark::kMillisecond);
+
+// Half the longest effect copied and put in before its first frame: 32000 frames again.
+void BM_InsertCopiedFramesAll(benchmark::State& st) {
+    Bench b;
+    constexpr int Half = Effect::MaxFrames / 2;
+    b.editor.grid()->setSelection(1, 1, 16, Half);
+    b.editor.copyFrames();
+    b.editor.document().deleteToEnd(Half);
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (b.editor.document().effect().FrameCount() != Half) {
+            b.undoLast();
+        }
+        b.editor.grid()->setSelection(1, 1, 1, 1);
+        st.ResumeTiming();
+        b.editor.insertCopiedFrames();
+        b.paint();
+    }
+    if (b.editor.document().effect().FrameCount() != Effect::MaxFrames) {
+        st.SkipWithError("the frames did not go in");
+    }
+}
+BENCHMARK(BM_InsertCopiedFramesAll)->Unit(benchmark::kMillisecond);
+
+// A twinkle laid over the longest effect by each blend.
+void BM_BlendAll(benchmark::State& st) {
+    Bench b;
+    PatternParams p;
+    p.kind = PatternKind::Twinkle;
+    p.blend = static_cast<Blend>(st.range(0));
+    const FrameBlock all{1, 16, 1, Effect::MaxFrames};
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.undoLast();
+        st.ResumeTiming();
+        if (!b.editor.document().applyPattern(all, p)) {
+            st.SkipWithError("the pattern changed nothing");
+        }
+        b.paint();
+    }
+    st.SetLabel(blendWord(p.blend).toStdString());
+}
+BENCHMARK(BM_BlendAll)->DenseRange(0, BlendCount - 1)->Unit(benchmark::kMillisecond);
+
+// The first half of the longest effect squeezed by one frame: every frame after it moves.
+void BM_StretchBlockOfTheLongest(benchmark::State& st) {
+    Bench b;
+    constexpr int Half = Effect::MaxFrames / 2;
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.undoLast();
+        st.ResumeTiming();
+        if (!b.editor.document().changeLength(1, Half, Half - 1)) {
+            st.SkipWithError("the block was not stretched");
+        }
+        b.paint();
+    }
+}
+BENCHMARK(BM_StretchBlockOfTheLongest)->Unit(benchmark::kMillisecond);
 
 // Heap taken by the editor for the longest effect, over the same editor holding none.
 void BM_MemoryOfTheLongestEffect(benchmark::State& st) {

@@ -53,6 +53,7 @@ _lumivor_flags=(
     "pattern        -o              @eff"
     "pattern        --output        @eff"
     "pattern        --level         *"
+    "pattern        --blend         replace max add lit dark"
     "pattern.chase  --width         *"
     "pattern.chase  --step          *"
     "pattern.chase  --spacing       *"

@@ -50,7 +50,7 @@ const VerbEntry Verbs[] = {
                 "           [--frames F-G] [--level L] [--width W] [--step S] [--spacing P]\n"
                 "           [--return] [--length P] [--period T] [--density D] [--flash F]\n"
                 "           [--seed N] [--on A] [--off B] [--alternate] [--keep] [--up]\n"
-                "           [-o OUT.eff]\n"
+                "           [--blend replace|max|add|lit|dark] [-o OUT.eff]\n"
                 "               записать узор в каналы и кадры (без них \u2014 во весь\n"
                 "               эффект), в сам файл или в OUT.eff\n"},
     {"transform", "  transform FILE.eff reverse|mirror|shift-down|shift-up|shift-right|\n"

@@ -144,6 +144,9 @@ int runPatternCommand(const QStringList& arguments) {
     for (const QString& name : switches) {
         parser.addOption(QCommandLineOption(name, name));
     }
+    const QCommandLineOption blend(QStringLiteral("blend"), QStringLiteral("blend"),
+                                   QStringLiteral("replace|max|add|lit|dark"));
+    parser.addOption(blend);
     if (!cli::parseFlags(parser, verb, arguments)) {
         return cli::UsageError;
     }
@@ -197,6 +200,19 @@ int runPatternCommand(const QStringList& arguments) {
         } else {
             *field = int(*v);
         }
+    }
+    if (parser.isSet(blend)) {
+        std::optional<Blend> chosen;
+        for (int k = 0; k < BlendCount; ++k) {
+            if (blendWord(Blend(k)) == parser.value(blend)) {
+                chosen = Blend(k);
+            }
+        }
+        if (!chosen) {
+            return cli::usageError(verb,
+                                   QStringLiteral("«--blend»: replace, max, add, lit или dark"));
+        }
+        p.blend = *chosen;
     }
     if (parser.isSet(QStringLiteral("seed"))) {
         const std::optional<long long> seed = wholeNumber(parser.value(QStringLiteral("seed")));

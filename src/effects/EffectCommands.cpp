@@ -11,8 +11,15 @@ void CellsEdit::keepNewValues() {
     m_new = m_doc.cells(m_block);
 }
 
+bool CellsEdit::unchanged() const {
+    return m_doc.holdsCells(m_block, m_old);
+}
+
 void CellsEdit::redo() {
-    if (m_tool) {
+    if (m_made) {
+        m_made = false;
+        m_doc.announceCells(m_block);
+    } else if (m_tool) {
         m_doc.runTool(m_block, m_tool);
     } else {
         m_doc.putCells(m_block, m_new);
@@ -46,14 +53,29 @@ void FramesRemoved::undo() {
     m_doc.putFramesBack(m_first, m_last, m_before, m_removed);
 }
 
-FramesResampled::FramesResampled(EffectDocument& doc, int after)
-    : EffectEdit(doc, QStringLiteral("Изменить длину")), m_before(doc.effect().FrameCount()),
-      m_after(after), m_old(doc.allValues()) {}
+FramesInserted::FramesInserted(EffectDocument& doc, const QString& name, int first,
+                               const RemovedFrames& values)
+    : EffectEdit(doc, name), m_first(first),
+      m_last(first + static_cast<int>(values.front().size()) - 1),
+      m_after(doc.effect().FrameCount() + static_cast<int>(values.front().size())),
+      m_values(values) {}
+
+void FramesInserted::redo() {
+    m_doc.putFramesBack(m_first, m_last, m_after, m_values);
+}
+
+void FramesInserted::undo() {
+    m_doc.takeFrames(m_first, m_last);
+}
+
+FramesResampled::FramesResampled(EffectDocument& doc, int first, int last, int frames)
+    : EffectEdit(doc, QStringLiteral("Изменить длину")), m_first(first), m_last(last),
+      m_frames(frames), m_before(doc.effect().FrameCount()), m_old(doc.valuesFrom(first)) {}
 
 void FramesResampled::redo() {
-    m_doc.resampleTo(m_after);
+    m_doc.resampleFrames(m_first, m_last, m_frames);
 }
 
 void FramesResampled::undo() {
-    m_doc.putAllValues(m_before, m_old);
+    m_doc.putValuesFrom(m_first, m_last, m_before, m_old);
 }

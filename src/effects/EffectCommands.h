@@ -25,6 +25,10 @@ public:
     using Tool = std::function<void(Effect&, const FrameBlock&)>;
     CellsEdit(EffectDocument& doc, const QString& name, const FrameBlock& block, Tool tool = {});
     void keepNewValues();
+    // Whether the block holds what it held when the step was made.
+    bool unchanged() const;
+    // The tool has run already: the first redo only announces the change.
+    void markMade() { m_made = true; }
     void redo() override;
     void undo() override;
 
@@ -33,6 +37,24 @@ private:
     Tool m_tool;
     std::vector<uint8_t> m_old;
     std::vector<uint8_t> m_new;
+    bool m_made = false;
+};
+
+// Frames first..last put in before the frame that was first, the frames after them moving on.
+// The shown channels get `values`; the hidden channels of an 8-channel effect, which are not
+// moved, as many dark frames at their end.
+class FramesInserted : public EffectEdit {
+public:
+    FramesInserted(EffectDocument& doc, const QString& name, int first,
+                   const RemovedFrames& values);
+    void redo() override;
+    void undo() override;
+
+private:
+    int m_first;
+    int m_last;
+    int m_after;
+    RemovedFrames m_values;
 };
 
 // Dark frames appended at the end: nothing to keep but the counts.
@@ -63,16 +85,19 @@ private:
     RemovedFrames m_removed;
 };
 
-// The whole effect stretched or squeezed to another frame count. Every frame may change, so the
-// old values of every stored channel are kept; redo resamples again.
+// Frames first..last stretched or squeezed to `frames` frames, the frames after them moving
+// along; the whole effect when they are all of it. Every frame from `first` on may change, so
+// their old values of every stored channel are kept; redo resamples again.
 class FramesResampled : public EffectEdit {
 public:
-    FramesResampled(EffectDocument& doc, int after);
+    FramesResampled(EffectDocument& doc, int first, int last, int frames);
     void redo() override;
     void undo() override;
 
 private:
+    int m_first;
+    int m_last;
+    int m_frames;
     int m_before;
-    int m_after;
     std::vector<uint8_t> m_old;
 };

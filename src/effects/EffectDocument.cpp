@@ -1,5 +1,6 @@
 #include "EffectDocument.h"
 
+#include "CellBlock.h"
 #include "EffectCommands.h"
 #include "Patterns.h"
 #include "Transforms.h"
@@ -9,6 +10,14 @@
 namespace {
 bool onOffValue(uint8_t v) {
     return v == 0 || v == Effect::MaxValue;
+}
+
+void mapOnOff(Effect& e, const FrameBlock& b) {
+    for (int c = b.firstChannel; c <= b.lastChannel; ++c) {
+        for (uint8_t& v : e.run(c, b.firstFrame, b.lastFrame)) {
+            v = v == Effect::MaxValue ? v : 0;
+        }
+    }
 }
 } // namespace
 
@@ -105,11 +114,9 @@ bool EffectDocument::press(int channel, int frame, bool up) {
     }
     const uint8_t v = m_effect.value(channel, frame);
     const uint8_t next = m_effect.IsController() ? steppedValue(v, up) : toggledValue(v);
-    push(new CellsEdit(*this, QStringLiteral("Рисование"), {channel, channel, frame, frame},
-                       [next](Effect& e, const FrameBlock& b) {
-                           e.setValue(b.firstChannel, b.firstFrame, next);
-                       }));
-    return true;
+    return pushCells(
+        QStringLiteral("Рисование"), {channel, channel, frame, frame},
+        [next](Effect& e, const FrameBlock& b) { e.setValue(b.firstChannel, b.firstFrame, next); });
 }
 
 bool EffectDocument::switchOn(const FrameBlock& block) {
@@ -120,18 +127,88 @@ bool EffectDocument::switchOff(const FrameBlock& block) {
     return fill(block, 0, true, QStringLiteral("Потушить"));
 }
 
-bool EffectDocument::paletteFill(const FrameBlock& block, uint8_t value) {
-    return fill(block, value, false, QStringLiteral("Заливка цветом %1").arg(value));
+bool EffectDocument::paletteFill(const FrameBlock& block, uint8_t value, Blend blend) {
+    return fill(block, value, false, QStringLiteral("Заливка цветом %1").arg(value), blend);
 }
 
-bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked,
-                          const QString& name) {
+bool EffectDocument::fill(const FrameBlock& block, uint8_t value, bool locked, const QString& name,
+                          Blend blend) {
     if (!m_hasEffect || (locked && isLocked()) || block.empty() || value > Effect::MaxValue ||
         (!m_effect.IsController() && !onOffValue(value))) {
         return false;
     }
-    push(new CellsEdit(*this, name, block,
-                       [value](Effect& e, const FrameBlock& b) { fillBlock(e, b, value); }));
+    return pushCells(name, block, [value, blend](Effect& e, const FrameBlock& b) {
+        writeBlended(e, b, blend,
+                     [value](Effect& into, const FrameBlock& at) { fillBlock(into, at, value); });
+    });
+}
+
+bool EffectDocument::cutBlock(const FrameBlock& block) {
+    return fill(block, 0, true, QStringLiteral("Вырезать блок"));
+}
+
+FrameBlock EffectDocument::pasteBlock(const CellBlock& clip, int channel, int frame) {
+    const FrameBlock at = clip.placeAt(m_effect, channel, frame);
+    if (!editable() || at.empty()) {
+        return {};
+    }
+    // The block may be another by the time of a redo: the pasted values are kept.
+    auto* step = new CellsEdit(*this, QStringLiteral("Вставить блок"), at);
+    clip.write(m_effect, at);
+    if (!m_effect.IsController()) {
+        // An on/off lamp is lit only by 15.
+        mapOnOff(m_effect, at);
+    }
+    if (step->unchanged()) {
+        delete step;
+    } else {
+        step->keepNewValues();
+        push(step);
+    }
+    return at;
+}
+
+bool EffectDocument::insertCopiedFrames(const FrameClipboard& clip, int before, QString* error) {
+    if (!clip.ClipFilled) {
+        return false;
+    }
+    RemovedFrames values;
+    const size_t count = clip.frames(1).size();
+    for (int c = 1; c <= Effect::Channels; ++c) {
+        // The hidden channels are not moved: they take dark frames at their end.
+        values[static_cast<size_t>(c - 1)] =
+            c <= m_effect.ChannelCount() ? clip.frames(c) : std::vector<uint8_t>(count, 0);
+        if (!m_effect.IsController()) {
+            for (uint8_t& v : values[static_cast<size_t>(c - 1)]) {
+                v = onOffValue(v) ? v : 0;
+            }
+        }
+    }
+    return insertFrames(QStringLiteral("Вставить кадры со сдвигом"), before, std::move(values),
+                        error);
+}
+
+bool EffectDocument::insertDarkFrames(int count, int before, QString* error) {
+    if (count < 1) {
+        return false;
+    }
+    RemovedFrames values;
+    values.fill(
+        std::vector<uint8_t>(static_cast<size_t>(std::min(count, Effect::MaxFrames + 1)), 0));
+    return insertFrames(QStringLiteral("Вставить пустые кадры"), before, std::move(values), error);
+}
+
+bool EffectDocument::insertFrames(const QString& name, int first, RemovedFrames values,
+                                  QString* error) {
+    const int count = static_cast<int>(values.front().size());
+    if (!editable() || count < 1 || first < 1 || first > m_effect.FrameCount() + 1) {
+        return false;
+    }
+    if (m_effect.FrameCount() + count > Effect::MaxFrames) {
+        *error = QStringLiteral("Общее число кадров превышает допустимое");
+        return false;
+    }
+    push(new FramesInserted(*this, name, first, values));
     return true;
 }
 
@@ -139,10 +216,8 @@ bool EffectDocument::fade(const FrameBlock& block, bool in) {
     if (!editable() || !m_effect.IsController() || block.empty()) {
         return false;
     }
-    push(new CellsEdit(*this,
-                       in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"),
-                       block, [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); }));
-    return true;
+    return pushCells(in ? QStringLiteral("Зажечь плавно") : QStringLiteral("Потушить плавно"),
+                     block, [in](Effect& e, const FrameBlock& b) { fadeBlock(e, b, in); });
 }
 
 int EffectDocument::paste(const FrameClipboard& clip, int start) {
@@ -155,8 +230,12 @@ int EffectDocument::paste(const FrameClipboard& clip, int start) {
     auto* step = new CellsEdit(*this, QStringLiteral("Вставить"), block);
     clip.paste(m_effect, start);
     keepOnOff(block);
-    step->keepNewValues();
-    push(step);
+    if (step->unchanged()) {
+        delete step;
+    } else {
+        step->keepNewValues();
+        push(step);
+    }
     return end;
 }
 
@@ -193,9 +272,11 @@ bool EffectDocument::applyPattern(const FrameBlock& block, const PatternParams& 
         !patternProblem(params, block.lastChannel - block.firstChannel + 1).isEmpty()) {
         return false;
     }
-    push(new CellsEdit(*this, patternName(params.kind), block,
-                       [params](Effect& e, const FrameBlock& b) { writePattern(e, b, params); }));
-    return true;
+    return pushCells(patternName(params.kind), block, [params](Effect& e, const FrameBlock& b) {
+        writeBlended(e, b, params.blend, [&params](Effect& into, const FrameBlock& at) {
+            writePattern(into, at, params);
+        });
+    });
 }
 
 bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount) {
@@ -203,18 +284,27 @@ bool EffectDocument::transform(const FrameBlock& block, Transform t, int amount)
         !transformProblem(t, amount, m_effect.IsController()).isEmpty()) {
         return false;
     }
-    push(new CellsEdit(*this, transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
+    return pushCells(transformName(t), block, [t, amount](Effect& e, const FrameBlock& b) {
         applyTransform(e, b, t, amount);
-    }));
-    return true;
+    });
 }
 
 bool EffectDocument::changeLength(int frames) {
-    if (!editable() || frames < 1 || frames > Effect::MaxFrames ||
-        frames == m_effect.FrameCount()) {
+    if (m_effect.FrameCount() == 0) {
+        // Nothing to stretch: the new frames are dark.
+        QString error;
+        return insertDarkFrames(frames, 1, &error);
+    }
+    return changeLength(1, m_effect.FrameCount(), frames);
+}
+
+bool EffectDocument::changeLength(int first, int last, int frames) {
+    const int count = m_effect.FrameCount();
+    if (!editable() || first < 1 || last > count || last < first || frames < 1 ||
+        frames == last - first + 1 || count - (last - first + 1) + frames > Effect::MaxFrames) {
         return false;
     }
-    push(new FramesResampled(*this, frames));
+    push(new FramesResampled(*this, first, last, frames));
     return true;
 }
 
@@ -255,6 +345,33 @@ void EffectDocument::putCells(const FrameBlock& block, const std::vector<uint8_t
     emit cellsChanged(block);
 }
 
+bool EffectDocument::holdsCells(const FrameBlock& block, const std::vector<uint8_t>& values) const {
+    auto from = values.begin();
+    for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
+        const std::span<const uint8_t> run = m_effect.run(c, block.firstFrame, block.lastFrame);
+        if (!std::equal(run.begin(), run.end(), from)) {
+            return false;
+        }
+        from += static_cast<ptrdiff_t>(run.size());
+    }
+    return true;
+}
+
+bool EffectDocument::pushCells(const QString& name, const FrameBlock& block,
+                               const std::function<void(Effect&, const FrameBlock&)>& tool) {
+    auto* step = new CellsEdit(*this, name, block, tool);
+    tool(m_effect, block);
+    if (step->unchanged()) {
+        delete step;
+        // The cells are painted again all the same, as every tool paints what it went over.
+        emit cellsChanged(block);
+        return false;
+    }
+    step->markMade();
+    push(step);
+    return true;
+}
+
 void EffectDocument::runTool(const FrameBlock& block,
                              const std::function<void(Effect&, const FrameBlock&)>& tool) {
     tool(m_effect, block);
@@ -266,20 +383,36 @@ void EffectDocument::putFrameCount(int before, int after) {
     emit framesChanged(before, after, std::min(before, after) + 1);
 }
 
-void EffectDocument::resampleTo(int after) {
-    const int before = m_effect.FrameCount();
-    resampleFrames(m_effect, after);
-    emit framesChanged(before, after, 1);
+std::vector<uint8_t> EffectDocument::valuesFrom(int first) const {
+    std::vector<uint8_t> values;
+    const int count = m_effect.FrameCount();
+    values.reserve(static_cast<size_t>(Effect::Channels) *
+                   static_cast<size_t>(std::max(0, count - first + 1)));
+    for (int c = 1; c <= Effect::Channels && first <= count; ++c) {
+        const std::span<const uint8_t> run = m_effect.run(c, first, count);
+        values.insert(values.end(), run.begin(), run.end());
+    }
+    return values;
 }
 
-void EffectDocument::putAllValues(int before, const std::vector<uint8_t>& values) {
+void EffectDocument::resampleFrames(int first, int last, int frames) {
+    const int before = m_effect.FrameCount();
+    ::resampleFrames(m_effect, first, last, frames);
+    emit framesChanged(before, m_effect.FrameCount(), first);
+    emit framesStretched(first, first + frames - 1);
+}
+
+void EffectDocument::putValuesFrom(int first, int last, int before,
+                                   const std::vector<uint8_t>& values) {
     const int after = m_effect.FrameCount();
     m_effect.resize(static_cast<int16_t>(before));
-    for (int c = 1; c <= Effect::Channels; ++c) {
-        const auto from = values.begin() + static_cast<ptrdiff_t>(c - 1) * before;
-        std::copy_n(from, before, m_effect.run(c, 1, before).begin());
+    const int length = before - first + 1;
+    for (int c = 1; c <= Effect::Channels && length > 0; ++c) {
+        const auto from = values.begin() + static_cast<ptrdiff_t>(c - 1) * length;
+        std::copy_n(from, length, m_effect.run(c, first, before).begin());
     }
-    emit framesChanged(after, before, 1);
+    emit framesChanged(after, before, first);
+    emit framesStretched(first, last);
 }
 
 RemovedFrames EffectDocument::framesOf(int first, int last) const {

@@ -53,6 +53,8 @@ public:
     // part of the block that would fall after the last frame is dropped, the effect never grows.
     // Gives the last frame written, or 0 when nothing was.
     int paste(Effect& effect, int start) const;
+    // The copied frames of channel 1..16, CopyFirst..CopyLast.
+    const std::vector<uint8_t>& frames(int channel) const { return m_frames[channel - 1]; }
 
 private:
     std::array<std::vector<uint8_t>, Effect::Channels> m_frames; // CopyFirst..CopyLast

@@ -339,6 +339,8 @@ PatternParams readPatternParams(const QSettings& s) {
     p.alternate = readBool(s, "alternate", d.alternate);
     p.fillStep = readInt(s, "fillStep", d.fillStep);
     p.clear = readBool(s, "clear", d.clear);
+    const int blend = readInt(s, "blend", 0);
+    p.blend = blend >= 0 && blend < BlendCount ? Blend(blend) : d.blend;
     // A hand-edited file must not make the dialog start outside its ranges.
     for (PatternKind k : {PatternKind::Chase, PatternKind::Wave, PatternKind::Twinkle,
                           PatternKind::Strobe, PatternKind::Fill}) {
@@ -369,4 +371,27 @@ void writePatternParams(QSettings& s, const PatternParams& p) {
     s.setValue(Group + QStringLiteral("alternate"), p.alternate);
     s.setValue(Group + QStringLiteral("fillStep"), p.fillStep);
     s.setValue(Group + QStringLiteral("clear"), p.clear);
+    s.setValue(Group + QStringLiteral("blend"), static_cast<int>(p.blend));
+}
+
+KindLooks readKindLooks(const QSettings& s) {
+    KindLooks looks;
+    for (int k = 0; k < PatternKindCount; ++k) {
+        const QString key = patternWord(PatternKind(k)) + u'/';
+        KindLook& look = looks[static_cast<size_t>(k)];
+        const int level = readInt(s, (key + QStringLiteral("level")).toLatin1().constData(), 15);
+        look.level = level >= PatternLimits::Level.low && level <= PatternLimits::Level.high
+                         ? level
+                         : KindLook().level;
+        look.up = readBool(s, (key + QStringLiteral("up")).toLatin1().constData(), false);
+    }
+    return looks;
+}
+
+void writeKindLooks(QSettings& s, const KindLooks& looks) {
+    for (int k = 0; k < PatternKindCount; ++k) {
+        const QString key = Group + patternWord(PatternKind(k)) + u'/';
+        s.setValue(key + QStringLiteral("level"), looks[static_cast<size_t>(k)].level);
+        s.setValue(key + QStringLiteral("up"), looks[static_cast<size_t>(k)].up);
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Blend.h"
 #include "Effect.h"
 #include "EffectTools.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QSettings;
@@ -47,6 +49,8 @@ struct PatternParams {
     // fill
     int fillStep = 1; // frames per lamp, 1..1000
     bool clear = true;
+    // how the pattern meets what the block holds
+    Blend blend = Blend::Replace;
 
     bool operator==(const PatternParams&) const = default;
 };
@@ -86,3 +90,14 @@ FrameBlock toolBlock(const Effect& effect, const FrameBlock& selection);
 // their defaults.
 PatternParams readPatternParams(const QSettings& settings);
 void writePatternParams(QSettings& settings, const PatternParams& params);
+
+// Each kind's own level and direction: switching kinds brings back the ones last used with that
+// kind.
+struct KindLook {
+    int level = 15;
+    bool up = false;
+    bool operator==(const KindLook&) const = default;
+};
+using KindLooks = std::array<KindLook, PatternKindCount>;
+KindLooks readKindLooks(const QSettings& settings);
+void writeKindLooks(QSettings& settings, const KindLooks& looks);

@@ -30,8 +30,23 @@ void PreviewPlayer::playStop() {
     if (m_playing) {
         stop();
     } else {
+        m_first = 1;
+        m_last = 0;
         start();
     }
+}
+
+void PreviewPlayer::playFrames(int first, int last) {
+    if (first < 1 || last < first) {
+        return;
+    }
+    if (m_playing) {
+        stop();
+    }
+    m_first = first;
+    m_last = last;
+    m_playPos = 0;
+    start();
 }
 
 void PreviewPlayer::start() {
@@ -99,10 +114,12 @@ void PreviewPlayer::tick() {
     if (!m_playing || m_paused) {
         return;
     }
-    ++m_playPos;
-    if (m_playPos > m_effect.FrameCount()) {
+    m_playPos = static_cast<int16_t>(m_playPos == 0 ? m_first : m_playPos + 1);
+    const int last =
+        m_last == 0 ? m_effect.FrameCount() : std::min<int>(m_last, m_effect.FrameCount());
+    if (m_playPos > last) {
         m_playPos = 0;
-        // Looping, the next tick shows frame 1: the last frame stays up for one more tick.
+        // Looping, the next tick shows the first frame: the last one stays up for one more tick.
         if (!m_loop) {
             stop();
         }

@@ -29,6 +29,9 @@ public:
 
     // The play/stop button: starts from frame 1 when stopped, stops when playing or paused.
     void playStop();
+    // Plays frames first..last only (the end of the effect at most), from the first again when
+    // looping; a run going on stops first.
+    void playFrames(int first, int last);
     // The pause button: holds the frame shown, or goes on from it. Does nothing while stopped.
     void pause();
     // Milliseconds per frame; a running preview takes the new pace from the next frame on.
@@ -82,6 +85,8 @@ private:
     bool m_loop = false;
     bool m_showOnScene = false;
     int16_t m_playPos = 0;
+    int m_first = 1; // the frames played: first..last, 0 for the effect's end
+    int m_last = 0;
 
     QString m_counter;
     QString m_time;

@@ -159,25 +159,36 @@ void applyTransform(Effect& e, const FrameBlock& b, Transform t, int amount) {
 
 void resampleFrames(Effect& e, int frames) {
     const int old = e.FrameCount();
-    if (frames == old) {
-        return;
-    }
-    const Effect before = std::move(e);
-    e = Effect(before.EffectType(), static_cast<int16_t>(frames));
     if (old == 0) {
         // An effect of no frames has nothing to stretch: the new frames are dark.
+        e.resize(static_cast<int16_t>(frames));
         return;
     }
+    resampleFrames(e, 1, old, frames);
+}
+
+void resampleFrames(Effect& e, int first, int last, int frames) {
+    const int old = last - first + 1;
+    if (frames == old || old < 1 || frames < 1) {
+        return;
+    }
+    const int count = e.FrameCount();
+    const int after = count - old + frames;
+    const Effect before = std::move(e);
+    e = Effect(before.EffectType(), static_cast<int16_t>(after));
     // The same old frame for every channel: worked out once.
     std::vector<int> from(static_cast<size_t>(frames));
     for (int j = 0; j < frames; ++j) {
-        from[static_cast<size_t>(j)] = static_cast<int>(static_cast<long long>(j) * old / frames);
+        from[static_cast<size_t>(j)] =
+            first - 1 + static_cast<int>(static_cast<long long>(j) * old / frames);
     }
     for (int c = 1; c <= Effect::Channels; ++c) {
-        const std::span<const uint8_t> source = before.run(c, 1, old);
-        std::span<uint8_t> run = e.run(c, 1, frames);
-        for (size_t j = 0; j < run.size(); ++j) {
-            run[j] = source[static_cast<size_t>(from[j])];
+        const std::span<const uint8_t> source = before.run(c, 1, count);
+        std::span<uint8_t> run = e.run(c, 1, after);
+        std::copy_n(source.begin(), first - 1, run.begin());
+        for (size_t j = 0; j < from.size(); ++j) {
+            run[static_cast<size_t>(first - 1) + j] = source[static_cast<size_t>(from[j])];
         }
+        std::copy(source.begin() + last, source.end(), run.begin() + (first - 1 + frames));
     }
 }

@@ -37,3 +37,6 @@ void applyTransform(Effect& effect, const FrameBlock& block, Transform t, int am
 // The effect stretched or squeezed to `frames` frames: frame j of the result (counting from 0)
 // takes the old frame j * old / frames, the nearest earlier one, on every stored channel.
 void resampleFrames(Effect& effect, int frames);
+// The same rule over frames first..last only, which become `frames` frames; the frames after them
+// move along, on every stored channel.
+void resampleFrames(Effect& effect, int first, int last, int frames);

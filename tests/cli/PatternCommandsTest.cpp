@@ -59,6 +59,29 @@ TEST(PatternCommands, APatternGoesIntoTheNamedBlockOfTheOutputFile) {
     EXPECT_EQ(row(e, 5), "4444444444");
 }
 
+TEST(PatternCommands, ABlendMeetsWhatTheBlockHolds) {
+    Files f;
+    // Channel 4 holds 3 everywhere; a strobe of level 9 on 1, off 1 meets it frame by frame.
+    const struct {
+        const char* blend;
+        const char* row;
+    } cases[] = {
+        {"replace", "9090909090"}, {"max", "9393939393"},  {"add", "c3c3c3c3c3"},
+        {"lit", "9090909090"},     {"dark", "3333333333"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = lumivor(
+            {"pattern", f.graded, "strobe", "--level", "9", "--blend", c.blend, "-o", f.out});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(row(f.read(f.out), 4), c.row) << c.blend;
+    }
+    // Where the block is dark, «lit» writes nothing and «dark» writes the pattern.
+    ASSERT_EQ(lumivor({"pattern", f.graded, "strobe", "--blend", "lit", "-o", f.out}).status, 0);
+    EXPECT_EQ(row(f.read(f.out), 1), "0000000000");
+    ASSERT_EQ(lumivor({"pattern", f.graded, "strobe", "--blend", "dark", "-o", f.out}).status, 0);
+    EXPECT_EQ(row(f.read(f.out), 1), "f0f0f0f0f0");
+}
+
 TEST(PatternCommands, ATransformWithoutAnOutputRewritesTheFileItself) {
     Files f;
     ASSERT_EQ(lumivor({"transform", f.graded, "mirror", "--channels", "1-3"}).status, 0);
@@ -90,6 +113,7 @@ TEST(PatternCommands, UsageErrorsNameTheParameterExitTwoAndWriteNothing) {
         {{"wave", "--period", "1"}, "pattern", "--period"},
         {{"twinkle", "--seed", "4294967296"}, "pattern", "«--seed»: допустимо от 0 до 4294967295"},
         {{"twinkle", "--density", "0"}, "pattern", "--density"},
+        {{"strobe", "--blend", "over"}, "pattern", "«--blend»: replace, max, add, lit или dark"},
         {{"strobe", "--off", "101"}, "pattern", "--off"},
         {{"fill", "--channels", "0-3"},
          "pattern",

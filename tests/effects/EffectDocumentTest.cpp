@@ -141,8 +141,10 @@ TEST(EffectDocument, AnOnOffEffectHoldsOnlyDarkAndFullWhateverTheEdit) {
         SCOPED_TRACE(int(type));
         EffectDocument doc;
         doc.newEffect(type, 30);
-        for (int k = 0; k <= 15; ++k) {
-            EXPECT_EQ(doc.paletteFill({1, 2, 1, 30}, uint8_t(k)), k == 0 || k == 15) << k;
+        // 15 first, so that each fill of the two levels changes the cells.
+        for (int k = 15; k <= 30; ++k) {
+            const int v = k % 16;
+            EXPECT_EQ(doc.paletteFill({1, 2, 1, 30}, uint8_t(v)), v == 0 || v == 15) << v;
         }
         EXPECT_FALSE(doc.fade({1, 8, 1, 30}, true));
         EXPECT_FALSE(doc.fade({1, 8, 1, 30}, false));

@@ -66,7 +66,7 @@ takes() {
 # played or written.
 declare -A lines=([info]="none.prj" [beats]="none.prj" [render]="none.prj none.scn"
                   [firmware]="none.prj" [schedule]="none.json" [pattern]="none.eff chase"
-                  [transform]="none.eff reverse" [play]="none.prj")
+                  [transform]="none.eff reverse" [play]="none.prj" [test]="none.prj")
 # The program reads every flag the completion offers as the completion says: with a value or
 # without one, and "--flag=value" only where the completion offers values after "=".
 refused() {

@@ -16,7 +16,7 @@ dpkg-deb -x "$deb" "$work/root"
 sleep 1
 again=$("$source/scripts/package.sh" --built "$build" "$work/again" 2>/dev/null)
 cmp "$deb" "$again" || { echo "two packagings of one tree differ"; exit 1; }
-for elf in "$work/root/usr/bin/lumivor" "$work"/root/usr/lib/*/lumivor/lumivor_sound.so; do
+for elf in "$work/root/usr/bin/lumivor" "$work"/root/usr/lib/*/lumivor/lumivor_*.so; do
     if grep -aqF -e "$(realpath "$source")" -e "$(realpath "$build")" "$elf"; then
         echo "$(basename "$elf") names the build's folders"; exit 1
     fi

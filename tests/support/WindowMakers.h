@@ -84,7 +84,9 @@ inline const std::vector<WindowMaker>& windowMakers() {
              return std::make_unique<EffectMaster>(c.state, c.prompts, [](uint8_t, int16_t) {});
          }},
         {"AddFrames",
-         [](WindowContext&) -> Made { return std::make_unique<AddFrames>([](int16_t) {}); }},
+         [](WindowContext& c) -> Made {
+             return std::make_unique<AddFrames>([](int16_t) {}, c.prompts);
+         }},
         {"PatternDialog",
          [](WindowContext&) -> Made {
              return std::make_unique<PatternDialog>(Effect(3, 100), FrameBlock{1, 16, 1, 100},

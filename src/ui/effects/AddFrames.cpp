@@ -4,11 +4,13 @@
 #include "Fonts.h"
 #include "NumberText.h"
 #include "Placed.h"
+#include "Prompts.h"
 #include "Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -17,10 +19,10 @@ constexpr int MaxAdd = 1000;
 
 } // namespace
 
-AddFrames::AddFrames(Add add, QWidget* parent)
+AddFrames::AddFrames(Add add, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_add(std::move(add)) {
+      m_add(std::move(add)), m_prompts(prompts) {
     setObjectName(QStringLiteral("AddFrames"));
     setWindowTitle(QStringLiteral("Добавление кадров"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,6 +97,12 @@ void AddFrames::step(int by) {
 }
 
 void AddFrames::confirm() {
+    // Text that is no number counts as 0, and OK would do nothing without a word of why.
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d|\\.\\d)"));
+    if (!number.match(Text1->text()).hasMatch()) {
+        m_prompts.error(QStringLiteral("Число кадров: нужно число от 1 до %1").arg(MaxAdd));
+        return;
+    }
     if (AddCount == 0) {
         return;
     }

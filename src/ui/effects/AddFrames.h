@@ -6,6 +6,7 @@
 #include <functional>
 
 class BeatsField;
+class Prompts;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +17,8 @@ class AddFrames : public QDialog {
 public:
     using Add = std::function<void(int16_t frames)>;
 
-    explicit AddFrames(Add add, QWidget* parent = nullptr);
+    // `prompts` tells the user of a count that is no number.
+    AddFrames(Add add, Prompts& prompts, QWidget* parent = nullptr);
 
     int16_t AddCount = 10;
     // The median interval between the project's beat marks (0: none, no beats shown).
@@ -28,6 +30,7 @@ private:
     void confirm();
 
     Add m_add;
+    Prompts& m_prompts;
     QLabel* Label1;            // «Добавить»
     QLineEdit* Text1;          // how many frames to add
     QPushButton* Command1;     // one frame more

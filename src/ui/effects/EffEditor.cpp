@@ -56,6 +56,10 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     CellGrid::Colors colors;
     colors.text = bgrColor(0x00C000C0);
     colors.selectionText = bgrColor(0x0000FF00);
+    // The system highlight as a tint over each cell's own grey: a selection shows what it holds.
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlpha(110);
+    colors.selectionTint = tint;
     colors.lines = bgrColor(0x808080);
     colors.empty = bgrColor(0x808080);
     g->setColors(colors);
@@ -68,11 +72,17 @@ EffEditor::EffEditor(MainModule& state, Prompts& prompts, SceneProvider scene, Q
     g->setRowHeight(0, twips(HeaderHeight));
     g->setSource(&m_cells);
     channelNamesChanged();
-    auto* panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
-    connect(panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
+    m_panel = new PreviewPanel(m_ui.preview, *g, m_doc.effect(), m_state, m_scene, this);
+    connect(m_panel, &PreviewPanel::sceneWanted, this, &EffEditor::sceneWanted);
 
     connect(&m_doc, &EffectDocument::cellsChanged, this, &EffEditor::repaintBlock);
     connect(&m_doc, &EffectDocument::framesChanged, this, &EffEditor::onFramesChanged);
+    connect(&m_doc, &EffectDocument::framesStretched, this, [this](int first, int last) {
+        // An undo or redo shows the frames that took the other length, not the count's change.
+        if (m_doc.isStepping()) {
+            showStepped({1, m_doc.effect().ChannelCount(), first, last});
+        }
+    });
     connect(&m_doc, &EffectDocument::loaded, this, &EffEditor::onLoaded);
     connect(&m_doc, &EffectDocument::saved, this, &EffEditor::showCaption);
     connect(&m_doc, &EffectDocument::lockChanged, this, &EffEditor::showLock);
@@ -136,6 +146,7 @@ void EffEditor::connectControls() {
         m_ui.Label7->setText(QString::number(std::abs(grid()->Col() - grid()->ColSel()) + 1));
     });
     connectPatternTools();
+    connectComposingTools();
 }
 
 void EffEditor::resizeEvent(QResizeEvent* event) {
@@ -159,12 +170,12 @@ void EffEditor::layoutGrid() {
     CellGrid* g = grid();
     g->setRows(e.ChannelCount() + 1);
     g->setCols(e.FrameCount() + 1);
-    g->setColWidthsFrom(0, twips(FrameWidth));
+    g->setColWidthsFrom(0, frameWidth());
     g->setRowHeight(0, twips(HeaderHeight));
     g->setColWidth(0, m_cells.channelColumnWidth(g->font(), twips(ChannelWidth)));
     g->setLeftCol(1);
     m_cells.repaintAll();
-    m_cells.fitFrameNumbers(g->font(), twips(FrameWidth));
+    fitFrameNumbers();
     endOn({1, e.ChannelCount(), 1, e.FrameCount()});
     g->updateAll();
 }
@@ -209,7 +220,7 @@ void EffEditor::endOn(const FrameBlock& b) {
 void EffEditor::onFramesChanged(int before, int after, int firstMoved) {
     const int channels = m_doc.effect().ChannelCount();
     grid()->setCols(after + 1);
-    m_cells.fitFrameNumbers(grid()->font(), twips(FrameWidth));
+    fitFrameNumbers();
     if (firstMoved <= after) {
         m_cells.repaint(1, firstMoved, channels, after);
     }
@@ -292,6 +303,7 @@ void EffEditor::updateAvailability() {
     m_ui.mnuCopy->setEnabled(open);
     m_ui.mnuAddFrames->setEnabled(open);
     updatePatternAvailability(editable);
+    updateComposingAvailability(editable);
 }
 
 void EffEditor::setProgressMaximum() {
@@ -392,7 +404,8 @@ void EffEditor::showAddFrames() {
         return;
     }
     if (!m_addFrames) {
-        m_addFrames = new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, this);
+        m_addFrames =
+            new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, m_prompts, this);
     }
     m_addFrames->setBeatInterval(m_state.BeatIntervalMs);
     m_addFrames->show();
@@ -426,7 +439,7 @@ void EffEditor::fadeOut() {
 void EffEditor::paletteFill(int brightness) {
     BusyGuard busy;
     if (brightness >= 0) {
-        m_doc.paletteFill(selection(), static_cast<uint8_t>(brightness));
+        m_doc.paletteFill(selection(), static_cast<uint8_t>(brightness), m_paletteBlend);
     }
 }
 
@@ -452,6 +465,11 @@ void EffEditor::pasteFrames() {
 void EffEditor::deleteSelected() {
     const FrameBlock block = selection();
     if (!m_doc.hasEffect() || m_doc.EditLocked() || block.lastFrame < block.firstFrame) {
+        return;
+    }
+    // An effect keeps at least one frame, as the wizard makes it.
+    if (block.firstFrame == 1 && block.lastFrame == m_doc.effect().FrameCount()) {
+        m_prompts.error(QStringLiteral("Эффект должен содержать от 1 до 32000 кадров."));
         return;
     }
     if (!m_prompts.askYesNo(QStringLiteral("Будут удалены все выдеденные кадры"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Blend.h"
+#include "CellBlock.h"
 #include "EffEditorUi.h"
 #include "Effect.h"
 #include "EffectCells.h"
@@ -16,6 +18,7 @@ class Prompts;
 class SceneTarget;
 class EffectMaster;
 class AddFrames;
+class PreviewPanel;
 
 // The effects editor: one effect as a grid of channels by frames, with its tools and preview.
 // Rows of the grid are channels (row 1 is channel 1), columns are frames (column 1 is frame 1).
@@ -76,10 +79,38 @@ public:
     void showPatternDialog();
     // «Преобразовать»: on the same block; the transforms that take a number ask for it first.
     void transformSelection(Transform t);
-    // «Изменить длину…»: asks for the new frame count of the whole effect.
+    // «Изменить длину…»: asks for the new frame count of the selected frames, or of the whole
+    // effect when one cell is selected.
     void showLengthDialog();
     // The project's channel names changed: the channel column widens or narrows to show them.
     void channelNamesChanged();
+
+    // «Копировать блок»: the selected channels by frames, also onto the system clipboard as text.
+    void copyBlock();
+    // «Вырезать блок»: copied, then dark.
+    void cutBlock();
+    // «Вставить блок»: the system clipboard's block (ours or another program's text) at the
+    // current cell; what it wrote becomes the selection.
+    void pasteBlock();
+    // «Вставить кадры со сдвигом»: the copied frames before the current frame.
+    void insertCopiedFrames();
+    // «Вставить пустые кадры…»: asks how many dark frames go before the current frame.
+    void showInsertDarkFrames();
+    void insertDarkFrames(int count);
+    // How the palette meets what the cells hold.
+    void setPaletteBlend(Blend blend);
+    Blend paletteBlend() const { return m_paletteBlend; }
+    // Frame columns wider (steps > 0) or narrower, within the zoom's range.
+    void zoom(int steps);
+    int frameWidth() const;
+    // «Перейти к кадру…»: asks for the frame, then goToFrame.
+    void showGoToFrame();
+    // The frame becomes current and the first frame column shown.
+    void goToFrame(int frame);
+    // «Воспроизвести выделение»: the selected frames only, looped while «Зациклить» is ticked.
+    void playSelection();
+    // The player from `frame` to the end (a double click on the frame's number).
+    void playFrom(int frame);
 
 signals:
     // The preview's "Показать на сцене" was ticked: the scene window should come up.
@@ -121,6 +152,10 @@ private:
     void setProgressMaximum();
     void connectPatternTools();
     void updatePatternAvailability(bool editable);
+    void connectComposingTools();
+    void updateComposingAvailability(bool editable);
+    // The frame numbers' face and thinning for the frame columns' width.
+    void fitFrameNumbers();
 
     MainModule& m_state;
     Prompts& m_prompts;
@@ -128,6 +163,10 @@ private:
     EffectDocument m_doc;
     EffectCells m_cells;
     FrameClipboard m_clip;
+    CellBlock m_block;
+    Blend m_paletteBlend = Blend::Replace;
+    int m_zoom = 0; // steps in or out from the frame columns' design width
+    PreviewPanel* m_panel = nullptr;
     bool m_selectMode = false;
     EffEditorUi m_ui;
     EffectMaster* m_master = nullptr;

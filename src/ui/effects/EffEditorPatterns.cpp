@@ -36,16 +36,18 @@ void closeOnChange(QDialog* dialog, EffectDocument& doc) {
 } // namespace
 
 void EffEditor::updatePatternAvailability(bool editable) {
-    m_ui.cmdPattern->setEnabled(editable);
-    m_ui.mnuPattern->setEnabled(editable);
-    m_ui.mnuTransform->setEnabled(editable);
+    // An effect of no frames has no cell for a pattern or a transform to work on.
+    const bool frames = editable && m_doc.effect().FrameCount() > 0;
+    m_ui.cmdPattern->setEnabled(frames);
+    m_ui.mnuPattern->setEnabled(frames);
+    m_ui.mnuTransform->setEnabled(frames);
     // The percentage would make values an on/off lamp cannot show.
-    m_ui.mnuTransforms[static_cast<size_t>(Transform::Brightness)]->setEnabled(editable &&
+    m_ui.mnuTransforms[static_cast<size_t>(Transform::Brightness)]->setEnabled(frames &&
                                                                                m_doc.graded());
 }
 
 void EffEditor::showPatternDialog() {
-    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || m_doc.effect().FrameCount() == 0) {
         return;
     }
     const FrameBlock block = toolBlock(m_doc.effect(), selection());
@@ -59,11 +61,16 @@ void EffEditor::showPatternDialog() {
             }
         },
         this);
+    KindLooks looks = readKindLooks(*openProgramSettings());
+    looks[static_cast<size_t>(last.kind)] = {last.level, last.up};
+    dialog->setLooks(looks);
+    connect(dialog, &QDialog::accepted, dialog,
+            [dialog] { writeKindLooks(*openProgramSettings(), dialog->looks()); });
     closeOnChange(dialog, m_doc);
 }
 
 void EffEditor::transformSelection(Transform t) {
-    if (!m_doc.hasEffect() || m_doc.EditLocked()) {
+    if (!m_doc.hasEffect() || m_doc.EditLocked() || m_doc.effect().FrameCount() == 0) {
         return;
     }
     const FrameBlock block = toolBlock(m_doc.effect(), selection());
@@ -88,12 +95,26 @@ void EffEditor::showLengthDialog() {
     if (!m_doc.hasEffect() || m_doc.EditLocked()) {
         return;
     }
-    const auto apply = [this](int frames) {
+    const Effect& e = m_doc.effect();
+    const FrameBlock block = toolBlock(e, selection());
+    // One cell selected stands for the whole effect; a block for its frames only.
+    const bool whole = block == FrameBlock{1, e.ChannelCount(), 1, e.FrameCount()};
+    const int first = whole ? 1 : block.firstFrame;
+    const int last = whole ? e.FrameCount() : block.lastFrame;
+    const int length = std::max(0, last - first + 1);
+    const auto apply = [this, whole, first, last](int frames) {
         BusyGuard busy;
-        m_doc.changeLength(frames);
+        const bool done =
+            whole ? m_doc.changeLength(frames) : m_doc.changeLength(first, last, frames);
+        if (done) {
+            const int channels = m_doc.effect().ChannelCount();
+            grid()->setSelection(1, first, channels, first + frames - 1);
+        }
     };
     closeOnChange(new TransformAmount(QStringLiteral("Изменить длину"),
-                                      QStringLiteral("Число кадров:"), 1, Effect::MaxFrames,
-                                      std::max<int>(1, m_doc.effect().FrameCount()), apply, this),
+                                      whole ? QStringLiteral("Число кадров:")
+                                            : QStringLiteral("Число кадров выделения:"),
+                                      1, Effect::MaxFrames - (e.FrameCount() - length),
+                                      std::max(1, length), apply, this),
                   m_doc);
 }

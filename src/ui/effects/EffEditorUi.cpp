@@ -12,6 +12,7 @@
 #include "PlayerWidgets.h"
 #include "Twips.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLinearGradient>
@@ -139,6 +140,7 @@ void EffEditorUi::build(QMainWindow* window) {
     edit->addSeparator();
     mnuCopy = item(edit, "mnuCopy", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPaste = item(edit, "mnuPaste", "Вставить", QKeySequence(Qt::CTRL | Qt::Key_V));
+    buildBlockTools(edit);
     mnuAddFrames = item(edit, "mnuAddFrames", "Добавить кадры", QKeySequence(Qt::CTRL | Qt::Key_A));
     mnuDelete = item(edit, "mnuDelete", "Удалить со сдвигом", QKeySequence(Qt::Key_Delete));
     mnuDeleteToEnd =
@@ -151,6 +153,7 @@ void EffEditorUi::build(QMainWindow* window) {
     mnuShowValues = item(settings, "mnuShowValues", "Показать значения");
     mnuShowValues->setCheckable(true);
     mnuShowParameters = item(settings, "mnuShowParameters", "Показать параметры");
+    buildViewMenu(window);
 
     client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
@@ -283,4 +286,42 @@ void EffEditorUi::buildPatternTools(QMenu* edit) {
             item(mnuTransform, name.toLatin1().constData(), text.toUtf8().constData());
     }
     mnuLength = item(mnuTransform, "mnuLength", "Изменить длину…");
+}
+
+void EffEditorUi::buildBlockTools(QMenu* edit) {
+    mnuCopyBlock = item(edit, "mnuCopyBlock", "Копировать блок",
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    mnuCutBlock = item(edit, "mnuCutBlock", "Вырезать блок", QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuPasteBlock = item(edit, "mnuPasteBlock", "Вставить блок",
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    mnuInsertCopied =
+        item(edit, "mnuInsertCopied", "Вставить кадры со сдвигом", QKeySequence(Qt::Key_Insert));
+    mnuInsertDark =
+        item(edit, "mnuInsertDark", "Вставить пустые кадры…", QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuPaletteBlend = edit->addMenu(QStringLiteral("Наложение палитры"));
+    mnuPaletteBlend->setObjectName(QStringLiteral("mnuPaletteBlend"));
+    auto* group = new QActionGroup(mnuPaletteBlend);
+    for (int k = 0; k < BlendCount; ++k) {
+        const QString name = QStringLiteral("mnuBlend_%1").arg(blendWord(Blend(k)));
+        QAction* a = item(mnuPaletteBlend, name.toLatin1().constData(),
+                          blendName(Blend(k)).toUtf8().constData());
+        a->setCheckable(true);
+        a->setChecked(k == 0);
+        group->addAction(a);
+        mnuBlends[static_cast<size_t>(k)] = a;
+    }
+}
+
+void EffEditorUi::buildViewMenu(QMainWindow* window) {
+    mnuView = window->menuBar()->addMenu(QStringLiteral("Вид"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuZoomIn = item(mnuView, "mnuZoomIn", "Крупнее", QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // The plus sits on the key of "=" on most keyboards.
+    mnuZoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnuZoomOut = item(mnuView, "mnuZoomOut", "Мельче", QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    mnuGoToFrame =
+        item(mnuView, "mnuGoToFrame", "Перейти к кадру…", QKeySequence(Qt::CTRL | Qt::Key_J));
+    mnuPlaySelection =
+        item(mnuView, "mnuPlaySelection", "Воспроизвести выделение", QKeySequence(Qt::Key_F5));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Blend.h"
 #include "Transforms.h"
 
 #include <QAction>
@@ -89,8 +90,23 @@ struct EffEditorUi {
     std::array<QAction*, TransformCount> mnuTransforms{}; // in the order of Transform
     QAction* mnuLength = nullptr;                         // «Изменить длину…»
 
+    QAction* mnuCopyBlock = nullptr; // «Копировать блок»: channels by frames, also as text
+    QAction* mnuCutBlock = nullptr;   // «Вырезать блок»: copied, then dark
+    QAction* mnuPasteBlock = nullptr; // «Вставить блок» at the current cell
+    QAction* mnuInsertCopied = nullptr; // «Вставить кадры со сдвигом»: the copied frames
+    QAction* mnuInsertDark = nullptr; // «Вставить пустые кадры…» before the current frame
+    QMenu* mnuPaletteBlend = nullptr;             // «Наложение палитры»
+    std::array<QAction*, BlendCount> mnuBlends{}; // in the order of Blend, one checked
+    QMenu* mnuView = nullptr;                     // «Вид»
+    QAction* mnuZoomIn = nullptr;                 // wider frame columns
+    QAction* mnuZoomOut = nullptr;                // narrower frame columns
+    QAction* mnuGoToFrame = nullptr;              // «Перейти к кадру…»
+    QAction* mnuPlaySelection = nullptr; // «Воспроизвести выделение»
+
     void build(QMainWindow* window);
 
 private:
     void buildPatternTools(QMenu* edit);
+    void buildBlockTools(QMenu* edit);
+    void buildViewMenu(QMainWindow* window);
 };

@@ -56,7 +56,8 @@ std::optional<QColor> EffectCells::background(int row, int col) const {
 
 QString EffectCells::text(int row, int col) const {
     if (row == 0) {
-        return col >= 1 && col <= m_effect.FrameCount() ? QString::number(col) : QString();
+        const bool numbered = col >= 1 && col <= m_effect.FrameCount() && col % m_every == 0;
+        return numbered ? QString::number(col) : QString();
     }
     if (col == 0) {
         return channel_names::caption(m_channelNames, row);
@@ -71,10 +72,20 @@ Qt::Alignment EffectCells::alignment(int row, int col) const {
     return Qt::AlignHCenter | Qt::AlignTop;
 }
 
-void EffectCells::fitFrameNumbers(const QFont& gridFont, int width) {
+void EffectCells::fitFrameNumbers(const QFont& gridFont, int designWidth, int width) {
     const QString widest = QString::number(m_effect.FrameCount());
     m_frameNumbers.reset();
-    if (fits(gridFont, widest, width)) {
+    m_every = 1;
+    const auto thin = [&](const QFont& face) {
+        for (const int every : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+            m_every = every;
+            if (fits(face, widest, width * every)) {
+                return;
+            }
+        }
+    };
+    if (fits(gridFont, widest, designWidth)) {
+        thin(gridFont);
         return;
     }
     QFont narrow = arialNarrow(gridFont.pointSizeF());
@@ -82,8 +93,13 @@ void EffectCells::fitFrameNumbers(const QFont& gridFont, int width) {
     constexpr int Smallest = 6;
     do {
         narrow.setPixelSize(pixels--);
-    } while (pixels >= Smallest && !fits(narrow, widest, width));
+    } while (pixels >= Smallest && !fits(narrow, widest, designWidth));
     m_frameNumbers = narrow;
+    thin(narrow);
+}
+
+int EffectCells::textSpan(int row, int col) const {
+    return row == 0 && col >= 1 ? m_every : 1;
 }
 
 int EffectCells::channelColumnWidth(const QFont& gridFont, int least) const {

@@ -28,9 +28,12 @@ public:
     void repaint(int firstChannel, int firstFrame, int lastChannel, int lastFrame);
     void repaintAll() { m_black.clear(); }
     // Chooses the face of the frame numbers so that the largest, the frame count, fits a column
-    // of `width` pixels whole: the grid's own face while it fits, else the narrow face as large
-    // as fits.
-    void fitFrameNumbers(const QFont& gridFont, int width);
+    // of `designWidth` pixels whole: the grid's own face while it fits, else the narrow face as
+    // large as fits. Columns of `width` pixels too narrow for it show the numbers of every 2nd,
+    // 5th, 10th, 20th, 50th... frame only, each running over the columns up to the next.
+    void fitFrameNumbers(const QFont& gridFont, int designWidth, int width);
+    // 1 while every frame shows its number.
+    int numberEvery() const { return m_every; }
 
     // The width the channel column needs in `gridFont` for every channel's number and name whole,
     // and never less than `least`.
@@ -40,6 +43,7 @@ public:
     QString text(int row, int col) const override;
     Qt::Alignment alignment(int row, int col) const override;
     std::optional<QFont> font(int row, int col) const override;
+    int textSpan(int row, int col) const override;
     // «Канал 3, кадр 12345 (20:34,5)»: the channel, the frame and its time.
     QString toolTip(int row, int col) const override;
 
@@ -56,4 +60,5 @@ private:
     const QStringList& m_channelNames;
     std::unordered_set<uint32_t> m_black;
     std::optional<QFont> m_frameNumbers;
+    int m_every = 1;
 };

@@ -5,6 +5,7 @@
 #include "MainModule.h"
 #include "NumberText.h"
 #include "Placed.h"
+#include "ProgramSettings.h"
 #include "Prompts.h"
 #include "Twips.h"
 
@@ -16,6 +17,8 @@
 
 namespace {
 constexpr int BeatsRow = 420; // twips
+const QString TypeKey = QStringLiteral("wizard/type");
+const QString FramesKey = QStringLiteral("wizard/frames");
 } // namespace
 
 EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, QWidget* parent)
@@ -41,6 +44,14 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
         });
     }
 
+    // A frame whose caption stands above its border takes the first option's top: the options
+    // move down below the border, as far as the frame's own margin asks.
+    Frame1->ensurePolished();
+    const int below = std::max(0, Frame1->contentsRect().top() + 1 - Option1[0]->y());
+    for (QRadioButton* option : Option1) {
+        option->move(option->x(), option->y() + below);
+    }
+
     Frame2 = placed(new QGroupBox(QStringLiteral("Длина"), this), "Frame2",
                     twipsRect(2640, 240, 2055, 1815));
     Text1 = placed(new QLineEdit(Frame2), "Text1", twipsRect(120, 480, 615, 285));
@@ -64,6 +75,24 @@ EffectMaster::EffectMaster(MainModule& state, Prompts& prompts, Create create, Q
     Command2->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::hide);
     connect(Command2, &QPushButton::clicked, this, &EffectMaster::accept);
+    // The last choice outlives the program too; a damaged value leaves the run's own.
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    bool ok = false;
+    const int type = settings->value(TypeKey).toInt(&ok);
+    if (ok && type >= 0 && type <= 3) {
+        m_state.WizardType = uint8_t(type);
+    }
+    const int frames = settings->value(FramesKey).toInt(&ok);
+    if (ok && frames >= 0 && frames <= Effect::MaxFrames) {
+        m_state.WizardFrames = int16_t(frames);
+    }
+}
+
+void EffectMaster::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    const std::unique_ptr<QSettings> settings = openProgramSettings();
+    settings->setValue(TypeKey, m_state.WizardType);
+    settings->setValue(FramesKey, m_state.WizardFrames);
 }
 
 void EffectMaster::start() {

@@ -27,6 +27,10 @@ public:
     // Shows the wizard modal with the last choice.
     void start();
 
+protected:
+    // Keeps the choice for the next start of the program.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void onTextChanged(const QString& text);
     void accept() override;

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,6 +19,10 @@
 namespace {
 constexpr int PreviewFrames = 48; // the first frames of the block are enough to see the rule
 constexpr int CellSize = 9;       // pixels
+// The fields take numbers of this many digits, so that one out of range is shown as typed and
+// named in the red line, never silently put back to the last good one.
+constexpr int Typed = 99999;
+constexpr double MaxSeed = 4294967295.0;
 } // namespace
 
 PatternPreview::PatternPreview(QWidget* parent) : QWidget(parent) {
@@ -84,13 +89,19 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
     m_seed = new QDoubleSpinBox(this);
     m_seed->setObjectName(QStringLiteral("seedBox"));
     m_seed->setDecimals(0);
-    m_seed->setRange(0, 4294967295.0);
+    m_seed->setRange(0, MaxSeed * 10);
     m_form->addRow(QStringLiteral("Начальное число:"), m_seed);
     m_on = spin("onBox", QStringLiteral("Горит, кадров:"), On.low, On.high);
     m_off = spin("offBox", QStringLiteral("Не горит, кадров:"), Off.low, Off.high);
     m_alternate = check("alternateBox", QStringLiteral("вразбежку"));
     m_fillStep = spin("fillStepBox", QStringLiteral("Шаг, кадров:"), Step.low, Step.high);
     m_clear = check("clearBox", QStringLiteral("и гасить"));
+    m_blend = new QComboBox(this);
+    m_blend->setObjectName(QStringLiteral("blendBox"));
+    for (int k = 0; k < BlendCount; ++k) {
+        m_blend->addItem(blendName(Blend(k)));
+    }
+    m_form->addRow(QStringLiteral("Наложение:"), m_blend);
 
     m_preview = new PatternPreview(this);
     columns->addWidget(m_preview, 0, Qt::AlignTop);
@@ -109,7 +120,10 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
     buttons->addWidget(cancel);
     top->addLayout(buttons);
 
-    connect(m_kind, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &PatternDialog::switchKind);
+    connect(m_blend, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);
+    connect(m_seed->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            &PatternDialog::refresh);
     connect(m_direction, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);
     connect(m_seed, &QDoubleSpinBox::valueChanged, this, &PatternDialog::refresh);
     connect(m_ok, &QPushButton::clicked, this, &PatternDialog::confirm);
@@ -120,9 +134,11 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
 QSpinBox* PatternDialog::spin(const char* name, const QString& label, int low, int high) {
     auto* s = new QSpinBox(this);
     s->setObjectName(QLatin1String(name));
-    s->setRange(low, high);
+    s->setRange(std::min(low, 0), std::max(high, Typed));
     m_form->addRow(label, s);
     connect(s, &QSpinBox::valueChanged, this, &PatternDialog::refresh);
+    // An emptied field holds no number: it is named, and OK waits for one.
+    connect(s->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &PatternDialog::refresh);
     return s;
 }
 
@@ -147,13 +163,54 @@ PatternParams PatternDialog::params() const {
     p.period = m_period->value();
     p.density = m_density->value();
     p.flash = m_flash->value();
-    p.seed = static_cast<uint32_t>(m_seed->value());
+    // A seed out of range is named by refresh; it is never handed on.
+    p.seed = m_seed->value() > MaxSeed ? 0 : static_cast<uint32_t>(m_seed->value());
     p.on = m_on->value();
     p.off = m_off->value();
     p.alternate = m_alternate->isChecked();
     p.fillStep = m_fillStep->value();
     p.clear = m_clear->isChecked();
+    p.blend = Blend(m_blend->currentIndex());
     return p;
+}
+
+KindLooks PatternDialog::looks() const {
+    KindLooks looks = m_looks;
+    looks[static_cast<size_t>(m_shownKind)] = {m_level->value(), m_direction->currentIndex() == 1};
+    return looks;
+}
+
+void PatternDialog::setLooks(const KindLooks& looks) {
+    m_looks = looks;
+    const KindLook& look = m_looks[static_cast<size_t>(m_shownKind)];
+    m_filling = true;
+    m_level->setValue(look.level);
+    m_direction->setCurrentIndex(look.up ? 1 : 0);
+    m_filling = false;
+    refresh();
+}
+
+void PatternDialog::switchKind() {
+    if (m_filling) {
+        return;
+    }
+    m_looks = looks();
+    m_shownKind = PatternKind(m_kind->currentIndex());
+    setLooks(m_looks);
+}
+
+QString PatternDialog::emptyField() const {
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>()) {
+        if (box->isVisibleTo(this) && box->isEnabled() && !box->hasAcceptableInput()) {
+            auto* label = qobject_cast<QLabel*>(m_form->labelForField(box));
+            QString name = label ? label->text() : QString();
+            if (name.endsWith(u':')) {
+                name.chop(1);
+            }
+            return QStringLiteral("%1: нужно число").arg(name);
+        }
+    }
+    return {};
 }
 
 void PatternDialog::setParams(const PatternParams& p) {
@@ -176,6 +233,9 @@ void PatternDialog::setParams(const PatternParams& p) {
     m_alternate->setChecked(p.alternate);
     m_fillStep->setValue(p.fillStep);
     m_clear->setChecked(p.clear);
+    m_blend->setCurrentIndex(static_cast<int>(p.blend));
+    m_shownKind = p.kind;
+    m_looks[static_cast<size_t>(p.kind)] = {p.level, p.up};
     m_filling = false;
     refresh();
 }
@@ -209,7 +269,13 @@ void PatternDialog::refresh() {
     m_spacing->setEnabled(!p.bounce);
 
     const int lamps = m_block.lastChannel - m_block.firstChannel + 1;
-    const QString problem = patternProblem(p, lamps);
+    QString problem = emptyField();
+    if (problem.isEmpty() && kind == PatternKind::Twinkle && m_seed->value() > MaxSeed) {
+        problem = QStringLiteral("Начальное число: допустимо от 0 до 4294967295");
+    }
+    if (problem.isEmpty()) {
+        problem = patternProblem(p, lamps);
+    }
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
     m_ok->setEnabled(problem.isEmpty() && !m_block.empty());

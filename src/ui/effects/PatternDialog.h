@@ -48,6 +48,9 @@ public:
 
     PatternParams params() const;
     void setParams(const PatternParams& p);
+    // Each kind's level and direction, the shown kind's as the fields hold them.
+    KindLooks looks() const;
+    void setLooks(const KindLooks& looks);
     const PatternPreview& preview() const { return *m_preview; }
 
 private:
@@ -56,11 +59,18 @@ private:
     // Shows the rows of the chosen kind and draws the preview anew.
     void refresh();
     void confirm();
+    // The shown kind's level and direction are kept, and the new kind's come back.
+    void switchKind();
+    // A field that holds no number, named by its label; empty when every shown field holds one.
+    QString emptyField() const;
 
     FrameBlock m_block;
     bool m_graded;
     Apply m_apply;
     bool m_filling = false;
+    KindLooks m_looks{};
+    PatternKind m_shownKind = PatternKind::Chase;
+    QComboBox* m_blend = nullptr;
     QFormLayout* m_form = nullptr;
     QComboBox* m_kind = nullptr;
     QSpinBox* m_level = nullptr;

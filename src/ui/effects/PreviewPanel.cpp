@@ -14,7 +14,8 @@
 PreviewPanel::PreviewPanel(const PreviewControls& controls, CellGrid& grid, const Effect& effect,
                            const MainModule& state, PreviewPlayer::SceneProvider scene,
                            QObject* parent)
-    : QObject(parent), m_controls(controls), m_state(state), m_scene(std::move(scene)),
+    : QObject(parent), m_controls(controls), m_grid(grid), m_state(state),
+      m_scene(std::move(scene)),
       m_player(new PreviewPlayer(
           effect, *controls.Timer1, [this]() -> SceneTarget& { return m_scene(); }, this)) {
     m_player->setObjectName(QStringLiteral("PreviewPlayer"));
@@ -44,4 +45,13 @@ void PreviewPanel::showState() {
     m_controls.Label4->setText(m_player->speedText());
     m_controls.ProgressBar1->setValue(m_player->progress());
     paintIndicatorBoxes(m_controls.Picture2, m_player->boxColours());
+    showPosition();
+}
+
+void PreviewPanel::showPosition() {
+    if (!m_player->Playing()) {
+        m_grid.setMarkedCol(-1);
+    } else if (m_player->PlayPos() > 0) {
+        m_grid.setMarkedCol(m_player->PlayPos());
+    }
 }

@@ -17,6 +17,9 @@ public:
     PreviewPanel(const PreviewControls& controls, CellGrid& grid, const Effect& effect,
                  const MainModule& state, PreviewPlayer::SceneProvider scene, QObject* parent);
 
+    // The player over frames first..last only.
+    void playFrames(int first, int last) { m_player->playFrames(first, last); }
+
 signals:
     // "Показать на сцене" was ticked: the scene window is wanted on screen.
     void sceneWanted();
@@ -25,7 +28,11 @@ private:
     void showPlaying(bool playing);
     void showState();
 
+    // The frame shown is framed on the grid while the player runs.
+    void showPosition();
+
     const PreviewControls& m_controls;
+    CellGrid& m_grid;
     const MainModule& m_state;
     PreviewPlayer::SceneProvider m_scene;
     PreviewPlayer* m_player;

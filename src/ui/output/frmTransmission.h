@@ -87,14 +87,14 @@ public:
     std::array<QFrame*, 4> Lines;     // the frame around the speed and the boxes
     std::array<QLabel*, 16> Picture2; // the indicator box of each channel
     QLabel* Label9;                   // the frame counter
-    QCheckBox* chkFromSelected;       // «С выбранного эффекта»: start at the track's selection
-    QToolButton* cmd_Setup;           // open the port settings
-    QPushButton* Command1;            // start or stop the output
-    QPushButton* Command2;            // hide the dialog
-    QTimer* Timer1;                   // the run's look at the clock while a timed start waits
-    QLabel* StatusLine;   // how the show is doing: figures, waiting countdown or the error
-    QTimer* StatusTimer;  // renews the status line a few times a second while output runs
-    ShowMusic* m_music;   // «С музыкой» and the music played with the show
+    QCheckBox* chkFromSelected; // «С выбранного эффекта»: start at the track's selection
+    QToolButton* cmd_Setup; // open the port settings
+    QPushButton* Command1;  // start or stop the output
+    QPushButton* Command2;  // hide the dialog
+    QTimer* Timer1;         // the run's look at the clock while a timed start waits
+    QLabel* StatusLine;     // how the show is doing: figures, waiting countdown or the error
+    QTimer* StatusTimer;    // renews the status line a few times a second while output runs
+    ShowMusic* m_music;     // «С музыкой» and the music played with the show
     QPushButton* cmdTest; // «Проверка каналов»: pressed while the channel test runs
     QPushButton* cmdAll;  // «Все»: every channel lit
     QPushButton* cmdDark; // «Погасить»: every channel dark

@@ -38,13 +38,15 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
     }
 }
 
-QWidget* QtPrompts::dialogParent() {
+QWidget* QtPrompts::dialogParent() const {
     if (QWidget* active = QApplication::activeWindow()) {
-        m_lastParent = active;
-    } else if (!m_lastParent || !m_lastParent->isVisible()) {
-        m_lastParent = m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
+        m_lastOwner = active;
+        return active;
     }
-    return m_lastParent;
+    if (m_lastOwner && m_lastOwner->isVisible()) {
+        return m_lastOwner.data();
+    }
+    return m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
 }
 
 Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Icon icon,

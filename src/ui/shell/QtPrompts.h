@@ -17,9 +17,11 @@ public:
     // The window a box is centred on when no window of the program is active (as when one box
     // follows another that has just closed).
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
-    // What a box or dialog is shown over: the active window; else (as when one prompt follows
-    // another that has just closed) the window the last one was shown over, else the main window.
-    QWidget* dialogParent();
+    // What a box or dialog is shown over: the active window, else the window the last box or
+    // dialog was shown over while it is on screen (a box that follows a file dialog or another
+    // box belongs to the same window, which the desktop then makes active again), else the main
+    // window.
+    QWidget* dialogParent() const;
 
     // The program's "description|patterns|..." filters for Qt's file dialogs: "Эффекты *.eff|*.eff"
     // becomes "Эффекты (*.eff)", "*.scn|*.scn" stays "*.scn".
@@ -35,5 +37,5 @@ protected:
 
 private:
     QPointer<QWidget> m_mainWindow;
-    QPointer<QWidget> m_lastParent;
+    mutable QPointer<QWidget> m_lastOwner;
 };

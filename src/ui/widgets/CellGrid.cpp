@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int NarrowColumn = 6; // pixels; narrower columns are drawn without their line
+} // namespace
+
 CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
@@ -239,14 +243,15 @@ bool CellGrid::isSelected(int row, int col) const {
            col >= std::min(m_col, m_colSel) && col <= std::max(m_col, m_colSel);
 }
 
-void CellGrid::paintCell(QPainter& p, int row, int col) const {
+void CellGrid::paintCell(QPainter& p, int row, int col, bool withText) const {
     const QRect r = m_geometry.cellRect(row, col);
     const bool fixed = row < FixedRows() || col < FixedCols();
     // The current cell keeps its own colour, so that what is drawn there stays visible.
     const bool highlighted = !fixed && isSelected(row, col) && !(row == m_row && col == m_col);
+    const bool tinted = highlighted && m_colors.selectionTint;
     QColor back;
     QColor ink;
-    if (highlighted) {
+    if (highlighted && !tinted) {
         back = m_colors.selectionBackground.value_or(palette().color(QPalette::Highlight));
         ink = m_colors.selectionText.value_or(palette().color(QPalette::HighlightedText));
     } else {
@@ -262,28 +267,98 @@ void CellGrid::paintCell(QPainter& p, int row, int col) const {
         ink = fixed ? m_colors.fixedText : m_colors.text;
     }
     p.fillRect(r, back);
-    if (m_source && !highlighted) {
+    if (m_source && (!highlighted || tinted)) {
         m_source->paintBehind(p, r, row, col);
     }
+    if (tinted) {
+        p.fillRect(r, *m_colors.selectionTint);
+        ink = m_colors.selectionText.value_or(palette().color(QPalette::HighlightedText));
+    }
     p.setPen(m_colors.lines);
-    p.drawLine(r.topRight(), r.bottomRight());
+    // Columns a few pixels wide would show their lines more than their colours.
+    if (r.width() >= NarrowColumn || fixed) {
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
     p.drawLine(r.bottomLeft(), r.bottomRight());
-    if (m_source) {
-        const QString text = m_source->text(row, col);
-        if (!text.isEmpty()) {
-            p.save();
-            if (const std::optional<QFont> own = m_source->font(row, col)) {
-                p.setFont(*own);
-            }
-            p.setPen(ink);
-            p.drawText(r.adjusted(2, 1, -2, -1), int(m_source->alignment(row, col)), text);
-            p.restore();
-        }
+    if (m_source && withText) {
+        paintText(p, r, row, col, ink, int(m_source->alignment(row, col)));
     }
     if (!fixed && row == m_row && col == m_col) {
         p.setPen(QPen(m_colors.lines.darker(200), 1, Qt::DotLine));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
+}
+
+void CellGrid::paintText(QPainter& p, const QRect& r, int row, int col, const QColor& ink,
+                         int flags) const {
+    const QString text = m_source->text(row, col);
+    if (text.isEmpty()) {
+        return;
+    }
+    p.save();
+    if (const std::optional<QFont> own = m_source->font(row, col)) {
+        p.setFont(*own);
+    }
+    p.setPen(ink);
+    p.drawText(r.adjusted(2, 1, -2, -1), flags, text);
+    p.restore();
+}
+
+void CellGrid::paintSpanningTexts(QPainter& p, int lastCol) const {
+    if (!m_source) {
+        return;
+    }
+    const GridAxis& cols = m_geometry.cols;
+    for (int r = 0; r < FixedRows() && r < Rows(); ++r) {
+        for (int c = cols.first(); c <= lastCol; ++c) {
+            const int span = m_source->textSpan(r, c);
+            if (span > 1) {
+                QRect room = m_geometry.cellRect(r, c);
+                room.setRight(room.left() + cols.start(std::min(Cols(), c + span)) - cols.start(c) -
+                              1);
+                paintText(p, room, r, c, m_colors.fixedText,
+                          int(m_source->alignment(r, c)) | Qt::TextDontClip);
+            }
+        }
+    }
+}
+
+void CellGrid::setMarkedCol(int col) {
+    if (col == m_markedCol) {
+        return;
+    }
+    const int old = m_markedCol;
+    m_markedCol = col;
+    for (int c : {old, col}) {
+        if (c >= 0) {
+            updateCells(0, c, Rows() - 1, c);
+        }
+    }
+}
+
+void CellGrid::paintMarkedCol(QPainter& p) const {
+    if (m_markedCol < FixedCols() || m_markedCol >= Cols() || Rows() == 0) {
+        return;
+    }
+    const QRect top = m_geometry.cellRect(0, m_markedCol);
+    const QRect bottom = m_geometry.cellRect(Rows() - 1, m_markedCol);
+    p.setPen(QPen(QColor(255, 140, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(top.united(bottom).adjusted(1, 1, -1, -1));
+}
+
+void CellGrid::paintSelectionFrame(QPainter& p) const {
+    const bool single = m_row == m_rowSel && m_col == m_colSel;
+    if (!m_colors.selectionTint || single || m_row < FixedRows() || m_col < FixedCols()) {
+        return;
+    }
+    const QRect first = m_geometry.cellRect(std::min(m_row, m_rowSel), std::min(m_col, m_colSel));
+    const QRect last = m_geometry.cellRect(std::max(m_row, m_rowSel), std::max(m_col, m_colSel));
+    QColor edge = *m_colors.selectionTint;
+    edge.setAlpha(255);
+    p.setPen(QPen(edge, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(first.united(last).adjusted(1, 1, -1, -1));
 }
 
 void CellGrid::paintEvent(QPaintEvent* event) {
@@ -305,12 +380,18 @@ void CellGrid::paintEvent(QPaintEvent* event) {
             }
         }
     }
+    paintSelectionFrame(p);
     p.restore();
+    p.save();
+    p.setClipRect(QRect(cols.fixedExtent(), 0, room.width(), room.height()));
     for (int r = 0; r < rows.fixedCount() && r < Rows(); ++r) {
         for (int c = cols.first(); c <= lastCol; ++c) {
-            paintCell(p, r, c);
+            paintCell(p, r, c, !m_source || m_source->textSpan(r, c) == 1);
         }
     }
+    paintSpanningTexts(p, lastCol);
+    paintMarkedCol(p);
+    p.restore();
     for (int c = 0; c < cols.fixedCount() && c < Cols(); ++c) {
         for (int r = rows.first(); r <= lastRow; ++r) {
             paintCell(p, r, c);
@@ -341,6 +422,8 @@ void CellGrid::mousePressEvent(QMouseEvent* event) {
 // The second press of a quick pair is a press of its own: three quick clicks are three.
 void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
+    const GridGeometry::Cell cell = cellAt(event->position().toPoint());
+    emit doubleClicked(cell.row, cell.col);
 }
 
 void CellGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -431,6 +514,17 @@ void CellGrid::dragCornerTo(QPoint pos) {
 }
 
 void CellGrid::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A wheel turns 120 eighths of a degree a notch; a touchpad less at a time.
+        m_wheelZoom += event->angleDelta().y();
+        const int steps = m_wheelZoom / 120;
+        m_wheelZoom -= steps * 120;
+        if (steps != 0) {
+            emit zoomWanted(steps);
+        }
+        event->accept();
+        return;
+    }
     // A grid one screen high scrolls its columns with the plain wheel, as long rows are what it
     // holds.
     if (verticalScrollBar()->maximum() == 0) {

@@ -53,6 +53,13 @@ public:
         (void)col;
         return {};
     }
+    // Columns the cell's text may run over, its own included: a text that spans more than its
+    // column is drawn over the columns after it (fixed rows only).
+    virtual int textSpan(int row, int col) const {
+        (void)row;
+        (void)col;
+        return 1;
+    }
     // Drawn over the cell's background and under its lines and text.
     virtual void paintBehind(QPainter& p, const QRect& cell, int row, int col) const {
         (void)p;
@@ -93,6 +100,9 @@ public:
         std::optional<QColor> fixedBackground;     // none: the palette's button face
         std::optional<QColor> selectionBackground; // none: the palette's highlight
         std::optional<QColor> selectionText;       // none: the palette's highlighted text
+        // A translucent colour laid over the selected cells' own backgrounds, with a frame
+        // around the block, so that what they hold stays readable; none: the opaque highlight.
+        std::optional<QColor> selectionTint;
         QColor lines = QColor(192, 192, 192);
         std::optional<QColor> empty; // beyond the last cell; none: the palette's base
     };
@@ -146,6 +156,10 @@ public:
     // Shift+press and presses on the fixed lines select ranges (see above); off by default.
     void setRangeSelection(bool on) { m_rangeSelection = on; }
 
+    // A column shown with a coloured frame over all its lines (a player's position); -1 for none.
+    int markedCol() const { return m_markedCol; }
+    void setMarkedCol(int col);
+
     const GridGeometry& geometryOfCells() const { return m_geometry; }
     // The cell under a viewport point (row or column -1 beyond the cells).
     GridGeometry::Cell cellAt(QPoint viewportPos) const { return m_geometry.cellAt(viewportPos); }
@@ -166,6 +180,10 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int row, int col);
     void selectionChanged();
+    // The second press of a quick pair, after the press it also is.
+    void doubleClicked(int row, int col);
+    // Ctrl with the wheel: steps > 0 turned away from the user.
+    void zoomWanted(int steps);
     void dragEntered(QDragEnterEvent* event, int row, int col);
     void dragMoved(QDragMoveEvent* event, int row, int col);
     void dropped(QDropEvent* event, int row, int col);
@@ -194,7 +212,14 @@ private:
     void dragCornerTo(QPoint viewportPos);
     // Where a key moves (row, col) to; false for a key that is not a move.
     bool keyTarget(const QKeyEvent* event, int& row, int& col) const;
-    void paintCell(class QPainter& p, int row, int col) const;
+    void paintCell(class QPainter& p, int row, int col, bool withText = true) const;
+    void paintText(QPainter& p, const QRect& r, int row, int col, const QColor& ink,
+                   int flags) const;
+    // The fixed rows' texts that run over the columns after their own.
+    void paintSpanningTexts(QPainter& p, int lastCol) const;
+    void paintMarkedCol(QPainter& p) const;
+    // The frame around a tinted selection of more than one cell.
+    void paintSelectionFrame(QPainter& p) const;
     bool isSelected(int row, int col) const;
 
     GridGeometry m_geometry;
@@ -212,4 +237,6 @@ private:
     // room's width (`m_pinnedRoom` then) change.
     int m_pinnedLeftCol = -1;
     int m_pinnedRoom = 0;
+    int m_markedCol = -1;
+    int m_wheelZoom = 0; // eighths of a degree turned with Ctrl, not yet a step
 };

@@ -2,6 +2,7 @@
 
 #include "AddFrames.h"
 #include "EffectMaster.h"
+#include "SettingsSandbox.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +13,7 @@ namespace {
 
 class WizardTest : public EditorTest {
 protected:
+    SettingsSandbox sandbox;
     EffectMaster* wizard() {
         control("Command5")->click();
         EffectMaster* w = editor->findChild<EffectMaster*>(QStringLiteral("EffectMaster"));
@@ -122,6 +124,23 @@ TEST_F(WizardTest, TheLastChoiceOutlivesTheEditorWindow) {
     EXPECT_EQ(effect().FrameCount(), 250);
 }
 
+TEST_F(WizardTest, TheLastChoiceOutlivesTheProgram) {
+    EffectMaster* w = wizard();
+    w->findChild<QRadioButton*>(QStringLiteral("Option1_3"))->click();
+    text(w)->setText(QStringLiteral("640"));
+    click(w, "Command2");
+    // The next start: a fresh shared state and a fresh editor.
+    delete editor.data();
+    MainModule next;
+    editor = new EffEditor(next, prompts, [this]() -> SceneTarget& { return scene; });
+    editor->show();
+    w = wizard();
+    EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option1_3"))->isChecked());
+    EXPECT_EQ(text(w)->text(), QStringLiteral("640"));
+    click(w, "Command1");
+    delete editor.data();
+}
+
 class AddFramesTest : public WizardTest {
 protected:
     AddFrames* dialog() {
@@ -175,6 +194,17 @@ TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
     EXPECT_EQ(effect().FrameCount(), 40);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
+
+    // Text that is no number is named; nothing is added.
+    d = dialog();
+    text(d)->setText(QStringLiteral("abc"));
+    click(d, "OKButton");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Число кадров: нужно число от 1 до 1000"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(effect().FrameCount(), 40);
+    click(d, "CancelButton");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     d = dialog();
     EXPECT_EQ(d->AddCount, 10); // a new opening starts afresh

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -165,6 +167,117 @@ TEST_F(PatternToolsTest, TheToolsRestWithoutAnEffectAndUnderTheLock) {
     EXPECT_TRUE(action("mnuBrightness")->isEnabled());
 }
 
+TEST_F(PatternToolsTest, APatternLaidOverWhatIsThereKeepsTheBrighterAndTheBlendIsRemembered) {
+    editor->NewEffect(3, 20);
+    select(1, 1, 1, 6);
+    editor->paletteFill(5);
+    auto* d = openDialog(1, 1, 1, 6);
+    ASSERT_TRUE(d);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Strobe));
+    in<QSpinBox>(d, "levelBox")->setValue(9);
+    in<QComboBox>(d, "blendBox")->setCurrentIndex(static_cast<int>(Blend::Max));
+    click(d, "OKButton");
+    EXPECT_EQ(row(1, 1, 7), "9595950");
+    d = openDialog(1, 1, 1, 6);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->params().blend, Blend::Max);
+}
+
+TEST_F(PatternToolsTest, EachKindKeepsItsOwnLevelAndDirection) {
+    editor->NewEffect(3, 20);
+    auto* d = openDialog(1, 1, 4, 8);
+    ASSERT_TRUE(d);
+    auto* kind = in<QComboBox>(d, "kindBox");
+    kind->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QSpinBox>(d, "levelBox")->setValue(4);
+    in<QComboBox>(d, "directionBox")->setCurrentIndex(1);
+    kind->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+    EXPECT_EQ(d->params().level, 15);
+    EXPECT_FALSE(d->params().up);
+    in<QSpinBox>(d, "levelBox")->setValue(7);
+    kind->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    EXPECT_EQ(d->params().level, 4);
+    EXPECT_TRUE(d->params().up);
+    kind->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+    click(d, "OKButton");
+    // The next dialog, also after the program starts again, brings back each kind's own.
+    d = openDialog(1, 1, 4, 8);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->params().kind, PatternKind::Wave);
+    EXPECT_EQ(d->params().level, 7);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    EXPECT_EQ(d->params().level, 4);
+    EXPECT_TRUE(d->params().up);
+}
+
+TEST_F(PatternToolsTest, AFieldOutOfRangeOrEmptyIsNamedAndOkWaits) {
+    editor->NewEffect(3, 20);
+    auto* d = openDialog(1, 1, 4, 8);
+    ASSERT_TRUE(d);
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Twinkle));
+    auto* ok = in<QPushButton>(d, "OKButton");
+    auto* problem = in<QLabel>(d, "problemLabel");
+    const std::pair<const char*, const char*> typed[] = {
+        {"densityBox", "0"}, {"levelBox", "99999"}, {"flashBox", ""}};
+    for (const auto& [box, text] : typed) {
+        auto* field = in<QSpinBox>(d, box);
+        const QString was = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        if (QLatin1String(text).isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        EXPECT_FALSE(ok->isEnabled()) << box;
+        EXPECT_FALSE(problem->isHidden()) << box;
+        // Leaving the field keeps what was typed: nothing is put back behind the user's back.
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(ok->isEnabled()) << box;
+        field->selectAll();
+        QTest::keyClicks(field, was);
+        EXPECT_TRUE(ok->isEnabled()) << box << problem->text().toStdString();
+    }
+    auto* seed = in<QDoubleSpinBox>(d, "seedBox");
+    seed->setValue(4294967296.0);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(problem->text(), QStringLiteral("Начальное число: допустимо от 0 до 4294967295"));
+    seed->setValue(4294967295.0);
+    EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST_F(PatternToolsTest, AnAmountOutOfRangeOrEmptyIsNamedAndAStepThatChangesNothingIsNotKept) {
+    editor->NewEffect(3, 20);
+    select(1, 1, 2, 5);
+    editor->paletteFill(8);
+    const int steps = editor->document().stepCount();
+    for (const auto& [name, text] : std::vector<std::pair<const char*, QString>>{
+             {"mnuCascade", "0"}, {"mnuBrightness", "99999"}, {"mnuBrightness", ""}}) {
+        action(name)->trigger();
+        auto* amount = editor->findChildren<TransformAmount*>().last();
+        auto* field = in<QSpinBox>(amount, "valueBox");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        EXPECT_FALSE(in<QPushButton>(amount, "OKButton")->isEnabled()) << name;
+        EXPECT_FALSE(amount->problem().isEmpty()) << name;
+        click(amount, "OKButton");
+        click(amount, "CancelButton");
+    }
+    EXPECT_EQ(editor->document().stepCount(), steps);
+    // 100 % changes nothing: no step.
+    action("mnuBrightness")->trigger();
+    click(editor->findChildren<TransformAmount*>().last(), "OKButton");
+    EXPECT_EQ(editor->document().stepCount(), steps);
+    EXPECT_EQ(row(1, 1, 6), "888880");
+}
+
+TEST_F(PatternToolsTest, AnEffectWithoutFramesHasNoPatternToOpen) {
+    open(effectImage(3, 0));
+    EXPECT_FALSE(action("mnuPattern")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("cmdPattern")->isEnabled());
+    editor->showPatternDialog();
+    EXPECT_FALSE(editor->findChild<PatternDialog*>());
+}
+
 TEST_F(PatternToolsTest, TransformsWorkOnTheSelectionAndAskForTheirNumber) {
     editor->NewEffect(3, 10);
     select(1, 1, 1, 4);
@@ -192,6 +305,7 @@ TEST_F(PatternToolsTest, TransformsWorkOnTheSelectionAndAskForTheirNumber) {
     click(amount, "CancelButton");
     EXPECT_EQ(editor->document().undoText(), QStringLiteral("Яркость"));
 
+    select(1, 1, 1, 1); // one cell: the whole effect
     action("mnuLength")->trigger();
     amount = editor->findChildren<TransformAmount*>().last();
     EXPECT_EQ(in<QSpinBox>(amount, "valueBox")->value(), 10);

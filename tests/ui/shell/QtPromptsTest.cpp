@@ -231,3 +231,22 @@ TEST(MessageBox, ComesOverTheMainWindowWhenNoWindowIsActive) {
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     EXPECT_EQ(prompts.dialogParent(), &main) << "a hidden window centres nothing";
 }
+
+// A file dialog of the effects editor closes and the box that follows finds no window active: it
+// still belongs to the editor, which the desktop then gives back the keys, not to the main window.
+TEST(MessageBox, AfterAFileDialogComesOverTheWindowThatAskedWhileItIsOnScreen) {
+    QtPrompts prompts;
+    QWidget main;
+    QWidget editor;
+    prompts.setMainWindow(&main);
+    main.show();
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(prompts.dialogParent(), &editor); // the file dialog's
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(prompts.dialogParent(), &editor);
+    editor.hide();
+    EXPECT_EQ(prompts.dialogParent(), &main);
+}
