@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-i
           qt6-multimedia-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation qt6-translations-l10n
           desktop-file-utils clang-format libsndfile1-dev libaubio-dev libfftw3-dev libqm-dsp-dev libfontconfig-dev gdb tzdata
-          dpkg-dev fakeroot lintian appstream man-db)
+          dpkg-dev fakeroot lintian appstream man-db xvfb xauth openbox x11-utils)
 
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 ensure_packages "${packages[@]}"

@@ -18,13 +18,29 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cstdio>
 #include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+namespace {
+// Qt's own warnings are English and about its insides ("Pixmap is a null pixmap", a sound
+// server's complaints): what they mean for the user is said in the program's words where it
+// matters. A developer sees them with LUMIVOR_DEBUG=1.
+void developerMessagesOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // The one that ends the program is still told.
+    if (type == QtFatalMsg) {
+        std::fputs(qUtf8Printable(message + u'\n'), stderr);
+    }
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (qEnvironmentVariable("LUMIVOR_DEBUG") != QLatin1String("1")) {
+        qInstallMessageHandler(developerMessagesOnly);
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

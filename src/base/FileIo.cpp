@@ -1,5 +1,7 @@
 #include "FileIo.h"
 
+#include "SystemText.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -35,8 +37,7 @@ QString writeFailureText(int error) {
     case 0:
         return QStringLiteral("система не дала записать файл");
     default:
-        return QStringLiteral("система не дала записать файл (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("система не дала записать файл (%1)").arg(systemErrorText(error));
     }
 }
 
@@ -80,8 +81,9 @@ bool saveTogether(const std::vector<FileChange>& changes, QString* failed, QStri
         }
         Pending next{std::make_unique<QSaveFile>(change.path), std::nullopt};
         if (QFile existing(change.path); existing.exists()) {
+            errno = 0;
             if (!existing.open(QIODevice::ReadOnly)) {
-                return fail(change.path, existing.errorString());
+                return fail(change.path, systemErrorText(errno));
             }
             next.old = existing.readAll();
         }
@@ -109,8 +111,9 @@ bool saveTogether(const std::vector<FileChange>& changes, QString* failed, QStri
     }
     for (const FileChange& change : changes) {
         QFile gone(change.path);
+        errno = 0;
         if (!change.bytes && gone.exists() && !gone.remove()) {
-            return fail(change.path, gone.errorString());
+            return fail(change.path, systemErrorText(errno));
         }
     }
     return true;
@@ -120,14 +123,16 @@ std::optional<QByteArray> readFileStart(const QString& path, qint64 limit, const
                                         QString* error) {
     const QString notRegular = notRegularFile(path);
     QFile file(path);
+    errno = 0;
     if (!notRegular.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Не удалось открыть файл %1 %2: %3")
-                     .arg(kind, path, notRegular.isEmpty() ? file.errorString() : notRegular);
+                     .arg(kind, path, notRegular.isEmpty() ? systemErrorText(errno) : notRegular);
         return std::nullopt;
     }
     // The buffer follows the file's size rather than the limit: read(limit) would take the whole
     // limit from the allocator for a file of a few bytes. A file that grows meanwhile is read on.
     QByteArray bytes;
+    errno = 0;
     for (;;) {
         const qint64 left = limit - bytes.size();
         const qint64 expected = std::max<qint64>(file.size() - bytes.size() + 1, 4096);
@@ -139,7 +144,7 @@ std::optional<QByteArray> readFileStart(const QString& path, qint64 limit, const
     }
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("Не удалось прочитать файл %1 %2: %3")
-                     .arg(kind, path, file.errorString());
+                     .arg(kind, path, systemErrorText(errno));
         return std::nullopt;
     }
     return bytes;

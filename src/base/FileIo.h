@@ -41,18 +41,29 @@ bool saveTogether(const std::vector<FileChange>& changes, QString* failed, QStri
 std::optional<QByteArray> readFileStart(const QString& path, qint64 limit, const QString& kind,
                                         QString* error);
 
+// A file of another kind than `kind` (the noun after "файл") named as such: «x.eff — это файл
+// эффекта, а нужен файл проекта». Without `bytes` it goes by the name's ending; with them, for
+// a file its reader refused, by what the bytes look like, where the ending misleads. Empty when
+// the file may well be of the kind asked for (and for the kinds nobody names by hand).
+QString wrongKindText(const QString& path, const QByteArray* bytes, const QString& kind);
+
 // Reads the start of a file and decodes it; a decoding error is prefixed with the file's path,
-// so every message says which file is damaged.
+// so every message says which file is damaged, unless the file is of another kind altogether.
 template <typename Decode>
 auto readFileAs(const QString& path, qint64 limit, const QString& kind, Decode decode,
                 QString* error) -> decltype(decode(QByteArray(), error)) {
+    if (QString wrong = wrongKindText(path, nullptr, kind); !wrong.isEmpty()) {
+        *error = std::move(wrong);
+        return std::nullopt;
+    }
     const std::optional<QByteArray> bytes = readFileStart(path, limit, kind, error);
     if (!bytes) {
         return std::nullopt;
     }
     auto value = decode(*bytes, error);
     if (!value) {
-        *error = path + QStringLiteral(":\n") + *error;
+        const QString wrong = wrongKindText(path, &*bytes, kind);
+        *error = wrong.isEmpty() ? path + QStringLiteral(":\n") + *error : wrong;
     }
     return value;
 }

@@ -59,6 +59,44 @@ QString signedNumber(long long value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
+QString unitWord(double count, CountUnit unit) {
+    static const char* const Forms[][3] = {
+        {"удар", "удара", "ударов"},
+        {"кадр", "кадра", "кадров"},
+        {"проход", "прохода", "проходов"},
+        {"эффект", "эффекта", "эффектов"},
+    };
+    const char* const* forms = Forms[static_cast<int>(unit)];
+    const double whole = std::floor(std::fabs(count));
+    if (whole != std::fabs(count)) {
+        return QString::fromUtf8(forms[1]);
+    }
+    const auto n = static_cast<long long>(whole);
+    const long long tens = n % 100;
+    const long long ones = n % 10;
+    if (tens >= 11 && tens <= 14) {
+        return QString::fromUtf8(forms[2]);
+    }
+    if (ones == 1) {
+        return QString::fromUtf8(forms[0]);
+    }
+    return QString::fromUtf8(forms[ones >= 2 && ones <= 4 ? 1 : 2]);
+}
+
+QString unitWordAfter(const QString& number, CountUnit unit) {
+    if (number.contains(u',') || number.contains(u'.')) {
+        return unitWord(0.5, unit);
+    }
+    return unitWord(leadingNumber(number), unit);
+}
+
+QString countText(double count, CountUnit unit) {
+    const QString number = std::floor(count) == count
+                               ? QString::number(static_cast<long long>(count))
+                               : oneDecimal(count);
+    return number + u' ' + unitWordAfter(number, unit);
+}
+
 QString oneDecimal(double value) {
     return QString::number(value, 'f', 1).replace(u'.', u',');
 }

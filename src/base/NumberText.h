@@ -17,5 +17,16 @@ QString signedNumber(long long value);
 // A number with one decimal and the decimal comma: «150,0».
 QString oneDecimal(double value);
 
+// The units counted in the program's texts.
+enum class CountUnit { Beat, Frame, Pass, Effect };
+
+// The unit's word in the form a count takes: «удар» after 1 and 21, «удара» after 2..4, 23 and
+// any fraction (23,3), «ударов» after 5..20 and 11..14 whatever the hundreds.
+QString unitWord(double count, CountUnit unit);
+// The word after a number as it is written: a decimal mark makes it a fraction, «7,0 удара».
+QString unitWordAfter(const QString& number, CountUnit unit);
+// The count and its word: «1 кадр», «23,3 удара»; a fraction with one decimal and the comma.
+QString countText(double count, CountUnit unit);
+
 // The playing time of a typed frame count at 0.1 s per frame: " 1мин 40сек" for 1000.
 QString framesTimeText(double frames);

@@ -2,6 +2,25 @@
 
 #include <QFileInfo>
 
+namespace {
+// Qt words its reasons in English; the reader's error code says the same in a few cases.
+QString readFailure(QImageReader::ImageReaderError error) {
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("такого файла нет");
+    case QImageReader::DeviceError:
+        return QStringLiteral("файл не открывается");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("файл не похож ни на одну картинку, которую умеет читать программа");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("данные картинки повреждены");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("файл не читается как картинка");
+}
+} // namespace
+
 PictureReading readPictureFile(const QString& path) {
     PictureReading reading;
     QImageReader byName(path, QFileInfo(path).suffix().toLower().toLatin1());
@@ -14,7 +33,7 @@ PictureReading readPictureFile(const QString& path) {
     reading.picture = byContents.read();
     if (reading.picture.isNull()) {
         reading.error = byContents.error();
-        reading.detail = byContents.errorString();
+        reading.detail = readFailure(reading.error);
     }
     return reading;
 }

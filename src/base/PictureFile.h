@@ -8,7 +8,7 @@
 struct PictureReading {
     QImage picture; // null when the file could not be read
     QImageReader::ImageReaderError error = QImageReader::UnknownError;
-    QString detail; // Qt's own words for the failure, in English
+    QString detail; // why, in the program's words
 };
 
 // Reads the file first as the kind its name says, asking no image plugin that does not carry

@@ -157,8 +157,12 @@ bool saveProjectFile(const QString& path, const ProjectData& project, QString* e
 std::optional<ProjectData> readProjectFile(const QString& path, QString* error) {
     // The largest sensible project is two lists of 255 paths; a file far beyond that is not one.
     constexpr qint64 Limit = 4 * 1024 * 1024;
-    const std::optional<QByteArray> bytes =
-        readFileStart(path, Limit + 1, QStringLiteral("проекта"), error);
+    const QString kind = QStringLiteral("проекта");
+    if (QString wrong = wrongKindText(path, nullptr, kind); !wrong.isEmpty()) {
+        *error = std::move(wrong);
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = readFileStart(path, Limit + 1, kind, error);
     if (!bytes) {
         return std::nullopt;
     }
@@ -168,7 +172,8 @@ std::optional<ProjectData> readProjectFile(const QString& path, QString* error) 
     }
     std::optional<ProjectData> project = decodeProject(*bytes, error);
     if (!project) {
-        *error = path + QStringLiteral(":\n") + *error;
+        const QString wrong = wrongKindText(path, &*bytes, kind);
+        *error = wrong.isEmpty() ? path + QStringLiteral(":\n") + *error : wrong;
         return project;
     }
     project->findMovedEffects(QFileInfo(path).absolutePath());

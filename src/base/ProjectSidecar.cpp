@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "MainModule.h"
 #include "MessageText.h"
+#include "SystemText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -215,7 +216,8 @@ std::optional<ProjectSidecar> decodeSidecar(const QByteArray& bytes, const QStri
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        *error = damaged(QStringLiteral("%1 (знак %2)").arg(parse.errorString()).arg(parse.offset));
+        *error =
+            damaged(QStringLiteral("%1 (знак %2)").arg(jsonErrorText(parse)).arg(parse.offset));
         return std::nullopt;
     }
     if (!document.isObject()) {
@@ -330,9 +332,10 @@ bool sidecarChange(const QString& projectPath, const ProjectSidecar& sidecar,
             *error = QStringLiteral("Не удалось открыть файл %1: %2").arg(path, kind);
             return false;
         }
+        errno = 0;
         if (!existing.open(QIODevice::ReadOnly)) {
             *error =
-                QStringLiteral("Не удалось открыть файл %1: %2").arg(path, existing.errorString());
+                QStringLiteral("Не удалось открыть файл %1: %2").arg(path, systemErrorText(errno));
             return false;
         }
         const QByteArray old = existing.read(SidecarLimit + 1);

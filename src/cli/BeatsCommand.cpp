@@ -3,6 +3,7 @@
 #include "AudioFile.h"
 #include "BeatMarks.h"
 #include "BeatTracker.h"
+#include "CliSupport.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 
@@ -27,25 +28,16 @@ std::optional<std::vector<int>> findMusicBeats(const QString& file, QString* err
 } // namespace
 
 int runBeatsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QString project;
-    bool find = false;
-    bool csv = false;
-    for (const QString& a : arguments) {
-        if (a == QLatin1String("--find")) {
-            find = true;
-        } else if (a == QLatin1String("--csv")) {
-            csv = true;
-        } else if (project.isEmpty() && !a.startsWith(u'-')) {
-            project = a;
-        } else {
-            project.clear();
-            break;
-        }
+    QCommandLineParser parser;
+    const QCommandLineOption findOption(QStringLiteral("find"), QStringLiteral("find the beats"));
+    const QCommandLineOption csvOption(QStringLiteral("csv"), QStringLiteral("CSV"));
+    parser.addOptions({findOption, csvOption});
+    if (!cli::parse(parser, QStringLiteral("beats"), arguments)) {
+        return cli::UsageError;
     }
-    if (project.isEmpty() || !project.endsWith(QLatin1String(".prj"), Qt::CaseInsensitive)) {
-        err << "lumivor beats: нужен один файл проекта (подробнее: lumivor beats --help)\n";
-        return 2;
-    }
+    const QString project = parser.positionalArguments().first();
+    const bool find = parser.isSet(findOption);
+    const bool csv = parser.isSet(csvOption);
     QString error;
     if (!readProjectFile(project, &error)) {
         return refuse(err, error);

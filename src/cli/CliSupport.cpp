@@ -4,6 +4,10 @@
 #include "FileIo.h"
 #include "PictureFile.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace cli {
 
 int refuse(const QString& text) {
@@ -46,11 +50,68 @@ QString parseErrorText(const QCommandLineParser& parser) {
     }
     return QStringLiteral("неверные аргументы");
 }
+
+bool isNegativeNumber(const QString& argument) {
+    static const QRegularExpression number(QStringLiteral("^-[0-9]+([.,][0-9]+)?$"));
+    return number.match(argument).hasMatch();
+}
+
+// Whether a flag as typed takes the next argument for its value, as the parser sees it.
+bool takesValue(QCommandLineParser& parser, const QString& program, const QString& flag) {
+    return !flag.contains(u'=') && !parser.parse({program, flag}) &&
+           parser.errorText().startsWith(QLatin1String("Missing value"));
+}
+
+// The parser takes "-3" for a flag wherever it stands, while a verb means the number: the flags
+// (with their values, "-3" among them) go first and the verb's own arguments, in their order,
+// after "--", where the parser takes everything as it is.
+QStringList withNegativeNumbers(QCommandLineParser& parser, const QString& program,
+                                const QStringList& arguments) {
+    if (std::none_of(arguments.begin(), arguments.end(), isNegativeNumber)) {
+        return arguments;
+    }
+    QStringList flags;
+    QStringList own;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            own += arguments.mid(i + 1);
+            break;
+        }
+        if (a.size() > 1 && a.startsWith(u'-') && !isNegativeNumber(a)) {
+            flags << a;
+            if (i + 1 < arguments.size() && takesValue(parser, program, a)) {
+                flags << arguments[++i];
+            }
+        } else {
+            own << a;
+        }
+    }
+    return flags + QStringList{QStringLiteral("--")} + own;
+}
+
+// The first flag given more than once, by the name it was given under; empty when none is.
+// A second value would silently win over the first.
+QString repeatedFlag(const QCommandLineParser& parser) {
+    const QStringList names = parser.optionNames();
+    for (const QString& name : names) {
+        if (names.count(name) > 1 || parser.values(name).size() > 1) {
+            return name;
+        }
+    }
+    return {};
+}
 } // namespace
 
 bool parseFlags(QCommandLineParser& parser, const QString& verb, const QStringList& arguments) {
-    if (!parser.parse(QStringList{QStringLiteral("lumivor ") + verb} + arguments)) {
+    const QString program = QStringLiteral("lumivor ") + verb;
+    const QStringList prepared = withNegativeNumbers(parser, program, arguments);
+    if (!parser.parse(QStringList{program} + prepared)) {
         usageError(verb, parseErrorText(parser));
+        return false;
+    }
+    if (const QString twice = repeatedFlag(parser); !twice.isEmpty()) {
+        usageError(verb, QStringLiteral("флаг %1 указан дважды").arg(quotedFlag(twice)));
         return false;
     }
     return true;
@@ -61,8 +122,12 @@ bool parse(QCommandLineParser& parser, const QString& verb, const QStringList& a
     if (!parseFlags(parser, verb, arguments)) {
         return false;
     }
-    if (parser.positionalArguments().size() != 1) {
-        usageError(verb, QStringLiteral("нужен один файл проекта"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        usageError(verb, files.isEmpty() ? QStringLiteral("нужен файл проекта")
+                                         : QStringLiteral("лишний аргумент «%1»: нужен один файл "
+                                                          "проекта")
+                                               .arg(files[1]));
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ int usageError(const QString& verb, const QString& text);
 QString quotedFlag(const QString& name);
 
 // Parses `arguments` (those after the verb). False with the usage error already reported, in
-// Russian whatever Qt says.
+// Russian whatever Qt says. A flag given twice is a usage error; an argument such as "-3" is a
+// number, a flag's value or one of the verb's own arguments, never a flag.
 bool parseFlags(QCommandLineParser& parser, const QString& verb, const QStringList& arguments);
 
 // parseFlags, then checks for exactly one project argument.

@@ -2,6 +2,7 @@
 
 #include "CliSupport.h"
 #include "OutputDevices.h"
+#include "ProjectFile.h"
 
 namespace cli {
 
@@ -33,6 +34,15 @@ QString foreignFlag(const QCommandLineParser& parser, int device) {
     return {};
 }
 
+// The device type of the project named on the line; 0 when it does not read.
+uint8_t projectTypeOf(const QCommandLineParser& parser) {
+    QString ignored;
+    const QStringList files = parser.positionalArguments();
+    const std::optional<ProjectData> project =
+        files.isEmpty() ? std::nullopt : readProjectFile(files.first(), &ignored);
+    return project ? project->type : 0;
+}
+
 } // namespace
 
 QString hostRefusal(const LiveRunSettings& run) {
@@ -58,8 +68,7 @@ bool flagNumber(const QCommandLineParser& parser, const QCommandLineOption& opti
 }
 
 DeviceFlags::DeviceFlags()
-    : m_device(QStringLiteral("device"), outputDeviceNames(), QStringLiteral("DEVICE"),
-               QLatin1String(outputDevices().front().name)),
+    : m_device(QStringLiteral("device"), outputDeviceNames(), QStringLiteral("DEVICE")),
       m_lptBase(QStringLiteral("lpt-base"), QStringLiteral("378 or 278"), QStringLiteral("BASE"),
                 QStringLiteral("378")),
       m_com(QStringLiteral("com"), QStringLiteral("COM port 1..10"), QStringLiteral("N"),
@@ -80,13 +89,17 @@ void DeviceFlags::addTo(QCommandLineParser& parser) const {
 }
 
 QString DeviceFlags::read(const QCommandLineParser& parser, LiveRunSettings& run) const {
-    run.device = outputDeviceIndex(parser.value(m_device));
+    const QString deviceName =
+        parser.isSet(m_device)
+            ? parser.value(m_device)
+            : QLatin1String(outputDevices()[firstFittingDevice(projectTypeOf(parser))].name);
+    run.device = outputDeviceIndex(deviceName);
     if (run.device < 0) {
         return QStringLiteral("--device: устройство ") + outputDeviceNames();
     }
     if (const QString foreign = foreignFlag(parser, run.device); !foreign.isEmpty()) {
         return QStringLiteral("%1 не относится к устройству %2")
-            .arg(quotedFlag(foreign), parser.value(m_device));
+            .arg(quotedFlag(foreign), deviceName);
     }
     QString problem;
     if (!flagNumber(parser, m_com, run.ComPort, &problem)) {

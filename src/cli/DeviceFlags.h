@@ -17,7 +17,9 @@ public:
     DeviceFlags();
     void addTo(QCommandLineParser& parser) const;
     // The device and its port or network into `run`; the first thing wrong, in Russian, or an
-    // empty text.
+    // empty text. Without --device the project plays on the first device that fits its type, as
+    // the window offers; the project is the verb's first argument, and one that does not read is
+    // refused later, with its reason.
     QString read(const QCommandLineParser& parser, LiveRunSettings& run) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "AudioFile.h"
 #include "BeatTracker.h"
 #include "ChannelNames.h"
+#include "CliSupport.h"
 #include "EffectInfo.h"
 #include "MainModule.h"
 #include "MusicText.h"
@@ -47,7 +48,13 @@ void printMusicInfo(const ProjectDocument& project, QString notice, QTextStream&
 
 } // namespace
 
-int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int runInfoCommand(const QStringList& given, QTextStream& out, QTextStream& err) {
+    const QString verb = QStringLiteral("info");
+    QCommandLineParser parser;
+    if (!cli::parseFlags(parser, verb, given)) {
+        return cli::UsageError;
+    }
+    const QStringList arguments = parser.positionalArguments();
     const auto endsWith = [](const char* extension) {
         return [extension](const QString& a) {
             return a.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
@@ -59,10 +66,15 @@ int runInfoCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     if (arguments.size() == 1 && endsWith(".scn")(arguments.first())) {
         return printSceneInfo(arguments.first(), out, err);
     }
+    if (arguments.isEmpty()) {
+        return cli::usageError(verb, QStringLiteral("нужен файл проекта или сцены либо файлы "
+                                                    "эффектов"));
+    }
     if (arguments.size() != 1) {
-        err << "lumivor: info needs one project or scene file, or effect files: "
-               "lumivor info FILE.prj | FILE.scn | FILE.eff...\n";
-        return 2;
+        return cli::usageError(verb,
+                               QStringLiteral("лишний аргумент «%1»: описываются один проект, "
+                                              "одна сцена или только эффекты")
+                                   .arg(arguments[1]));
     }
     MainModule state;
     ProjectDocument project(state);

@@ -2,13 +2,16 @@
 
 #include "CliSupport.h"
 #include "DeviceFlags.h"
+#include "DmxUniverse.h"
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
+#include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "PlayProgress.h"
 #include "PortIo.h"
 #include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "SoundOutput.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
@@ -29,6 +32,32 @@ struct PlayOptions {
     LiveRunSettings run;
     bool music = true;
 };
+
+// The flag whose value the run's checks refuse, in the order they check them; empty when the
+// refusal is about no one flag.
+QString settingsFlag(const LiveRunSettings& run) {
+    if (!isFrameInterval(run.intervalMs)) {
+        return QStringLiteral("interval");
+    }
+    if (!run.network) {
+        return {};
+    }
+    const NetworkSettings& n = *run.network;
+    const UniverseRange universes = universeRange(n.protocol);
+    if (n.universe < universes.first || n.universe > universes.last) {
+        return QStringLiteral("universe");
+    }
+    if (n.startAddress < FirstDmxAddress || n.startAddress > LastDmxAddress) {
+        return QStringLiteral("address");
+    }
+    if (n.priority < 0 || n.priority > LastPriority) {
+        return QStringLiteral("priority");
+    }
+    if (!n.host.isEmpty() && !isWellFormedHost(n.host)) {
+        return QStringLiteral("host");
+    }
+    return {};
+}
 
 // The options of the dialog's controls, checked as its controls would allow them.
 std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QStringList& arguments) {
@@ -81,6 +110,8 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
                !number(from, run.passes.fromFrame) || !number(to, run.passes.toFrame)) {
         // The flag that is no number has said so.
+    } else if (passes < 1 || passes > MostPasses) {
+        problem = QStringLiteral("«--repeat»: допустимо от 1 до %1 проходов").arg(MostPasses);
     } else if (run.passes.fromFrame < 1) {
         problem = QStringLiteral("--from: кадр трека от 1");
     } else if (parser.isSet(to) && run.passes.toFrame < run.passes.fromFrame) {
@@ -88,7 +119,11 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     } else if (run.startAt && !run.startAt->isValid()) {
         problem = QStringLiteral("--at: время пуска ЧЧ:ММ:СС");
     } else if (const std::optional<LiveRunProblem> p = LiveRun::settingsProblem(run)) {
-        problem = p->text;
+        // The window's sentence, said of the flag: «--interval»: время кадра должно быть…
+        const QString flag = settingsFlag(run);
+        problem = flag.isEmpty() ? p->text
+                                 : cli::quotedFlag(flag) + QStringLiteral(": ") +
+                                       p->text.left(1).toLower() + p->text.mid(1);
     }
     if (!problem.isEmpty()) {
         cli::usageError(Verb, problem);
@@ -164,7 +199,12 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(error);
     }
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
-        return cli::refuse(problem->text);
+        // On the command line the devices go by their --device names.
+        return cli::refuse(problem->kind != LiveRunProblem::Kind::DeviceMismatch
+                               ? problem->text
+                               : QStringLiteral("%1. Для этого проекта подходят: --device %2.")
+                                     .arg(QString::fromUtf8(DeviceMismatchText),
+                                          fittingDeviceNames(state.ProjectType)));
     }
     if (options->run.passes.fromFrame > state.TrackFrames) {
         return cli::usageError(

@@ -103,9 +103,15 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     bool grid = false;
     std::optional<SceneTarget::Frame> levels;
     AnimationRequest animation;
+    QStringList given;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
+        // A second value would silently win over the first.
+        if ((ValueFlags.contains(a) || a == QLatin1String("--grid")) && given.contains(a)) {
+            return usage(QStringLiteral("флаг %1 указан дважды").arg(cli::quotedFlag(a)));
+        }
+        given << a;
         if (a == QLatin1String("-o") && hasValue) {
             output = arguments[++i];
         } else if (a == QLatin1String("--levels") && hasValue) {

@@ -114,8 +114,7 @@ int runScheduleCommand(const QStringList& arguments) {
     const std::optional<Schedule> schedule =
         loadScheduleFile(files.isEmpty() ? defaultSchedulePath() : files.first(), &error);
     if (!schedule) {
-        cli::refuse(error);
-        return cli::UsageError;
+        return cli::refuse(error);
     }
     return parser.isSet(plan) ? printPlan(*schedule, *start, dayCount, zone)
                               : play(*schedule, zone);

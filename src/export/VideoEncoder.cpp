@@ -202,8 +202,13 @@ bool VideoEncoder::open(QSize size, int intervalMs) {
     // Started with an argument list, never through a shell: the path is the user's text.
     m_process.start(m_program, arguments(m_padded, intervalMs));
     if (!m_process.waitForStarted()) {
+        // The process's own description is English; whether it started late or not at all is
+        // all it adds.
         return fail(
-            QStringLiteral("не удалось запустить %1: %2").arg(m_program, m_process.errorString()));
+            QStringLiteral("не удалось запустить %1: %2")
+                .arg(m_program, m_process.error() == QProcess::Timedout
+                                    ? QStringLiteral("программа не ответила вовремя")
+                                    : QStringLiteral("программы нет или она не запускается")));
     }
     return true;
 }

@@ -12,8 +12,9 @@ template <typename Function> bool resolve(void* handle, const char* name, Functi
 std::shared_ptr<const SndfileLibrary> SndfileLibrary::load(QString* problem) {
     void* handle = ::dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        *problem = QStringLiteral("не загружается библиотека libsndfile (%1)")
-                       .arg(QString::fromLocal8Bit(::dlerror()));
+        // The loader's reason is English and for the developer's eyes.
+        qWarning("lumivor: %s", ::dlerror());
+        *problem = QStringLiteral("не загружается библиотека libsndfile");
         return nullptr;
     }
     std::shared_ptr<SndfileLibrary> library(new SndfileLibrary(handle));

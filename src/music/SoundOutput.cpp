@@ -20,8 +20,10 @@ SoundModule loadSoundModule(const QString& path) {
     SoundModule module;
     QLibrary library(path);
     if (!library.load()) {
-        module.problem = QStringLiteral("Модуль звука %1 не загрузился (%2): музыка не звучит.")
-                             .arg(path, library.errorString());
+        // The loader's reason is English and for the developer's eyes.
+        qWarning("lumivor: %s", qUtf8Printable(library.errorString()));
+        module.problem =
+            QStringLiteral("Модуль звука %1 не загрузился: музыка не звучит.").arg(path);
         return module;
     }
     module.open = reinterpret_cast<SoundModule::Open>(library.resolve("lumivorOpenSoundOutput"));

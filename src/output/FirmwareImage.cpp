@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "MainModule.h"
+#include "NumberText.h"
 #include "TrackStepper.h"
 
 const char* const EmptyTrackText = "Трек пуст и выводить нечего!";
@@ -61,10 +62,14 @@ std::optional<QByteArray> buildFirmware(const MainModule& state, const FirmwareR
         return std::nullopt;
     }
     const bool controller = request.kind == FirmwareKind::Controller;
-    const QString tooLong = QStringLiteral("Трек слишком длинный для прошивки контроллера: %1 "
-                                           "кадров, а в заголовке помещается не более %2.");
+    const auto tooLong = [](int frames) {
+        return QStringLiteral("Трек слишком длинный для прошивки контроллера: %1, а в заголовке "
+                              "помещается не более %2.")
+            .arg(countText(frames, CountUnit::Frame))
+            .arg(MaxControllerFrames);
+    };
     if (controller && state.TrackFrames > MaxControllerFrames) {
-        *error = tooLong.arg(state.TrackFrames).arg(MaxControllerFrames);
+        *error = tooLong(state.TrackFrames);
         return std::nullopt;
     }
     QByteArray image;
@@ -89,7 +94,7 @@ std::optional<QByteArray> buildFirmware(const MainModule& state, const FirmwareR
     }
     if (controller) {
         if (written > MaxControllerFrames) {
-            *error = tooLong.arg(written).arg(MaxControllerFrames);
+            *error = tooLong(written);
             return std::nullopt;
         }
         // The header states what the image really holds: a larger count would make the

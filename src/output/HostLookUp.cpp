@@ -1,10 +1,36 @@
 #include "HostLookUp.h"
 
+#include "SystemText.h"
+
 #include <cerrno>
 
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+namespace {
+// The resolver's own texts are English; the common answers in words, the rest by number.
+QString lookUpFailureText(int error) {
+    switch (error) {
+    case EAI_SYSTEM:
+        return systemErrorText(errno);
+    case EAI_NONAME:
+        return QStringLiteral("такого имени нет");
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY:
+    case EAI_FAMILY:
+        return QStringLiteral("у имени нет адреса IPv4");
+    case EAI_AGAIN:
+        return QStringLiteral("служба имён сейчас не отвечает");
+    case EAI_FAIL:
+        return QStringLiteral("служба имён не смогла ответить");
+    case EAI_MEMORY:
+        return QStringLiteral("не хватает памяти");
+    default:
+        return QStringLiteral("ошибка поиска имени номер %1").arg(error);
+    }
+}
+} // namespace
 
 HostAddresses lookUpHost(const QString& host) {
     addrinfo hints{};
@@ -14,8 +40,7 @@ HostAddresses lookUpHost(const QString& host) {
     const int error = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
     HostAddresses result;
     if (error != 0) {
-        result.error = error == EAI_SYSTEM ? qt_error_string(errno)
-                                           : QString::fromLocal8Bit(gai_strerror(error));
+        result.error = lookUpFailureText(error);
         return result;
     }
     for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {

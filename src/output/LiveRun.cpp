@@ -72,7 +72,10 @@ std::optional<LiveRunProblem> LiveRun::problem(const MainModule& project,
         return p;
     }
     if (!outputDevices()[settings.device].accepts(project.ProjectType)) {
-        return LiveRunProblem{Kind::DeviceMismatch, QString::fromUtf8(DeviceMismatchText)};
+        return LiveRunProblem{Kind::DeviceMismatch,
+                              QString::fromUtf8(DeviceMismatchText) +
+                                  QStringLiteral(". Для этого проекта подходят: %1.")
+                                      .arg(fittingDeviceCaptions(project.ProjectType))};
     }
     if (project.TrackCount == 0) {
         return LiveRunProblem{Kind::EmptyTrack, QString::fromUtf8(EmptyTrackText)};

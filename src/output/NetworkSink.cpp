@@ -2,6 +2,7 @@
 
 #include "ArtNetPacket.h"
 #include "E131Packet.h"
+#include "SystemText.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -121,7 +122,7 @@ bool NetworkSink::open() {
     if (!socket ||
         ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         m_error = QStringLiteral("Не удалось открыть сетевой порт для вывода: %1")
-                      .arg(qt_error_string(errno));
+                      .arg(systemErrorText(errno));
         return false;
     }
     m_socket = std::move(socket);
@@ -145,7 +146,7 @@ bool NetworkSink::sendPacket(const QByteArray& packet) {
     m_error = QStringLiteral("Не удалось отправить кадр на %1, порт %2: %3")
                   .arg(m_destination.toString())
                   .arg(m_port)
-                  .arg(qt_error_string(error));
+                  .arg(systemErrorText(error));
     return false;
 }
 

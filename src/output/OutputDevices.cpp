@@ -64,14 +64,47 @@ int outputDeviceIndex(QAnyStringView name) {
     return it == Devices.end() ? -1 : static_cast<int>(it - Devices.begin());
 }
 
+namespace {
+// "a, b или c".
+QString alternatives(QStringList words) {
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last
+                           : words.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
+}
+} // namespace
+
 QString outputDeviceNames() {
     QStringList names;
     for (const OutputDeviceInfo& d : Devices) {
         names << QLatin1String(d.name);
     }
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
+    return alternatives(names);
+}
+
+int firstFittingDevice(uint8_t projectType) {
+    const auto it = std::find_if(Devices.begin(), Devices.end(),
+                                 [&](const OutputDeviceInfo& d) { return d.accepts(projectType); });
+    return static_cast<int>(it - Devices.begin());
+}
+
+QString fittingDeviceCaptions(uint8_t projectType) {
+    QStringList captions;
+    for (const OutputDeviceInfo& d : Devices) {
+        if (d.accepts(projectType)) {
+            captions << QStringLiteral("«%1»").arg(QString::fromUtf8(d.caption));
+        }
+    }
+    return alternatives(captions);
+}
+
+QString fittingDeviceNames(uint8_t projectType) {
+    QStringList names;
+    for (const OutputDeviceInfo& d : Devices) {
+        if (d.accepts(projectType)) {
+            names << QLatin1String(d.name);
+        }
+    }
+    return alternatives(names);
 }
 
 std::unique_ptr<OutputSink> makeOutputSink(int device, const SinkSettings& settings) {

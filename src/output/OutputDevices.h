@@ -46,6 +46,13 @@ std::span<const OutputDeviceInfo> outputDevices();
 int outputDeviceIndex(QAnyStringView name);
 // Every --device name, for help and usage texts: "lpt8, lpt16 или com".
 QString outputDeviceNames();
+// The index of the first device that plays a project of this type: where a run starts unless
+// the user chooses another.
+int firstFittingDevice(uint8_t projectType);
+// The devices that play a project of this type, for a refusal: their captions, quoted, or their
+// --device names.
+QString fittingDeviceCaptions(uint8_t projectType);
+QString fittingDeviceNames(uint8_t projectType);
 
 // The sink of device `device` (an index of outputDevices()). Nothing is opened yet.
 std::unique_ptr<OutputSink> makeOutputSink(int device, const SinkSettings& settings);

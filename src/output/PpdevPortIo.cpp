@@ -1,5 +1,7 @@
 #include "PpdevPortIo.h"
 
+#include "SystemText.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -96,7 +98,7 @@ int PpdevPortIo::claimedDevice(uint16_t base) {
 }
 
 void PpdevPortIo::noteFailure(const QString& device) {
-    m_failure = {device, QString::fromLocal8Bit(std::strerror(errno))};
+    m_failure = {device, systemErrorText(errno)};
 }
 
 bool PpdevPortIo::SetPortVal(uint16_t address, uint32_t value, uint8_t size) {

@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
+#include "SystemText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -268,7 +269,7 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
     if (!document.isObject()) {
         *error = parseError.error != QJsonParseError::NoError
                      ? QStringLiteral("не JSON (%1, позиция %2)")
-                           .arg(parseError.errorString())
+                           .arg(jsonErrorText(parseError))
                            .arg(parseError.offset)
                      : QStringLiteral("нужен объект JSON");
         return std::nullopt;

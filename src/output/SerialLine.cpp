@@ -2,6 +2,36 @@
 
 #include <QSerialPort>
 
+namespace {
+// The port's own descriptions are English; its error code says as much in the program's words.
+QString portErrorText(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("такого порта нет");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("нет прав или порт занят другой программой");
+    case QSerialPort::OpenError:
+        return QStringLiteral("порт уже открыт");
+    case QSerialPort::WriteError:
+        return QStringLiteral("ошибка записи");
+    case QSerialPort::ReadError:
+        return QStringLiteral("ошибка чтения");
+    case QSerialPort::ResourceError:
+        return QStringLiteral("порт пропал: устройство отключено");
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("порт не поддерживает такую настройку");
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("время ожидания истекло");
+    case QSerialPort::NotOpenError:
+        return QStringLiteral("порт не открыт");
+    case QSerialPort::NoError:
+    case QSerialPort::UnknownError:
+        break;
+    }
+    return QStringLiteral("неизвестная ошибка порта");
+}
+} // namespace
+
 SerialLine::SerialLine() = default;
 
 SerialLine::~SerialLine() {
@@ -58,10 +88,10 @@ bool SerialLine::write(QByteArrayView bytes, int timeoutMs) {
 }
 
 void SerialLine::fail(const QString& what) {
-    // The port's own description comes in English; our sentence before it says which port.
-    m_error =
-        QStringLiteral("Ошибка  %1 %2: %3")
-            .arg(QString::number(static_cast<int>(m_port->error())), what, m_port->errorString());
+    // Our sentence before the reason says which port.
+    m_error = QStringLiteral("Ошибка  %1 %2: %3")
+                  .arg(QString::number(static_cast<int>(m_port->error())), what,
+                       portErrorText(m_port->error()));
     m_port.reset();
 }
 

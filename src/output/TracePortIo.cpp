@@ -1,13 +1,18 @@
 #include "TracePortIo.h"
 
+#include "SystemText.h"
+
+#include <cerrno>
+
 TracePortIo::TracePortIo(QString path) : m_file(std::move(path)) {}
 
 bool TracePortIo::InitializeWinIo() {
     if (m_file.isOpen()) {
         return true;
     }
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_failure = {m_file.fileName(), m_file.errorString()};
+        m_failure = {m_file.fileName(), systemErrorText(errno)};
         return false;
     }
     return true;
@@ -34,8 +39,9 @@ bool TracePortIo::SetPortVal(uint16_t address, uint32_t value, uint8_t size) {
     }
     const QByteArray line = traceLine(address, value);
     // Flushed at once so that a reader of the trace sees each write as it happens.
+    errno = 0;
     if (m_file.write(line) != line.size() || !m_file.flush()) {
-        m_failure = {m_file.fileName(), m_file.errorString()};
+        m_failure = {m_file.fileName(), systemErrorText(errno)};
         return false;
     }
     return true;

@@ -13,25 +13,6 @@ SceneDocument::SceneDocument(QObject* parent)
     connect(this, &Document::cleanChanged, this, &SceneDocument::changed);
 }
 
-namespace {
-// Qt words its reasons in English; ours comes first, Qt's detail after it.
-QString readFailure(QImageReader::ImageReaderError error) {
-    switch (error) {
-    case QImageReader::FileNotFoundError:
-        return QStringLiteral("такого файла нет");
-    case QImageReader::DeviceError:
-        return QStringLiteral("файл не открывается");
-    case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("файл не похож ни на одну картинку, которую умеет читать программа");
-    case QImageReader::InvalidDataError:
-        return QStringLiteral("данные картинки повреждены");
-    case QImageReader::UnknownError:
-        break;
-    }
-    return QStringLiteral("файл не читается как картинка");
-}
-} // namespace
-
 void SceneDocument::newScene() {
     clearSteps();
     // An empty history keeps its clean state through a clear: a restored copy's changed mark
@@ -102,8 +83,8 @@ bool SceneDocument::showPicture(QString* error) {
     }
     const PictureReading reading = readPictureFile(BackPicturePath);
     if (reading.picture.isNull()) {
-        *error = QStringLiteral("Не удалось загрузить картинку %1: %2. %3")
-                     .arg(BackPicturePath, readFailure(reading.error), reading.detail);
+        *error = QStringLiteral("Не удалось загрузить картинку %1: %2.")
+                     .arg(BackPicturePath, reading.detail);
         return false;
     }
     m_surface.setPicture(reading.picture);

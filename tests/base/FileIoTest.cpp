@@ -3,8 +3,10 @@
 #include "Fifo.h"
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
+#include "SystemText.h"
 #include "TempDir.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -122,9 +124,55 @@ TEST(WriteFailure, ErrorNumbersOfOneCauseShareOneText) {
     for (const auto& c : cases) {
         EXPECT_EQ(writeFailureText(c.error), QString::fromUtf8(c.text)) << c.error;
     }
-    // Anything else is a sentence of ours with the system's own text after it.
-    const QString other = writeFailureText(EIO);
-    EXPECT_TRUE(other.startsWith(QStringLiteral("система не дала записать файл (")))
-        << other.toStdString();
-    EXPECT_TRUE(other.contains(QString::fromLocal8Bit(std::strerror(EIO))));
+    // Anything else is a sentence of ours with the reason after it, in words as well.
+    EXPECT_EQ(writeFailureText(EIO), QStringLiteral("система не дала записать файл (ошибка "
+                                                    "ввода-вывода)"));
+}
+
+// A file of another kind is named as such, by its ending and, where the ending misleads, by what
+// its bytes are; a damaged file of the right kind is still called damaged.
+TEST(WrongKind, AFileOfAnotherKindIsNamedAsSuchByItsEndingOrItsContents) {
+    TempDir dir;
+    const QByteArray effect = QByteArray("\0\2\0", 3) + QByteArray(32, 15);
+    const QByteArray project = encodeProject(ProjectData{2, {}, {}});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says; // after the path; empty: the reader's own reason
+    } cases[] = {
+        {"by-ending.eff", project, "— это файл эффекта, а нужен файл проекта"},
+        {"by-ending.scn", project, "— это файл сцены, а нужен файл проекта"},
+        {"by-ending.png", project, "— это файл картинки, а нужен файл проекта"},
+        {"effect.prj", effect, "— это файл эффекта, а нужен файл проекта"},
+        {"scene.prj", QByteArray(16406, '\0'), "— это файл сцены, а нужен файл проекта"},
+        {"picture.prj", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20, '\0'),
+         "— это файл картинки, а нужен файл проекта"},
+        {"damaged.prj", QByteArray("x\r\n"), ""},
+        {"cut-effect.prj", effect.left(20), ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.write(QLatin1String(c.name), c.bytes);
+        QString error;
+        EXPECT_FALSE(readProjectFile(path, &error)) << c.name;
+        if (*c.says) {
+            EXPECT_EQ(error, path + u' ' + QString::fromUtf8(c.says)) << c.name;
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("Файл проекта повреждён"))) << c.name;
+        }
+    }
+    // The program's own files of other kinds are read as they are, whatever their names say.
+    EXPECT_EQ(wrongKindText(QStringLiteral("show.lumivor"), nullptr, QStringLiteral("копии")),
+              QString());
+}
+
+// The system's reasons in words, the numbers without words by their number.
+TEST(SystemText, ReasonsAreWordsOrTheirNumber) {
+    EXPECT_EQ(systemErrorText(ENOENT), QStringLiteral("нет такого файла или папки"));
+    EXPECT_EQ(systemErrorText(ENETUNREACH), QStringLiteral("сеть недоступна"));
+    EXPECT_EQ(systemErrorText(ECONNREFUSED), QStringLiteral("в соединении отказано"));
+    EXPECT_EQ(systemErrorText(EBUSY), QStringLiteral("устройство занято"));
+    EXPECT_EQ(systemErrorText(ENOTSOCK), QStringLiteral("ошибка системы номер %1").arg(ENOTSOCK));
+    QJsonParseError unterminated;
+    QJsonDocument::fromJson("{\"a\": []", &unterminated);
+    EXPECT_EQ(jsonErrorText(unterminated), QStringLiteral("объект не закрыт"));
 }

@@ -40,3 +40,50 @@ TEST(NumberText, TimeOfAFrameCountWithItsBlanks) {
 }
 
 } // namespace
+
+// The unit's word takes the form its count asks for; a fraction takes the form of two.
+TEST(NumberText, CountsTakeTheRussianFormOfTheirUnit) {
+    const struct {
+        double count;
+        CountUnit unit;
+        const char* text;
+    } cases[] = {
+        {1, CountUnit::Beat, "1 удар"},
+        {2, CountUnit::Beat, "2 удара"},
+        {5, CountUnit::Beat, "5 ударов"},
+        {11, CountUnit::Beat, "11 ударов"},
+        {21, CountUnit::Beat, "21 удар"},
+        {23.3, CountUnit::Beat, "23,3 удара"},
+        {1, CountUnit::Frame, "1 кадр"},
+        {2, CountUnit::Frame, "2 кадра"},
+        {5, CountUnit::Frame, "5 кадров"},
+        {11, CountUnit::Frame, "11 кадров"},
+        {21, CountUnit::Frame, "21 кадр"},
+        {23.3, CountUnit::Frame, "23,3 кадра"},
+        {1, CountUnit::Pass, "1 проход"},
+        {2, CountUnit::Pass, "2 прохода"},
+        {5, CountUnit::Pass, "5 проходов"},
+        {11, CountUnit::Pass, "11 проходов"},
+        {21, CountUnit::Pass, "21 проход"},
+        {23.3, CountUnit::Pass, "23,3 прохода"},
+        {1, CountUnit::Effect, "1 эффект"},
+        {2, CountUnit::Effect, "2 эффекта"},
+        {5, CountUnit::Effect, "5 эффектов"},
+        {11, CountUnit::Effect, "11 эффектов"},
+        {21, CountUnit::Effect, "21 эффект"},
+        {23.3, CountUnit::Effect, "23,3 эффекта"},
+        {0, CountUnit::Frame, "0 кадров"},
+        {12, CountUnit::Frame, "12 кадров"},
+        {14, CountUnit::Frame, "14 кадров"},
+        {22, CountUnit::Frame, "22 кадра"},
+        {111, CountUnit::Frame, "111 кадров"},
+        {101, CountUnit::Frame, "101 кадр"},
+        {32000, CountUnit::Frame, "32000 кадров"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(countText(c.count, c.unit), QString::fromUtf8(c.text)) << c.text;
+    }
+    // A number written with a decimal is a fraction, whatever its value.
+    EXPECT_EQ(unitWordAfter(QStringLiteral("7,0"), CountUnit::Beat), QStringLiteral("удара"));
+    EXPECT_EQ(unitWordAfter(QStringLiteral("7"), CountUnit::Beat), QStringLiteral("ударов"));
+}

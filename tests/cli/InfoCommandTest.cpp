@@ -227,10 +227,12 @@ TEST_F(BeatShow, WrongArgumentsAndProjectsWithoutMusicAreRefused) {
         saveProjectFile(dir.path(QStringLiteral("bare.prj")), ProjectData{3, {}, {}}, &error));
     dir.write(QStringLiteral("broken.prj"), "x");
     const Case cases[] = {
-        {{}, 2, "нужен один файл проекта"},
-        {{project, QStringLiteral("--fast")}, 2, "нужен один файл проекта"},
-        {{project, project}, 2, "нужен один файл проекта"},
-        {{song}, 2, "нужен один файл проекта"},
+        // Usage errors go to the process's own stderr, and their texts are checked there.
+        {{}, 2, ""},
+        {{project, QStringLiteral("--fast")}, 2, ""},
+        {{project, project}, 2, ""},
+        {{project, QStringLiteral("--csv"), QStringLiteral("--csv")}, 2, ""},
+        {{song}, 1, "— это файл музыки, а нужен файл проекта"},
         {{dir.path(QStringLiteral("bare.prj"))}, 1, "нет музыки"},
         {{dir.path(QStringLiteral("broken.prj"))}, 1, "broken.prj"},
         {{dir.path(QStringLiteral("none.prj")), QStringLiteral("--find")}, 1, "none.prj"},

@@ -173,16 +173,21 @@ TEST_F(SceneCommands, RenderRefusesAPictureItCannotRead) {
 // pipe (or a device node, as root) would become a plain file.
 TEST_F(SceneCommands, RenderTakesAndWritesOnlyRegularFiles) {
     const Fifo pipe(dir.path(QStringLiteral("pipe.png")));
+    const Fifo scenePipe(dir.path(QStringLiteral("pipe.scn")));
     const QString png = dir.path(QStringLiteral("x.png"));
     const struct {
         const char* what;
         QStringList args;
+        const Fifo& pipe;
     } cases[] = {
-        {"scene", {pipe.path(), QStringLiteral("-o"), png}},
-        {"picture", {file, QStringLiteral("-o"), png, QStringLiteral("--picture"), pipe.path()}},
-        {"output", {file, QStringLiteral("-o"), pipe.path()}},
+        {"scene", {scenePipe.path(), QStringLiteral("-o"), png}, scenePipe},
+        {"picture",
+         {file, QStringLiteral("-o"), png, QStringLiteral("--picture"), pipe.path()},
+         pipe},
+        {"output", {file, QStringLiteral("-o"), pipe.path()}, pipe},
     };
     for (const auto& c : cases) {
+        const Fifo& pipe = c.pipe;
         Printed p;
         EXPECT_TRUE(pipe.returnsWithin([&] { p = render(c.args); })) << c.what;
         EXPECT_EQ(p.status, 1) << c.what;

@@ -1,6 +1,5 @@
-// What the system says about a failing device comes in English (or in Qt's Russian, for the
-// words Qt gives itself); the user reads a sentence of ours first that says what failed and
-// names the port and its device.
+// The user reads a sentence of ours first that says what failed and names the port and its
+// device, then the system's reason in words.
 #include "EnvVar.h"
 #include "OutputDevices.h"
 #include "PpdevPortIo.h"
@@ -49,12 +48,12 @@ TEST(DeviceErrorText, DeviceThatCannotBeOpenedIsNamedBeforeTheSystemsWords) {
         QString system;
     } cases[] = {
         {"ppdev", makeOutputSink(lpt8, settingsOn(&ppdev)), lptOurs, parport,
-         QStringLiteral("No such file or directory")},
+         QStringLiteral("нет такого файла или папки")},
         {"trace", makeOutputSink(lpt8, settingsOn(&trace)), lptOurs, traceFile,
-         QStringLiteral("Not a directory")},
+         QStringLiteral("в пути есть файл на месте папки")},
         {"serial", makeOutputSink(outputDeviceIndex(u"com"), settingsOn(nullptr, 10)),
          QStringLiteral("Ошибка  1 Не удалось открыть порт COM 10 (") + tty + QStringLiteral(")"),
-         tty, QCoreApplication::translate("QIODevice", "No such file or directory")},
+         tty, QStringLiteral("такого порта нет")},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

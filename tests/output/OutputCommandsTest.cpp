@@ -193,11 +193,15 @@ TEST_F(Commands, PlaySendsTheTrackAndEndsWithASummary) {
 
 TEST_F(Commands, PlayRefusesWhatTheDialogRefuses) {
     const QString prj = project(1);
-    const RunResult mismatch = lumivor({QStringLiteral("play"), prj}, traced());
+    const RunResult mismatch =
+        lumivor({QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("lpt8")},
+                traced());
     EXPECT_EQ(mismatch.status, 1);
-    EXPECT_TRUE(
-        QString::fromUtf8(mismatch.err)
-            .contains(QStringLiteral("тип проекта не соответствует выбранному устройству")));
+    EXPECT_TRUE(QString::fromUtf8(mismatch.err)
+                    .contains(QStringLiteral("тип проекта не соответствует выбранному устройству. "
+                                             "Для этого проекта подходят: --device lpt16, com, "
+                                             "sacn или artnet.")))
+        << mismatch.err.constData();
     for (const QStringList& args :
          {QStringList{QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--loop")},
           QStringList{QStringLiteral("--interval"), QStringLiteral("70")},

@@ -106,18 +106,24 @@ TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
         << tokyo.out.toStdString();
 }
 
-TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
+// A schedule refused is a file refused, as with every verb; a wrong command line is the other
+// status.
+TEST_F(ScheduleVerb, ADamagedFileExitsWithOneAndBadFlagsWithTwo) {
     const struct {
         QByteArray json;
         QStringList args;
         const char* says;
+        int status = 2;
     } cases[] = {
         {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
          {QStringLiteral("--plan")},
-         "запись 1, поле «to»"},
+         "запись 1, поле «to»",
+         1},
         {R"({"entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "9"}]})",
          {},
-         "запись 1, поле «to»"},
+         "запись 1, поле «to»",
+         1},
+        {R"({"entries": [)", {QStringLiteral("--plan")}, "не JSON (массив не закрыт", 1},
         {Spring,
          {QStringLiteral("--plan"), QStringLiteral("--days"), QStringLiteral("0")},
          "«--days»: допустимо от 1 до 366"},
@@ -135,14 +141,15 @@ TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
     };
     for (const auto& c : cases) {
         const RunResult r = run(QStringList{write(c.json)} + c.args, env());
-        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(r.status, c.status) << c.says;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     const RunResult missing =
         run({t.dir.path(QStringLiteral("none.json")), QStringLiteral("--plan")}, env());
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.json")));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.json: нет такого файла или папки")))
+        << missing.err.toStdString();
 }
 
 TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {

@@ -14,6 +14,10 @@ BeatsField::BeatsField(QLineEdit& frames, QWidget* parent, const QRect& field, c
     txtBeats->setFont(frames.font());
     lblBeats = placed(new QLabel(QStringLiteral("ударов"), parent), "lblBeats", label);
     connect(&frames, &QLineEdit::textChanged, this, &BeatsField::showBeats);
+    // The word follows the number as it stands: «4 удара», «5 ударов», «23,3 удара».
+    connect(txtBeats, &QLineEdit::textChanged, lblBeats, [this](const QString& number) {
+        lblBeats->setText(unitWordAfter(number, CountUnit::Beat));
+    });
     // Only the user's own typing sets the frames: the text shown for a frame count must not come
     // back as a frame count of its own.
     connect(txtBeats, &QLineEdit::textEdited, this, &BeatsField::beatsTyped);

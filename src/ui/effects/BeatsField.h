@@ -19,7 +19,7 @@ public:
     void setInterval(double ms);
 
     QLineEdit* txtBeats; // the length in beats
-    QLabel* lblBeats;    // «ударов»
+    QLabel* lblBeats;    // «ударов», in the form the number asks for
 
 private:
     void showBeats();

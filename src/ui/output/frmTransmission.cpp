@@ -120,7 +120,10 @@ frmTransmission::frmTransmission(MainModule& state, Prompts& prompts, PortIo& po
     setTimeFields(m_clock().time());
     RepeatCount = 1;
     StartNow = true;
-    DeviceKind = 0;
+    // The box opens at the first device that plays the project, so that the first start works;
+    // as a design text, with no entry chosen.
+    DeviceKind = static_cast<uint8_t>(firstFittingDevice(m_state.ProjectType));
+    Combo1->setEditText(Combo1->itemText(DeviceKind));
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) {

@@ -16,8 +16,9 @@ ExportProgress::ExportProgress(const MainModule& state, const Scene& scene, cons
       m_export(std::make_unique<ShowExport>(state, scene, picture, settings, *m_encoder)) {
     setObjectName(QStringLiteral("ExportProgress"));
     setWindowTitle(QStringLiteral("Экспорт анимации"));
-    // A progress dialog is as narrow as its text; its title must still show whole.
-    setMinimumWidth(widthForTitle(*this, windowTitle()));
+    // A progress dialog is as narrow as its text; its title must still show whole, in the window
+    // manager's font as well, which is often larger than ours.
+    setMinimumWidth(widthForTitle(*this, windowTitle()) * 3 / 2);
     setWindowModality(Qt::WindowModal);
     auto* cancel = new QPushButton(QStringLiteral("Отмена"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -62,6 +63,8 @@ void ExportProgress::showCount() {
 
 void ExportProgress::end() {
     m_timer.stop();
-    hide();
+    // Told while this dialog still stands over the window that started the export, so that what
+    // is said about it opens there, not over whichever window the desktop activates next.
     emit ended(m_export->state(), m_export->errorText());
+    hide();
 }

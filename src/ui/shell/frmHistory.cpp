@@ -4,9 +4,8 @@
 #include "Document.h"
 #include "DocumentHistory.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QListView>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,19 +34,43 @@ frmHistory::frmHistory(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(UndoView);
-    // The document's own window has the same keys, but it has not the focus while this one has.
-    const auto key = [this](const QKeySequence& sequence, void (Document::*move)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, [this, move] {
-            if (Document* document = m_history->document()) {
-                (document->*move)();
-            }
-        });
-    };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &Document::undo);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &Document::redo);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Document::redo);
+    // The main window's undo and redo hold the same keys, and a tool window of the main window
+    // counts as part of it for its shortcuts: two shortcuts of one key would be ambiguous and do
+    // nothing. The keys are taken here before any shortcut, for the document this window shows.
+    installEventFilter(this);
+    UndoView->installEventFilter(this);
     resize(260, 320);
+}
+
+void (Document::*frmHistory::moveOfKey(const QKeyEvent& key))() {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+        return &Document::undo;
+    }
+    if ((key.key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (key.key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        return &Document::redo;
+    }
+    return nullptr;
+}
+
+bool frmHistory::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto move = moveOfKey(*key);
+    if (!move) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // Accepted as an override, the key comes back as a key press instead of a shortcut.
+    key->accept();
+    if (event->type() == QEvent::KeyPress) {
+        if (Document* document = m_history->document()) {
+            (document->*move)();
+        }
+    }
+    return true;
 }
 
 void frmHistory::setDocument(Document* document, const QString& owner) {

@@ -4,6 +4,7 @@
 
 class Document;
 class DocumentHistory;
+class QKeyEvent;
 class QListView;
 
 // «История»: the steps of the active document by name, the current one marked and the saved one
@@ -19,8 +20,13 @@ public:
     void setDocument(Document* document, const QString& owner = QString());
     QListView* list() const { return UndoView; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showCurrent();
+    // The document move of an undo or redo key, or none for any other key.
+    static void (Document::*moveOfKey(const QKeyEvent& key))();
 
     DocumentHistory* m_history;
     QListView* UndoView;    // the steps of the active document

@@ -12,6 +12,7 @@
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "MusicDocument.h"
+#include "NumberText.h"
 #include "PlayerWidgets.h"
 #include "ProjectDocument.h"
 #include "Prompts.h"
@@ -350,8 +351,8 @@ void Track::dragEnteredGrid(QDragEnterEvent* event) {
         DragScope::afterDrag([track = QPointer<Track>(this)] {
             if (track) {
                 track->m_prompts.error(
-                    QStringLiteral("На треке уже %1 эффектов: больше добавить нельзя.")
-                        .arg(MainModule::MaxListEntries));
+                    QStringLiteral("На треке уже %1: больше добавить нельзя.")
+                        .arg(countText(MainModule::MaxListEntries, CountUnit::Effect)));
             }
         });
         return;

@@ -223,12 +223,14 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
         const char* frames; // typed into the frame count, or null
         const char* shownFrames;
         const char* shownBeats;
+        const char* word; // the label after the beats, in the form the number asks for
     };
     const Case cases[] = {
-        {"4", nullptr, "17", "4"},       {"2,5", nullptr, "11", "2,5"},
-        {"1.5", nullptr, "6", "1.5"},    {"0", nullptr, "0", "0"},
-        {nullptr, "30", "30", "7,0"},    {nullptr, "13", "13", "3,0"},
-        {nullptr, "100", "100", "23,3"},
+        {"4", nullptr, "17", "4", "удара"},    {"2,5", nullptr, "11", "2,5", "удара"},
+        {"1.5", nullptr, "6", "1.5", "удара"}, {"0", nullptr, "0", "0", "ударов"},
+        {"5", nullptr, "21", "5", "ударов"},   {"21", nullptr, "90", "21", "удар"},
+        {"11", nullptr, "47", "11", "ударов"}, {nullptr, "30", "30", "7,0", "удара"},
+        {nullptr, "13", "13", "3,0", "удара"}, {nullptr, "100", "100", "23,3", "удара"},
     };
     state.BeatIntervalMs = 60000.0 / 140;
     editor->NewEffect(3, 10);
@@ -237,8 +239,7 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
     for (QWidget* dialog : {static_cast<QWidget*>(w), static_cast<QWidget*>(d)}) {
         QLineEdit* beats = dialog->findChild<QLineEdit*>(QStringLiteral("txtBeats"));
         ASSERT_TRUE(beats && beats->isVisible());
-        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblBeats"))->text(),
-                  QStringLiteral("ударов"));
+        const QLabel* word = dialog->findChild<QLabel*>(QStringLiteral("lblBeats"));
         for (const Case& c : cases) {
             if (c.beats) {
                 beats->clear();
@@ -248,6 +249,7 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
             }
             EXPECT_EQ(text(dialog)->text(), QString::fromUtf8(c.shownFrames)) << c.beats;
             EXPECT_EQ(beats->text(), QString::fromUtf8(c.shownBeats)) << c.beats;
+            EXPECT_EQ(word->text(), QString::fromUtf8(c.word)) << c.shownBeats;
         }
     }
     click(w, "Command1");

@@ -180,17 +180,34 @@ TEST_F(TransmissionDialog, ControlsSetTheirChoices) {
     EXPECT_EQ(d->FrameInterval, 150);
 }
 
+// The box opens at the first device that plays the project: the first start of any project works.
+TEST_F(TransmissionDialog, OpensAtTheFirstDeviceThatFitsTheProject) {
+    for (const auto& [type, caption] :
+         {std::pair{0, "LPT 8 каналов"}, std::pair{1, "LPT 16 каналов"},
+          std::pair{2, "COM контроллер"}, std::pair{3, "COM контроллер"}}) {
+        t.state.ProjectType = static_cast<uint8_t>(type);
+        auto d = open();
+        EXPECT_EQ(d->Combo1->currentText(), QString::fromUtf8(caption)) << type;
+        EXPECT_EQ(d->DeviceKind,
+                  outputDeviceIndex(type < 2 ? (type ? u"lpt16" : u"lpt8") : u"com"));
+    }
+}
+
 TEST_F(TransmissionDialog, RefusalsWriteNothing) {
     t.state.ProjectType = 1;
     auto d = open();
+    d->Combo1->setCurrentIndex(0);
     d->Command1->click();
     t.state.TrackCount = 0;
     d->Combo1->setCurrentIndex(1);
     d->Command1->click();
     ASSERT_EQ(prompts.messages().size(), 2u);
+    // The refusal names the devices that would play the project.
     EXPECT_EQ(prompts.messages()[0].text,
               QStringLiteral(
-                  "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству"));
+                  "Трансляция невозможна т.к. тип проекта не соответствует выбранному устройству. "
+                  "Для этого проекта подходят: «LPT 16 каналов», «COM контроллер», «Сеть: sACN "
+                  "(E1.31)» или «Сеть: Art-Net»."));
     EXPECT_EQ(prompts.messages()[0].icon, Prompts::Icon::Critical);
     EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("Трек пуст и выводить нечего!"));
     EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Ошибка"));

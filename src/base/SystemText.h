@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QJsonParseError>
+#include <QString>
+
+// The system's reasons in the program's words. The system's own texts are English whatever the
+// locale, so every reason that reaches a message is looked up here by its number.
+
+// Why the system refused a call (`errno` as the call left it): the common numbers in words, the
+// rest by their number.
+QString systemErrorText(int error);
+
+// What is wrong with a JSON text, as the reader saw it; the caller says where (`offset`).
+QString jsonErrorText(const QJsonParseError& error);
