@@ -40,15 +40,14 @@ public:
         QTextStream(stderr) << "make_screenshots: message: " << text << "\n";
         return Answer::No;
     }
-    QString openFile(const QString&) override {
-        if (files.empty()) {
+    QString chooseFile(const QString&, FileDialogMode mode, const DialogMemory::Start&) override {
+        if (mode != FileDialogMode::Open || files.empty()) {
             return {};
         }
         QString f = files.front();
         files.pop_front();
         return f;
     }
-    QString saveFile(const QString&) override { return {}; }
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     void beep() override {}
 

@@ -19,8 +19,9 @@ class OpenPrompts : public Prompts {
 public:
     QString path;
     Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Yes; }
-    QString openFile(const QString&) override { return path; }
-    QString saveFile(const QString&) override { return {}; }
+    QString chooseFile(const QString&, FileDialogMode mode, const DialogMemory::Start&) override {
+        return mode == FileDialogMode::Open ? path : QString();
+    }
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     void beep() override {}
 };

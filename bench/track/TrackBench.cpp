@@ -23,8 +23,9 @@ namespace {
 class SilentPrompts : public Prompts {
 public:
     Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    QString openFile(const QString&) override { return {}; }
-    QString saveFile(const QString&) override { return {}; }
+    QString chooseFile(const QString&, FileDialogMode, const DialogMemory::Start&) override {
+        return {};
+    }
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     void beep() override {}
 };

@@ -112,7 +112,8 @@ std::optional<QByteArray> projectOnDisk(const QString& projectPath) {
 }
 
 // The music: {"file": path, "offsetMs": whole milliseconds, "beats": [rising whole
-// milliseconds]}, the offset 0 and the marks none when left out.
+// milliseconds]}, the offset 0 when left out; marks left out are for the analysis to find, an
+// empty list is none.
 bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSidecar& into,
                QString* error) {
     const QJsonObject entry = music.toObject();
@@ -132,8 +133,9 @@ bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSid
         *error = damaged(QStringLiteral("удары музыки не возрастающий список целых миллисекунд"));
         return false;
     }
+    const bool cleared = beats->empty() && entry.contains(BeatsKey);
     into.music = ProjectMusic{resolvedPath(file.toString(), projectFolder),
-                              static_cast<int>(offsetValue), std::move(*beats)};
+                              static_cast<int>(offsetValue), std::move(*beats), cleared};
     return true;
 }
 
@@ -143,7 +145,7 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
     }
     QJsonObject music{{FileKey, storedPath(from.music->file, projectFolder)},
                       {OffsetKey, from.music->offsetMs}};
-    if (!from.music->beats.empty()) {
+    if (!from.music->awaitsBeats()) {
         QJsonArray beats;
         for (const int beat : from.music->beats) {
             beats.append(beat);

@@ -18,6 +18,11 @@ struct ProjectMusic {
     QString file;
     int offsetMs = 0;
     std::vector<int> beats = {};
+    // No marks because the user took them all away (saved as "beats": []): the analysis leaves
+    // such music as it is. Music without any "beats" key is the music the analysis marks.
+    bool beatsCleared = false;
+
+    bool awaitsBeats() const { return beats.empty() && !beatsCleared; }
 
     bool operator==(const ProjectMusic&) const = default;
 };

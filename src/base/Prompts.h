@@ -3,6 +3,7 @@
 #include "DialogMemory.h"
 
 #include <QColor>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -12,7 +13,8 @@
 class Prompts {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, YesNo, YesNoCancel };
+    // YesNoDefaultNo is a question whose Enter must not destroy anything.
+    enum class Buttons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompts() = default;
@@ -20,17 +22,28 @@ public:
     virtual Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
                            Buttons buttons = Buttons::Ok) = 0;
     // A filter is "description|pattern" pairs joined by "|". Cancelling returns an empty path.
-    virtual QString openFile(const QString& filter) = 0;
-    virtual QString saveFile(const QString& filter) = 0;
+    // Each dialog starts where DialogMemory::startOf says, beside `documentFile` (the file of the
+    // asking window's document, when it has one) or the open project.
+    QString openFile(const QString& filter, const QString& documentFile = {});
+    // A save dialog gives the name as typed; a name chosen that is already a file is replaced only
+    // once the user says so, and «Нет» brings the dialog back.
+    QString saveFile(const QString& filter);
     // A save dialog that gives a name typed without an extension the one of the type chosen in
-    // the dialog (saveFile writes the name as typed).
-    virtual QString saveFileOfType(const QString& filter) { return saveFile(filter); }
-    // The save dialog for a document that belongs to a file (opened, saved, or restored from a
-    // copy of it): it starts at that file, in its folder, rather than at the last one chosen.
-    QString saveFileFor(const QString& filter, const QString& documentFile) {
-        DialogMemory::remember(filter, documentFile);
-        return saveFile(filter);
-    }
+    // the dialog.
+    QString saveFileOfType(const QString& filter);
+    // The save dialog for a document: one that belongs to a file (opened, saved, or restored from
+    // a copy of it) starts at that file, and saving it there again asks nothing; a new one is
+    // offered no name.
+    QString saveFileFor(const QString& filter, const QString& documentFile);
+    // The question before a save replaces the file at `path`.
+    bool confirmReplace(const QString& path);
+    static inline const QString ReplaceTitle = QStringLiteral("Замена файла");
+    // The open project's file, beside which the first dialog of each kind opens.
+    void setProjectFile(const QString& path) { m_projectFile = path; }
+    // A file of this kind chosen in a dialog, or taken without one (from the command line, the
+    // recent files, the manager): the next dialog of the kind starts at it.
+    void remember(const QString& filter, const QString& path);
+
     virtual std::optional<QColor> chooseColor(const QColor& preset) = 0;
     virtual void beep() = 0;
 
@@ -52,4 +65,21 @@ public:
             return false;
         }
     }
+
+protected:
+    enum class FileDialogMode { Open, Save, SaveOfType };
+    // One file dialog shown, starting at `start`; the path chosen (for SaveOfType with the
+    // extension of the type chosen added), or empty when cancelled.
+    virtual QString chooseFile(const QString& filter, FileDialogMode mode,
+                               const DialogMemory::Start& start) = 0;
+
+private:
+    QString askSave(const QString& filter, FileDialogMode mode, DialogMemory::Purpose purpose,
+                    const QString& documentFile);
+    DialogMemory::Start startOf(const QString& filter, DialogMemory::Purpose purpose,
+                                const QString& documentFile) const;
+
+    QString m_projectFile;
+    // The kinds of file (DialogMemory::kindOf) a file was chosen for in this run.
+    QSet<QString> m_kindsChosen;
 };

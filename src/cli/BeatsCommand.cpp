@@ -56,6 +56,7 @@ int runBeatsCommand(const QStringList& arguments, QTextStream& out, QTextStream&
             return refuse(err, error);
         }
         music->beats = std::move(*found);
+        music->beatsCleared = music->beats.empty();
         if (!saveSidecar(project, reading.sidecar, &error)) {
             return refuse(err, error);
         }

@@ -49,7 +49,7 @@ public:
     static inline const QString LockText = QStringLiteral("Эффект заблокирован");
     void setLocked(bool on);
 
-    // A new, all dark effect; the file name stays.
+    // A new, all dark effect, which belongs to no file until it is saved.
     void newEffect(uint8_t type, int16_t frames);
     // Reads the file; a damaged one leaves everything as it was and gives the reason in `error`.
     // `notice` gets a text for the user when values had to be mended (an on/off file holding

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,51 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { library->close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// libmpg123, which decodes MP3 for libsndfile, writes notes of its own in English on a damaged
+// file straight to the standard error ("Warning: Xing stream size off by more than 1%…"), and
+// neither library can be told not to. While one of their calls runs, the standard error goes
+// nowhere: the program says what is wrong in its own words. Each call is short (a block of
+// samples), so that the program's own messages, written between them, still get through.
+class QuietLibraries {
+public:
+    QuietLibraries() {
+        const std::lock_guard lock(s_mutex);
+        if (s_depth++ == 0) {
+            s_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+            const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (s_saved >= 0 && nowhere >= 0) {
+                ::dup2(nowhere, STDERR_FILENO);
+            }
+            if (nowhere >= 0) {
+                ::close(nowhere);
+            }
+        }
+    }
+    ~QuietLibraries() {
+        const std::lock_guard lock(s_mutex);
+        if (--s_depth == 0 && s_saved >= 0) {
+            ::dup2(s_saved, STDERR_FILENO);
+            ::close(s_saved);
+            s_saved = -1;
+        }
+    }
+    QuietLibraries(const QuietLibraries&) = delete;
+    QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+private:
+    static inline std::mutex s_mutex;
+    static inline int s_depth = 0;
+    static inline int s_saved = -1;
+};
+
+constexpr sf_count_t BlockFrames = 16384;
+
+// Up to `frames` frames into `into`; what the decoder gave (0 at the end or on an error).
+sf_count_t readBlock(const SndfileLibrary& sndfile, SNDFILE* file, float* into, sf_count_t frames) {
+    const QuietLibraries quiet;
+    return sndfile.readFloat(file, into, frames);
+}
 
 QString failure(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось прочитать музыку %1: %2").arg(path, reason);
@@ -68,7 +115,11 @@ SndfileHandle openAudio(const QString& path, SF_INFO* info, QString* error) {
         return nullptr;
     }
     *info = SF_INFO{};
-    SndfileHandle file(library->openFd(fd, SFM_READ, info, SF_TRUE), SndfileCloser{library});
+    SndfileHandle file(nullptr, SndfileCloser{library});
+    {
+        const QuietLibraries quiet;
+        file.reset(library->openFd(fd, SFM_READ, info, SF_TRUE));
+    }
     if (!file) {
         *error = failure(path, reasonOf(library->error(nullptr)));
         return nullptr;
@@ -98,21 +149,71 @@ std::vector<float> mixedDown(const float* samples, std::size_t frames, int chann
     return out;
 }
 
+namespace {
+
+// The header's length holds when the decoder, set a little before it, gives exactly the frames
+// up to it. A file cut short promises more than it holds, and some containers know no length.
+bool endsWhereItsHeaderSays(const SndfileLibrary& sndfile, SNDFILE* file, const SF_INFO& info) {
+    constexpr sf_count_t Tail = 1024;
+    if (!info.seekable || info.frames <= Tail || info.frames == SF_COUNT_MAX) {
+        return false;
+    }
+    {
+        const QuietLibraries quiet;
+        if (sndfile.seek(file, info.frames - Tail, SEEK_SET) != info.frames - Tail) {
+            return false;
+        }
+    }
+    std::vector<float> block(size_t(Tail + 1) * size_t(info.channels));
+    sf_count_t got = 0;
+    while (got <= Tail) {
+        const sf_count_t more =
+            readBlock(sndfile, file, block.data() + got * info.channels, Tail + 1 - got);
+        if (more <= 0) {
+            break;
+        }
+        got += more;
+    }
+    return got == Tail;
+}
+
+// The frames the decoder gives from the start, as decodeAudio() reads them.
+sf_count_t decodableFrames(const SndfileLibrary& sndfile, SNDFILE* file, int channels) {
+    std::vector<float> block(size_t(BlockFrames) * size_t(channels));
+    sf_count_t frames = 0;
+    for (sf_count_t got; (got = readBlock(sndfile, file, block.data(), BlockFrames)) > 0;) {
+        frames += got;
+    }
+    return frames;
+}
+
+} // namespace
+
 std::vector<float> DecodedAudio::mono() const {
     return mixedDown(samples.data(), size_t(frames()), channels);
 }
 
 std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error) {
     SF_INFO info;
-    const SndfileHandle file = openAudio(path, &info, error);
+    SndfileHandle file = openAudio(path, &info, error);
     if (!file) {
         return std::nullopt;
     }
-    if (info.frames <= 0 || info.frames == SF_COUNT_MAX) {
+    sf_count_t frames = info.frames;
+    if (!endsWhereItsHeaderSays(*file.get_deleter().library, file.get(), info)) {
+        // Counted from the start, as the windows decode it, on a file opened afresh: a decoder
+        // that was set past the end of a cut file may not come back.
+        file = openAudio(path, &info, error);
+        if (!file) {
+            return std::nullopt;
+        }
+        frames = decodableFrames(*file.get_deleter().library, file.get(), info.channels);
+    }
+    if (frames <= 0) {
         *error = failure(path, QStringLiteral("в нём нет звука"));
         return std::nullopt;
     }
-    return AudioInfo{info.frames * 1000 / info.samplerate, info.samplerate, info.channels};
+    return AudioInfo{frames * 1000 / info.samplerate, info.samplerate, info.channels};
 }
 
 bool decodeAudioInto(const QString& path, AudioBlockSink& sink, const std::atomic<bool>* cancel,
@@ -128,7 +229,6 @@ bool decodeAudioInto(const QString& path, AudioBlockSink& sink, const std::atomi
     constexpr sf_count_t MaxHintFrames = sf_count_t(48000) * 60 * 60;
     sink.begin(info.samplerate, info.channels,
                info.frames > 0 && info.frames <= MaxHintFrames ? qint64(info.frames) : 0);
-    constexpr sf_count_t BlockFrames = 16384;
     std::vector<float> block(size_t(BlockFrames) * size_t(info.channels));
     qint64 decoded = 0;
     for (;;) {
@@ -136,7 +236,7 @@ bool decodeAudioInto(const QString& path, AudioBlockSink& sink, const std::atomi
             error->clear();
             return false;
         }
-        const sf_count_t got = sndfile.readFloat(file.get(), block.data(), BlockFrames);
+        const sf_count_t got = readBlock(sndfile, file.get(), block.data(), BlockFrames);
         if (got <= 0) {
             break;
         }

@@ -15,8 +15,9 @@ struct AudioInfo {
     int channels = 0;
 };
 
-// From the header / container only, never decoding the file. A file that cannot be read gives
-// nothing and a Russian reason in `error`.
+// From the header / container, which is checked against its end: a file cut short, or one whose
+// container knows no length, is as long as what decodes (counted by decoding it, as the windows
+// do). A file that cannot be read gives nothing and a Russian reason in `error`.
 std::optional<AudioInfo> readAudioInfo(const QString& path, QString* error);
 
 // A whole piece of music decoded.

@@ -33,7 +33,7 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
     m_sidecar.music = music;
     m_finding = false;
     const bool done =
-        m_waveformsWanted && music && m_waveforms.request(music->file, music->beats.empty());
+        m_waveformsWanted && music && m_waveforms.request(music->file, music->awaitsBeats());
     if (done && anew) {
         adoptFoundBeats();
     }
@@ -45,7 +45,7 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
 
 void MusicDocument::requestWaveform() {
     if (m_waveformsWanted && music() &&
-        m_waveforms.request(music()->file, music()->beats.empty())) {
+        m_waveforms.request(music()->file, music()->awaitsBeats())) {
         adoptFoundBeats();
         emit waveformReady();
     }
@@ -65,7 +65,7 @@ const std::vector<int>& MusicDocument::beats() const {
 }
 
 void MusicDocument::adoptFoundBeats() {
-    if (m_sidecar.music && m_sidecar.music->beats.empty() && !m_finding) {
+    if (m_sidecar.music && m_sidecar.music->awaitsBeats() && !m_finding) {
         m_sidecar.music->beats = m_waveforms.beats(m_sidecar.music->file);
         emit beatsChanged();
     }
@@ -95,5 +95,7 @@ void MusicDocument::swapBeats(const std::vector<int>& out, const std::vector<int
                         std::back_inserter(kept));
     beats.clear();
     std::set_union(kept.begin(), kept.end(), in.begin(), in.end(), std::back_inserter(beats));
+    // Marks the user's step took all away stay away.
+    m_sidecar.music->beatsCleared = beats.empty();
     emit beatsChanged();
 }

@@ -21,6 +21,7 @@ std::shared_ptr<const SndfileLibrary> SndfileLibrary::load(QString* problem) {
     if (!resolve(handle, "sf_open_fd", &library->openFd) ||
         !resolve(handle, "sf_close", &library->close) ||
         !resolve(handle, "sf_readf_float", &library->readFloat) ||
+        !resolve(handle, "sf_seek", &library->seek) ||
         !resolve(handle, "sf_error", &library->error)) {
         *problem = QStringLiteral("в библиотеке libsndfile нет нужных функций");
         return nullptr;

@@ -21,6 +21,7 @@ public:
     decltype(&sf_open_fd) openFd = nullptr;
     decltype(&sf_close) close = nullptr;
     decltype(&sf_readf_float) readFloat = nullptr;
+    decltype(&sf_seek) seek = nullptr;
     decltype(&sf_error) error = nullptr;
 
 private:

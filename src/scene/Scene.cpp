@@ -2,6 +2,8 @@
 
 #include "FileIo.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 Scene::Scene() {
@@ -75,11 +77,18 @@ QByteArray encodeScene(const Scene& scene) {
     return out;
 }
 
+namespace {
+QString wrongSizeText(qint64 size) {
+    return QStringLiteral("Файл сцены повреждён: в нём %1 байт, а должно быть %2.")
+        .arg(size)
+        .arg(Scene::FileBytes);
+}
+} // namespace
+
 std::optional<Scene> decodeScene(const QByteArray& bytes, QString* error) {
-    if (bytes.size() < Scene::FileBytes) {
-        *error = QStringLiteral("Файл сцены повреждён: в нём %1 байт, а должно быть %2.")
-                     .arg(bytes.size())
-                     .arg(Scene::FileBytes);
+    // A scene is always the same size: one of another size is not a scene, or not all of one.
+    if (bytes.size() != Scene::FileBytes) {
+        *error = wrongSizeText(bytes.size());
         return std::nullopt;
     }
     Scene scene;
@@ -109,8 +118,16 @@ std::optional<Scene> decodeScene(const QByteArray& bytes, QString* error) {
 }
 
 std::optional<Scene> readSceneFile(const QString& path, QString* error) {
-    // Whatever follows the scene is not part of it, so it is not read.
-    return readFileAs(path, Scene::FileBytes, QStringLiteral("сцены"), decodeScene, error);
+    // One byte past the scene is enough to tell a longer file, however long, which is then
+    // named by its whole size.
+    const auto decode = [&path](const QByteArray& bytes, QString* reason) -> std::optional<Scene> {
+        if (bytes.size() > Scene::FileBytes) {
+            *reason = wrongSizeText(QFileInfo(path).size());
+            return std::nullopt;
+        }
+        return decodeScene(bytes, reason);
+    };
+    return readFileAs(path, Scene::FileBytes + 1, QStringLiteral("сцены"), decode, error);
 }
 
 bool writeSceneFile(const QString& path, const Scene& scene, QString* error) {

@@ -52,6 +52,33 @@ TEST_F(SidecarFixture, MusicAndUnknownKeysComeBackAsSaved) {
     EXPECT_EQ(reading.sidecar, sidecar);
 }
 
+// Marks the user took all away are kept as an empty list, and only music without any list is
+// left to the analysis.
+TEST_F(SidecarFixture, ClearedMarksAreAnEmptyListAndMissingOnesAwaitTheAnalysis) {
+    const QString song = file(QStringLiteral("show/a.wav"));
+    ProjectMusic cleared{song, 0};
+    cleared.beatsCleared = true;
+    const struct {
+        const char* what;
+        ProjectMusic music;
+        bool listed;
+        bool awaits;
+    } cases[] = {
+        {"cleared", cleared, true, false},
+        {"never marked", ProjectMusic{song, 0}, false, true},
+        {"marked", ProjectMusic{song, 0, {10, 20}}, true, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(saveSidecar(project, {c.music, {}}, &error)) << error.toStdString();
+        const QJsonObject music = stored().value(QStringLiteral("music")).toObject();
+        EXPECT_EQ(music.contains(QStringLiteral("beats")), c.listed) << c.what;
+        const SidecarReading reading = readSidecar(project);
+        ASSERT_TRUE(reading.sidecar.music) << c.what;
+        EXPECT_EQ(*reading.sidecar.music, c.music) << c.what;
+        EXPECT_EQ(reading.sidecar.music->awaitsBeats(), c.awaits) << c.what;
+    }
+}
+
 TEST_F(SidecarFixture, MusicOutsideTheProjectFolderIsStoredInFull) {
     const QString outside = file(QStringLiteral("elsewhere/song.wav"));
     ASSERT_TRUE(saveSidecar(project, {ProjectMusic{outside, 0}, {}}, &error));

@@ -68,6 +68,14 @@ TEST_F(SceneCommands, DamagedSceneGivesItsReasonAndStatusOne) {
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(p.out.isEmpty());
     EXPECT_EQ(p.err.count(u'\n'), 1);
+    // A scene with anything after it is no scene either, named by its size.
+    const QString longer = dir.write(QStringLiteral("long.scn"), encodeScene(scene) + "tail");
+    const Printed l =
+        capture([&](QTextStream& o, QTextStream& e) { return printSceneInfo(longer, o, e); });
+    EXPECT_EQ(l.status, 1);
+    EXPECT_TRUE(l.out.isEmpty());
+    EXPECT_TRUE(l.err.contains(QStringLiteral("в нём 16410 байт, а должно быть 16406")))
+        << l.err.toStdString();
     EXPECT_EQ(render({cut, QStringLiteral("-o"), dir.path(QStringLiteral("x.png"))}).status, 1);
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("x.png"))));
 }

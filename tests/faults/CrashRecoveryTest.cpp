@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -164,13 +165,10 @@ TEST_F(CrashRecoveryTest, AKilledRunLeavesItsWorkAndTheNextStartRestoresTheExact
     EXPECT_TRUE(editor->windowTitle().endsWith(effect + u'*'));
     EXPECT_TRUE(next.prompts.messages().empty());
     // «Сохранить» starts at the effect's own file.
-    QString offered;
-    next.prompts.answerFile = [&offered](const QString&, const QString& filter) {
-        offered = DialogMemory::lastPath(filter);
-        return QString();
-    };
     editor->saveEffect();
-    EXPECT_EQ(offered, effect);
+    EXPECT_EQ(
+        next.prompts.fileDialogs().back().start,
+        (DialogMemory::Start{QFileInfo(effect).absolutePath(), QFileInfo(effect).fileName()}));
 
     SceneDocument& scene = next.window.view().document();
     EXPECT_EQ(encodeScene(scene.scene()), editedScene());
@@ -287,11 +285,12 @@ TEST_F(CrashRecoveryTest, AProjectComesBackWithItsMusicAndSavesItBackWhole) {
 
     // «Сохранить» offers the project's own file, in its folder.
     DialogMemory::remember(QStringLiteral("Проекты *.prj|*.prj"), dir.path("elsewhere.prj"));
-    next.prompts.answerFile = [&project](const QString&, const QString& filter) {
-        EXPECT_EQ(DialogMemory::lastPath(filter), project);
-        return project;
-    };
+    next.prompts.files = {project};
     next.window.findChild<QAction*>(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(next.prompts.fileDialogs().back().start,
+              (DialogMemory::Start{QFileInfo(project).absolutePath(), QStringLiteral("demo.prj")}));
+    // Written back to its own file without a question.
+    EXPECT_TRUE(next.prompts.messages().empty());
     // The sidecar goes with the project file as saved now, and holds all it held.
     const SidecarReading saved = readSidecar(project);
     EXPECT_TRUE(saved.problem.isEmpty()) << saved.problem.toStdString();

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -63,9 +64,15 @@ protected:
     void expectRefused(const Saver& s, const QString& path, const std::function<void()>& around) {
         const size_t before = prompts.messages().size();
         const QString kept = s.kept();
+        const bool replacing = QFileInfo::exists(path);
         prompts.files = {path};
+        prompts.answers = {Prompts::Answer::Yes};
         around();
-        ASSERT_EQ(prompts.messages().size(), before + 1) << s.what;
+        // A file in the way is asked about first.
+        ASSERT_EQ(prompts.messages().size(), before + (replacing ? 2 : 1)) << s.what;
+        if (replacing) {
+            EXPECT_EQ(prompts.messages()[before].title, Prompts::ReplaceTitle) << s.what;
+        }
         const FakePrompts::Shown shown = prompts.messages().back();
         EXPECT_EQ(shown.title, QStringLiteral("Ошибка")) << s.what;
         EXPECT_TRUE(shown.text.contains(path)) << s.what << ": " << shown.text.toStdString();
@@ -108,7 +115,7 @@ TEST_F(RefusedSave, FullDiskKeepsTheOldFileByteForByte) {
         s.command();
         EXPECT_GT(TempDir::read(path).size(), 48) << s.what;
     }
-    EXPECT_EQ(prompts.messages().size(), 4u);
+    EXPECT_EQ(prompts.messages().size(), 8u);
 }
 
 TEST_F(RefusedSave, FolderThatCannotHoldFilesIsReportedAndTouchesNothing) {

@@ -117,10 +117,11 @@ TEST(VanishingEffect, FirmwareDialogNamesTheDamagedFileAndKeepsTheOldImage) {
         frmProshivka dialog(t.state, prompts);
         ASSERT_TRUE(d.apply(t.second)) << d.what;
         prompts.files = {out};
+        prompts.answers = {Prompts::Answer::Yes}; // replace the old image
         dialog.Command1->click();
-        ASSERT_EQ(prompts.messages().size(), 1u) << d.what;
-        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
-        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("second.eff"))) << d.what;
+        ASSERT_EQ(prompts.messages().size(), 2u) << d.what;
+        EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Ошибка"));
+        EXPECT_TRUE(prompts.messages()[1].text.contains(QStringLiteral("second.eff"))) << d.what;
         EXPECT_EQ(TempDir::read(out), QByteArray("old image")) << d.what;
     }
 }

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -130,4 +133,62 @@ TEST(AudioFile, ACancelledDecodeGivesNothingAndNoReason) {
     QString error = QStringLiteral("untouched");
     EXPECT_FALSE(decodeAudio(file, &cancel, &error));
     EXPECT_TRUE(error.isEmpty());
+}
+
+namespace {
+
+// What the decoder leaves on the standard error while `run` runs.
+template <typename Run> QByteArray standardErrorOf(const TempDir& dir, Run run) {
+    const QString log = dir.path(QStringLiteral("stderr.txt"));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int into = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(into, STDERR_FILENO);
+    ::close(into);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    return TempDir::read(log);
+}
+
+} // namespace
+
+// A file cut short is as long as what decodes of it, to the millisecond, whatever its header
+// promised, and the decoder's own English notes on it stay off the terminal.
+TEST(AudioFile, ACutFileIsAsLongAsWhatDecodesAndTheDecoderKeepsQuiet) {
+    const struct {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString whole = writeTone(dir, QString::fromLatin1(c.name), c.format, 44100, 441000);
+        const QByteArray bytes = TempDir::read(whole);
+        const QString cut =
+            dir.write(QStringLiteral("cut-") + QLatin1String(c.name), bytes.left(bytes.size() / 2));
+        for (const QString& file : {whole, cut}) {
+            QString error;
+            std::optional<AudioInfo> info;
+            std::optional<DecodedAudio> audio;
+            const QByteArray said = standardErrorOf(dir, [&] {
+                info = readAudioInfo(file, &error);
+                audio = decodeAudio(file, nullptr, &error);
+            });
+            ASSERT_TRUE(info && audio) << error.toStdString();
+            EXPECT_EQ(info->durationMs, audio->frames() * 1000 / audio->sampleRate)
+                << file.toStdString();
+            EXPECT_EQ(said, QByteArray()) << file.toStdString();
+            if (file == cut) {
+                EXPECT_GT(info->durationMs, 500);
+                EXPECT_LT(info->durationMs, 9000);
+            }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,14 +98,6 @@ TEST(SceneFile, EveryFieldSurvivesWriteAndRead) {
     expectSameScene(*back, original);
 }
 
-TEST(SceneFile, BytesAfterTheSceneAreIgnored) {
-    const Scene original = busyScene();
-    QString error;
-    const std::optional<Scene> back = decodeScene(encodeScene(original) + "trailing junk", &error);
-    ASSERT_TRUE(back);
-    expectSameScene(*back, original);
-}
-
 TEST(SceneFile, OverwritingReplacesTheWholeFile) {
     TempDir dir;
     const QString path = dir.write("c.scn", QByteArray(20000, 'x'));
@@ -143,6 +136,9 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReason) {
     TempDir dir;
     QByteArray overfull = encodeScene(Scene());
     overfull[9 * 1025 + 1020] = '\xFF';
+    // A scene followed by nothing but zeros, a gigabyte long (the file holds no blocks).
+    const QString huge = dir.write("g.scn", encodeScene(Scene()));
+    ASSERT_TRUE(QFile::resize(huge, qint64(1) << 30));
     struct Case {
         const char* what;
         QString path;
@@ -153,6 +149,9 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReason) {
         {"empty", dir.write("e.scn", {}), "в нём 0 байт, а должно быть 16406"},
         {"one byte short", dir.write("s.scn", encodeScene(Scene()).left(16405)),
          "в нём 16405 байт"},
+        {"one byte too many", dir.write("l.scn", encodeScene(Scene()) + "x"),
+         "в нём 16407 байт, а должно быть 16406"},
+        {"a gigabyte", huge, "в нём 1073741824 байт, а должно быть 16406"},
         {"count above 254", dir.write("o.scn", overfull), "в канале 10 указано 255 точек"},
         {"a folder", dir.path(""), "Не удалось"},
     };

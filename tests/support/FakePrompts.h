@@ -21,6 +21,8 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // Where a file dialog started.
+        DialogMemory::Start start = {};
     };
 
     Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override {
@@ -33,16 +35,6 @@ public:
             return answerQuestion();
         }
         return take(answers, Answer::No);
-    }
-    QString openFile(const QString& filter) override {
-        refuseInsideDrag(filter);
-        shown.push_back({QStringLiteral("open"), filter, {}});
-        return fileAnswer(QStringLiteral("open"), filter);
-    }
-    QString saveFile(const QString& filter) override {
-        refuseInsideDrag(filter);
-        shown.push_back({QStringLiteral("save"), filter, {}});
-        return fileAnswer(QStringLiteral("save"), filter);
     }
     std::optional<QColor> chooseColor(const QColor& preset) override {
         refuseInsideDrag(preset.name());
@@ -75,6 +67,17 @@ public:
         return out;
     }
 
+    // The file dialogs only, in the order shown.
+    std::vector<Shown> fileDialogs() const {
+        std::vector<Shown> out;
+        for (const Shown& s : shown) {
+            if (s.kind == QLatin1String("open") || s.kind == QLatin1String("save")) {
+                out.push_back(s);
+            }
+        }
+        return out;
+    }
+
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::deque<QString> files;
@@ -82,6 +85,16 @@ public:
     std::function<Answer()> answerQuestion;
     std::function<QString(const QString& kind, const QString& filter)> answerFile;
     std::function<std::optional<QColor>()> answerColor;
+
+protected:
+    QString chooseFile(const QString& filter, FileDialogMode mode,
+                       const DialogMemory::Start& start) override {
+        refuseInsideDrag(filter);
+        const QString kind =
+            mode == FileDialogMode::Open ? QStringLiteral("open") : QStringLiteral("save");
+        shown.push_back({kind, filter, {}, Icon::None, Buttons::Ok, start});
+        return fileAnswer(kind, filter);
+    }
 
 private:
     QString fileAnswer(const QString& kind, const QString& filter) {

@@ -242,11 +242,13 @@ void EffEditor::onLoaded() {
 }
 
 void EffEditor::showCaption() {
-    if (!m_doc.fileName().isEmpty()) {
-        m_captionPath = m_doc.fileName();
+    // A new effect belongs to no file, whatever was open before it: a caption naming that file
+    // would have the user believe the first save writes there.
+    QString caption = Title;
+    if (m_doc.hasEffect()) {
+        caption += QLatin1Char(' ') +
+                   (m_doc.fileName().isEmpty() ? QStringLiteral("без имени") : m_doc.fileName());
     }
-    const QString& path = m_captionPath;
-    QString caption = path.isEmpty() ? Title : Title + QLatin1Char(' ') + path;
     // Unsaved changes are marked as desktops mark them, with an asterisk after the name.
     if (m_doc.isModified()) {
         caption += QLatin1Char('*');
@@ -331,7 +333,7 @@ void EffEditor::openEffect() {
     if (!settleChanges()) {
         return;
     }
-    const QString path = m_prompts.openFile(Filter);
+    const QString path = m_prompts.openFile(Filter, m_doc.fileName());
     if (!path.isEmpty()) {
         openEffectFile(path);
     }
@@ -349,6 +351,8 @@ bool EffEditor::openEffectFile(const QString& path) {
         m_prompts.message(notice, QStringLiteral("Предупреждение"), Prompts::Icon::Warning);
     }
     RecentFiles(RecentKind).add(path);
+    // However it was opened, its folder is where the next effect is looked for and saved.
+    m_prompts.remember(Filter, path);
     return true;
 }
 

@@ -171,6 +171,4 @@ private:
     EffEditorUi m_ui;
     EffectMaster* m_master = nullptr;
     QPointer<AddFrames> m_addFrames;
-    // The file the caption names: the last opened or saved, kept through a new effect.
-    QString m_captionPath;
 };

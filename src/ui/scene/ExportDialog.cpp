@@ -113,6 +113,8 @@ void ExportDialog::browse() {
     }
     const QString chosen = m_prompts.saveFileOfType(filter);
     if (!chosen.isEmpty()) {
+        // The file dialog has asked before an existing file is replaced.
+        m_confirmed = chosen;
         txtFile->setText(chosen);
     }
 }
@@ -133,9 +135,7 @@ void ExportDialog::confirm() {
         m_prompts.error(problem);
         return;
     }
-    if (QFileInfo::exists(path()) &&
-        !m_prompts.askYesNo(QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path()),
-                            windowTitle())) {
+    if (path() != m_confirmed && QFileInfo::exists(path()) && !m_prompts.confirmReplace(path())) {
         return;
     }
     accept();

@@ -30,6 +30,8 @@ private:
     Prompts& m_prompts;
     int m_trackFrames;
     bool m_videoAvailable;
+    // The file the user already agreed to replace in the file dialog.
+    QString m_confirmed;
     QLineEdit* txtFile;     // the file to write, GIF or MP4 by its ending
     QPushButton* cmdBrowse; // choose the file
     QComboBox* cboInterval; // the time of a frame

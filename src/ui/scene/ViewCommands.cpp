@@ -42,7 +42,7 @@ void View::openScene() {
     if (!settleChanges()) {
         return;
     }
-    const QString path = m_prompts.openFile(SceneFilter);
+    const QString path = m_prompts.openFile(SceneFilter, m_document.fileName());
     if (!path.isEmpty()) {
         openSceneFile(path);
     }
@@ -54,11 +54,13 @@ bool View::openSceneFile(const QString& path) {
         m_prompts.error(error);
         return false;
     }
+    // However it was opened, its folder is where the next scene is looked for and saved.
+    m_prompts.remember(SceneFilter, path);
     return true;
 }
 
 void View::loadBackground() {
-    const QString path = m_prompts.openFile(pictureFilter());
+    const QString path = m_prompts.openFile(pictureFilter(), m_document.fileName());
     if (!path.isEmpty()) {
         loadBackgroundFile(path);
     }

@@ -1,6 +1,5 @@
 #include "FileDialogs.h"
 
-#include "DialogMemory.h"
 #include "QtPrompts.h"
 
 #include <QAbstractFileIconProvider>
@@ -12,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include <iterator>
+
 namespace {
 // Qt's usual icons and type names come from a file's contents when its name says nothing, and
 // reading some files in /proc (the kernel log, for one) waits for ever, which froze the whole
@@ -22,8 +23,12 @@ public:
     using QAbstractFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
     QString type(const QFileInfo& info) const override {
+        // Qt's catalogue leaves its own words here in English.
+        if (info.isDir()) {
+            return QStringLiteral("Папка");
+        }
         if (!info.isFile()) {
-            return QAbstractFileIconProvider::type(info);
+            return info.isSymLink() ? QStringLiteral("Ссылка") : QStringLiteral("Особый файл");
         }
         const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
@@ -34,8 +39,8 @@ QLocale russian() {
     return QLocale(QLocale::Russian, QLocale::Russia);
 }
 
-// The file system model writes sizes and dates in the machine's own locale; the program speaks
-// Russian everywhere.
+// The file system model writes sizes and dates in the machine's own locale, and Qt's Russian
+// sizes are «КиБ» or «кБ»; the program speaks Russian everywhere, with the units its users read.
 class RussianFileList : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -51,8 +56,7 @@ public:
         }
         const QModelIndex source = mapToSource(index);
         if (index.column() == SizeColumn) {
-            return files->isDir(source) ? QString()
-                                        : russian().formattedDataSize(files->size(source));
+            return files->isDir(source) ? QString() : fileSizeText(files->size(source));
         }
         return russian().toString(files->lastModified(source), QLocale::ShortFormat);
     }
@@ -69,7 +73,22 @@ void widenColumns(QFileDialog& dialog) {
 }
 } // namespace
 
-void prepareFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::AcceptMode mode) {
+QString fileSizeText(qint64 bytes) {
+    static const char* const Units[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    if (bytes < 1024) {
+        return russian().toString(bytes) + QStringLiteral(" Б");
+    }
+    double amount = double(bytes);
+    int unit = -1;
+    while (amount >= 1024 && unit + 1 < int(std::size(Units))) {
+        amount /= 1024;
+        ++unit;
+    }
+    return russian().toString(amount, 'f', 1) + u' ' + QString::fromUtf8(Units[unit]);
+}
+
+void prepareFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::AcceptMode mode,
+                       const DialogMemory::Start& start) {
     // Every dialog's model asks the one provider, which holds nothing and so outlives them all.
     static NameOnlyIcons icons;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -77,15 +96,16 @@ void prepareFileDialog(QFileDialog& dialog, const QString& filter, QFileDialog::
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    // No question before an existing file is replaced: the windows ask where they must.
+    // The question before an existing file is replaced is the program's own (Prompts), asked
+    // after the dialog has given the name, with any extension the program adds.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(QtPrompts::qtFilter(filter));
     dialog.setProxyModel(new RussianFileList(&dialog));
-    const QString last = DialogMemory::lastPath(filter);
-    if (!last.isEmpty()) {
-        const QFileInfo info(last);
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
+    if (!start.folder.isEmpty()) {
+        dialog.setDirectory(start.folder);
+    }
+    if (!start.name.isEmpty()) {
+        dialog.selectFile(start.name);
     }
     widenColumns(dialog);
 }

@@ -1,7 +1,9 @@
 #include "MDIForm1.h"
 
+#include "AudioFile.h"
 #include "BeatTapper.h"
 #include "BeatTracker.h"
+#include "BusyGuard.h"
 #include "ChannelNamesDialog.h"
 #include "ChildWindow.h"
 #include "EffEditor.h"
@@ -59,6 +61,9 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     setObjectName(QStringLiteral("MDIForm1"));
     showCaption();
     connect(&m_project, &ProjectDocument::fileNameChanged, this, &MDIForm1::showCaption);
+    // The first file dialog of each kind opens beside the project.
+    connect(&m_project, &ProjectDocument::fileNameChanged, this,
+            [this] { m_prompts.setProjectFile(m_project.fileName()); });
     connect(&m_project, &Document::cleanChanged, this, &MDIForm1::showCaption);
     connect(&m_project, &Document::stepsChanged, this, &MDIForm1::showCaption);
     m_project.wantWaveforms();
@@ -264,10 +269,18 @@ void MDIForm1::buildMenus() {
     edit->addAction(historyAction(edit, [this] { showHistory(); }));
     QMenu* beats = edit->addMenu(QStringLiteral("Удары"));
     beats->setObjectName(QStringLiteral("mnuBeats"));
-    addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"),
-            [this] { m_project.findBeats(); });
-    addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
-            [this] { m_project.clearBeats(); });
+    QAction* findBeats = addItem(beats, "mnuFindBeats", QStringLiteral("Найти удары"),
+                                 [this] { m_project.findBeats(); });
+    QAction* clearBeats = addItem(beats, "mnuClearBeats", QStringLiteral("Очистить удары"),
+                                  [this] { m_project.clearBeats(); });
+    // Marks are the music's: without music there is nothing to find or clear.
+    const auto showBeatItems = [this, findBeats, clearBeats] {
+        const bool music = m_project.music().music().has_value();
+        findBeats->setEnabled(music);
+        clearBeats->setEnabled(music);
+    };
+    connect(&m_project.music(), &MusicDocument::musicChanged, this, showBeatItems);
+    showBeatItems();
     QAction* tapping = addItem(beats, "mnuTapBeats", QStringLiteral("Отмечать удары"), [] {});
     tapping->setCheckable(true);
     connect(tapping, &QAction::toggled, this,
@@ -430,8 +443,24 @@ bool MDIForm1::openProjectFile(const QString& path) {
         return false;
     }
     RecentFiles(RecentKind).add(path);
+    m_prompts.remember(ProjectFilter, path);
     if (!notice.isEmpty()) {
         m_prompts.error(notice);
+        return true;
+    }
+    // Music that is there but cannot be read is told once, now, with the reason `lumivor info`
+    // gives; the project keeps it, and the windows show it as unreadable.
+    const std::optional<ProjectMusic>& music = m_project.music().music();
+    if (music && !m_project.musicMissing()) {
+        QString error;
+        bool readable = false;
+        {
+            const BusyGuard busy;
+            readable = readAudioInfo(music->file, &error).has_value();
+        }
+        if (!readable) {
+            m_prompts.error(error);
+        }
     }
     return true;
 }

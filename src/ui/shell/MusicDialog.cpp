@@ -1,5 +1,7 @@
 #include "MusicDialog.h"
 
+#include "AudioFile.h"
+#include "BusyGuard.h"
 #include "DetachControls.h"
 #include "MainModule.h"
 #include "MusicDocument.h"
@@ -56,10 +58,24 @@ void MusicDialog::choose() {
     if (path.isEmpty()) {
         return;
     }
-    // Other music comes without marks (the analysis finds its own); the same file keeps them.
+    // What cannot be read is refused before it becomes the project's music, with the reason
+    // `lumivor info` gives for it; the music there was stays.
+    QString error;
+    bool readable = false;
+    {
+        const BusyGuard busy;
+        readable = readAudioInfo(path, &error).has_value();
+    }
+    if (!readable) {
+        m_prompts.error(error);
+        return;
+    }
+    // Other music comes without marks (the analysis finds its own); the same file keeps them,
+    // or keeps having none when the user cleared them.
     const bool same = m_music.music() && m_music.music()->file == path;
-    m_project.setMusic(
-        ProjectMusic{path, txtOffset->value(), same ? m_music.beats() : std::vector<int>{}});
+    ProjectMusic chosen = same ? *m_music.music() : ProjectMusic{path};
+    chosen.offsetMs = txtOffset->value();
+    m_project.setMusic(chosen);
 }
 
 void MusicDialog::remove() {

@@ -1,11 +1,11 @@
 #include "QtPrompts.h"
 
-#include "DialogMemory.h"
 #include "FileDialogs.h"
 #include "TitleRoom.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -18,9 +18,9 @@ void QtPrompts::prepare(QMessageBox& box, const QString& text, const QString& ti
                                                   QMessageBox::Warning, QMessageBox::Critical,
                                                   QMessageBox::Question};
     box.setIcon(Icons[static_cast<int>(icon)]);
-    if (buttons == Buttons::YesNo) {
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::No);
     } else if (buttons == Buttons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
@@ -56,6 +56,7 @@ Prompts::Answer QtPrompts::message(const QString& text, const QString& title, Ic
     const int pressed = box.exec();
     switch (buttons) {
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
     case Buttons::YesNoCancel:
         if (pressed == QMessageBox::Yes) {
@@ -87,39 +88,19 @@ QString QtPrompts::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtPrompts::fileDialog(const QString& filter, QFileDialog::AcceptMode mode,
-                              QString* chosenFilter) const {
+QString QtPrompts::chooseFile(const QString& filter, FileDialogMode mode,
+                              const DialogMemory::Start& start) {
     QFileDialog dialog(dialogParent());
-    prepareFileDialog(dialog, filter, mode);
+    prepareFileDialog(
+        dialog, filter,
+        mode == FileDialogMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave, start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    if (chosenFilter) {
-        *chosenFilter = dialog.selectedNameFilter();
-    }
     const QString path = dialog.selectedFiles().constFirst();
-    DialogMemory::remember(filter, path);
-    return path;
-}
-
-QString QtPrompts::openFile(const QString& filter) {
-    return fileDialog(filter, QFileDialog::AcceptOpen, nullptr);
-}
-
-// The name the user gives is the file written: no extension added, no question before an
-// existing file is replaced.
-QString QtPrompts::saveFile(const QString& filter) {
-    return fileDialog(filter, QFileDialog::AcceptSave, nullptr);
-}
-
-QString QtPrompts::saveFileOfType(const QString& filter) {
-    QString chosen;
-    const QString path = fileDialog(filter, QFileDialog::AcceptSave, &chosen);
-    const QString typed = withChosenExtension(path, chosen);
-    if (typed != path) {
-        DialogMemory::remember(filter, typed);
-    }
-    return typed;
+    return mode == FileDialogMode::SaveOfType
+               ? withChosenExtension(path, dialog.selectedNameFilter())
+               : path;
 }
 
 std::optional<QColor> QtPrompts::chooseColor(const QColor& preset) {

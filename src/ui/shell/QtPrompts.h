@@ -2,7 +2,6 @@
 
 #include "Prompts.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 class QMessageBox;
@@ -12,9 +11,6 @@ class QWidget;
 class QtPrompts : public Prompts {
 public:
     Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    QString openFile(const QString& filter) override;
-    QString saveFile(const QString& filter) override;
-    QString saveFileOfType(const QString& filter) override;
     std::optional<QColor> chooseColor(const QColor& preset) override;
     void beep() override;
 
@@ -35,11 +31,11 @@ public:
     static void prepare(QMessageBox& box, const QString& text, const QString& title, Icon icon,
                         Buttons buttons);
 
-private:
-    // Runs Qt's file dialog; `chosenFilter`, when given, gets the filter the user picked.
-    QString fileDialog(const QString& filter, QFileDialog::AcceptMode mode,
-                       QString* chosenFilter) const;
+protected:
+    QString chooseFile(const QString& filter, FileDialogMode mode,
+                       const DialogMemory::Start& start) override;
 
+private:
     QPointer<QWidget> m_mainWindow;
     mutable QPointer<QWidget> m_lastOwner;
 };

@@ -4,6 +4,7 @@
 #include "EffectMaster.h"
 #include "SettingsSandbox.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -66,8 +67,7 @@ TEST_F(WizardTest, TheTypedLengthIsLimitedRoundedAndTimed) {
 }
 
 TEST_F(WizardTest, OkMakesADarkEffectOfTheChosenTypeAndLength) {
-    open(effectImage(3, 5)); // something to overwrite, and a caption to keep
-    const QString caption = editor->windowTitle();
+    open(effectImage(3, 5)); // something the new effect must not be taken for
     EffectMaster* w = wizard();
     w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->click();
     text(w)->setText(QStringLiteral("100"));
@@ -77,11 +77,15 @@ TEST_F(WizardTest, OkMakesADarkEffectOfTheChosenTypeAndLength) {
     EXPECT_EQ(grid()->Rows(), 9);
     EXPECT_EQ(grid()->Cols(), 101);
     EXPECT_FALSE(control("Command10")->isEnabled());
-    EXPECT_EQ(editor->windowTitle(), caption);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов без имени"));
 
+    // Its first save asks for a name, in the folder of the effect before it.
     const QString out = dir.path(QStringLiteral("new.eff"));
     prompts.files.push_back(out);
     editor->saveEffect();
+    EXPECT_EQ(prompts.fileDialogs().back().start,
+              (DialogMemory::Start{QFileInfo(out).absolutePath(), QString()}));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
     QByteArray expected = effectImage(0, 100);
     expected.replace(3, 1600, QByteArray(1600, 0));
     EXPECT_EQ(TempDir::read(out), expected);

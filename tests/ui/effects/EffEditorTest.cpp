@@ -4,7 +4,9 @@
 #include "Artwork.h"
 #include "EffectCells.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
@@ -79,19 +81,63 @@ TEST_F(EditorTest, SavingWritesTheFileAndSetsTheCaptionOnlyWhenItWorked) {
     EXPECT_EQ(TempDir::read(out), effectImage(5, 30));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
 
+    // A new effect belongs to no file, and a save that fails leaves it so.
     editor->NewEffect(0, 100);
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
-
-    // A path below a regular file cannot be written.
+    const QString unnamed = QStringLiteral("Редактор Эффектов без имени");
+    EXPECT_EQ(editor->windowTitle(), unnamed);
     prompts.files.push_back(dir.path(QStringLiteral("out.eff/inner.eff")));
     editor->saveEffect();
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + out);
+    EXPECT_EQ(editor->windowTitle(), unnamed);
     EXPECT_EQ(TempDir::read(out), effectImage(5, 30));
 
     editor->saveEffect(); // cancelled
     EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+// Saving a new effect under the name of a file that is there replaces it only after a Да; Нет
+// brings the dialog back to choose another name. An opened effect saved back to its own file
+// is not asked about.
+TEST_F(EditorTest, ReplacingAnotherFileAsksFirst) {
+    open(effectImage(3, 5), QStringLiteral("a.eff"));
+    const QString a = dir.path(QStringLiteral("a.eff"));
+    editor->NewEffect(3, 7);
+    press(1, 1);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов без имени*"));
+
+    prompts.files = {a, a};
+    prompts.answers = {Answer::No};
+    editor->findChild<QAction*>(QStringLiteral("mnuSave"))->trigger();
+    const std::vector<FakePrompts::Shown> dialogs = prompts.fileDialogs();
+    ASSERT_EQ(dialogs.size(), 4u) << "open, save, and the save dialog again after each Нет";
+    EXPECT_EQ(dialogs[1].start, (DialogMemory::Start{QFileInfo(a).absolutePath(), QString()}));
+    EXPECT_EQ(dialogs[2].start, (DialogMemory::Start{QFileInfo(a).absolutePath(), "a.eff"}));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    for (const FakePrompts::Shown& asked : prompts.messages()) {
+        EXPECT_EQ(asked.text, QStringLiteral("Файл %1 уже есть. Заменить его?").arg(a));
+        EXPECT_EQ(asked.title, QStringLiteral("Замена файла"));
+        EXPECT_EQ(asked.buttons, Prompts::Buttons::YesNoDefaultNo);
+    }
+    // Нет, Нет again (no answer queued), then the dialog cancelled: the file as it was.
+    EXPECT_EQ(TempDir::read(a), effectImage(3, 5));
+    EXPECT_TRUE(editor->document().isModified());
+
+    prompts.shown.clear();
+    prompts.files = {a};
+    prompts.answers = {Answer::Yes};
+    editor->saveEffect();
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(TempDir::read(a).size(), 3 + 16 * 7);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор Эффектов ") + a);
+
+    // Now it is a.eff's own effect: saving it there again asks nothing.
+    prompts.shown.clear();
+    press(2, 2);
+    prompts.files = {a};
+    editor->saveEffect();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_FALSE(editor->document().isModified());
 }
 
 TEST_F(EditorTest, AnEffectOfNoFramesOpensSavesBackAndIgnoresEveryTool) {

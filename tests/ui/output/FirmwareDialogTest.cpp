@@ -71,12 +71,15 @@ TEST_F(FirmwareDialog, BuildsTheChosenImageTwiceAlike) {
     prompts.files = {out, out};
     dialog.Command1->click();
     const QByteArray first = TempDir::read(out);
+    // The second image replaces the first once the user says so.
+    prompts.answers = {Prompts::Answer::Yes};
     dialog.Command1->click();
     EXPECT_EQ(TempDir::read(out), first);
     EXPECT_EQ(first.size(), 7 + 16);
     EXPECT_EQ(first.left(7).toHex(), QByteArray("004080ffc00002"));
     EXPECT_EQ(prompts.shown.front().text, QStringLiteral("Прошивки *.BIN|*.bin"));
-    EXPECT_TRUE(prompts.messages().empty());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, Prompts::ReplaceTitle);
 }
 
 TEST_F(FirmwareDialog, CancelOrEmptyTrackWritesNothingAndFailuresAreShown) {

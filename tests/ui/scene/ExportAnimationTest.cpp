@@ -172,8 +172,9 @@ TEST_F(ExportAnimation, AnExistingFileIsReplacedOnlyAfterAYes) {
     child<QLineEdit>(dialog, "txtFile")->setText(path);
     click(dialog, "cmdOK"); // answered No
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNo);
-    EXPECT_TRUE(prompts.messages()[0].text.contains(path));
+    EXPECT_EQ(prompts.messages()[0].buttons, Prompts::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(view->findChild<ExportProgress*>(), nullptr);
     EXPECT_EQ(TempDir::read(path), QByteArray("older"));
@@ -188,4 +189,24 @@ TEST_F(ExportAnimation, AnExistingFileIsReplacedOnlyAfterAYes) {
         progress->tick();
     }
     EXPECT_EQ(readGif(path).images.size(), 3u);
+}
+
+// A file chosen in the file dialog is asked about there, once: «Нет» brings the dialog back,
+// and a name agreed to there is not asked about again by OK.
+TEST_F(ExportAnimation, AFileChosenInTheDialogIsAskedAboutOnce) {
+    layTrack(3);
+    const QString path = t.dir.write(QStringLiteral("show.gif"), "older");
+    ExportDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    prompts.files = {path, path};
+    prompts.answers = {Prompts::Answer::No, Prompts::Answer::Yes};
+    click(dialog, "cmdBrowse");
+    EXPECT_EQ(prompts.fileDialogs().size(), 2u);
+    EXPECT_EQ(prompts.fileDialogs()[1].start,
+              (DialogMemory::Start{QFileInfo(path).absolutePath(), QStringLiteral("show.gif")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList(2, QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path)));
+    click(dialog, "cmdOK");
+    EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_NE(view->findChild<ExportProgress*>(), nullptr);
 }

@@ -400,8 +400,10 @@ TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
                      dir.path("missing.scn"),
                      dir.write("short.scn", QByteArray(100, '\0')),
                      dir.write("full.scn", overfull),
+                     dir.write("long.scn", encodeScene(Scene()) + "x"),
                      blocker + QStringLiteral("/a.scn")};
     trigger("mnuSave");
+    trigger("mnuOpen");
     trigger("mnuOpen");
     trigger("mnuOpen");
     trigger("mnuOpen");
@@ -412,11 +414,12 @@ TEST_F(SceneWindow, CancelledDialogsAndDamagedFilesChangeNothing) {
     EXPECT_EQ(scene().channels[0].PointCount, 1);
     EXPECT_EQ(countLabel(0), QStringLiteral("1"));
     const QStringList texts = prompts.messageTexts();
-    ASSERT_EQ(texts.size(), 4);
+    ASSERT_EQ(texts.size(), 5);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Не удалось открыть файл сцены")));
     EXPECT_TRUE(texts[1].contains(QStringLiteral("в нём 100 байт")));
     EXPECT_TRUE(texts[2].contains(QStringLiteral("в канале 1 указано 255 точек")));
-    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("Не удалось сохранить сцену")));
+    EXPECT_TRUE(texts[3].endsWith(QStringLiteral("в нём 16407 байт, а должно быть 16406.")));
+    EXPECT_TRUE(texts[4].startsWith(QStringLiteral("Не удалось сохранить сцену")));
     for (const FakePrompts::Shown& s : prompts.messages()) {
         EXPECT_EQ(s.title, QStringLiteral("Ошибка"));
     }

@@ -1,3 +1,4 @@
+#include "AudioFile.h"
 #include "BeatMarks.h"
 #include "BeatTapper.h"
 #include "CellGrid.h"
@@ -22,6 +23,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -160,12 +164,15 @@ TEST_F(MusicTest, MusicThatCannotBePlayedIsToldInOneBoxAndGreysTheMusicBox) {
                   QStringLiteral(". Проект открыт без музыки."));
     EXPECT_FALSE(box->isEnabled());
 
-    // Music there but no sound: nothing to say at opening, and the box closed once it is known.
+    // Music there but no sound: told once at opening, and the box closed once it is known.
     prompts.shown.clear();
     dir.write(QStringLiteral("show.lumivor"), R"({"music": {"file": "show.prj"}})");
     EXPECT_TRUE(window.openProjectFile(prj));
     waitForWaveform();
-    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Не удалось прочитать музыку %1: это не звуковой файл "
+                                         "известного вида")
+                              .arg(prj)});
     EXPECT_FALSE(box->isEnabled());
     EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("Не удалось прочитать музыку")));
 
@@ -296,6 +303,93 @@ TEST_F(MusicTest, AMarkIsRemovedWithARightClickAndMovedByDraggingItsLine) {
     // A right-click away from the marks is the grid's own: nothing is removed.
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, from + QPoint(30, 0));
     EXPECT_EQ(window.music().beats(), std::vector<int>{5000});
+}
+
+// The analysis marks music that never had marks; marks the user cleared stay cleared through a
+// save and the next opening, and the same file chosen again keeps having none.
+TEST_F(MusicTest, ClearedMarksStayClearedAfterSavingAndOpeningAgain) {
+    openWithMusic(ProjectMusic{song, 0});
+    waitForWaveform();
+    ASSERT_FALSE(window.music().beats().empty()) << "the analysis marks the loud part";
+    window.findChild<QAction*>(QStringLiteral("mnuClearBeats"))->trigger();
+    ASSERT_TRUE(window.music().beats().empty());
+    const QString prj = window.project().fileName();
+    prompts.files = {prj};
+    ASSERT_TRUE(window.SaveProject());
+    const QJsonObject music = QJsonDocument::fromJson(TempDir::read(sidecarPathFor(prj)))
+                                  .object()
+                                  .value(QStringLiteral("music"))
+                                  .toObject();
+    EXPECT_EQ(music.value(QStringLiteral("beats")), QJsonValue(QJsonArray()));
+
+    ASSERT_TRUE(window.openProjectFile(prj));
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.music().beats().empty());
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    prompts.files.push_back(song);
+    QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.music().beats().empty());
+}
+
+// Music that cannot be read is refused by «Выбрать…» with the reason `lumivor info` gives, and
+// the project keeps the music it had, with no step; a project whose music cannot be read tells
+// the reason once as it opens.
+TEST_F(MusicTest, UnreadableMusicIsRefusedWithItsReason) {
+    QByteArray wav = encodeWav(QList<int16_t>(8000, 1000), 8000);
+    const QString unreadable[] = {
+        dir.write(QStringLiteral("empty.mp3"), QByteArray()),
+        dir.write(QStringLiteral("notes.ogg"), "these are notes, not music"),
+        dir.write(QStringLiteral("cut.wav"), wav.left(30)),
+        dir.write(QStringLiteral("header.wav"), wav.left(44)),
+    };
+    window.project().setMusic(ProjectMusic{song, 250});
+    const int steps = window.project().stepCount();
+    MusicDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& file : unreadable) {
+        SCOPED_TRACE(file.toStdString());
+        QString reason;
+        ASSERT_FALSE(readAudioInfo(file, &reason));
+        prompts.shown.clear();
+        prompts.files.push_back(file);
+        QTest::mouseClick(dialog->cmdChoose, Qt::LeftButton);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, reason);
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+        EXPECT_EQ(fileAndOffset(window.music().music()), fileAndOffset(ProjectMusic{song, 250}));
+        EXPECT_EQ(window.project().stepCount(), steps);
+        EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("song.wav"));
+    }
+
+    prompts.shown.clear();
+    openWithMusic(ProjectMusic{unreadable[1], 0});
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              QStringLiteral("Не удалось прочитать музыку %1: это не звуковой файл известного вида")
+                  .arg(unreadable[1]));
+    EXPECT_EQ(window.music().music()->file, unreadable[1]);
+    waitForWaveform();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages().size(), 1u) << "told once";
+}
+
+// Marks belong to the music: with none, there is nothing to find or clear.
+TEST_F(MusicTest, TheBeatItemsWaitForMusic) {
+    QAction* find = window.findChild<QAction*>(QStringLiteral("mnuFindBeats"));
+    QAction* clear = window.findChild<QAction*>(QStringLiteral("mnuClearBeats"));
+    ASSERT_TRUE(find && clear);
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    window.project().setMusic(ProjectMusic{song, 0});
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_TRUE(clear->isEnabled());
+    window.project().setMusic(std::nullopt);
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
 }
 
 TEST_F(MusicTest, MarksStayWithTheSameFileChosenAgainAndGoWithOtherMusic) {

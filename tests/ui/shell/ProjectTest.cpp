@@ -217,11 +217,12 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndTheChangedMark) {
     rlimit small = old;
     small.rlim_cur = 8;
     setrlimit(RLIMIT_FSIZE, &small);
+    prompts.answers = {Prompts::Answer::Yes}; // replace old.prj
     save(file);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Ошибка"));
     EXPECT_EQ(TempDir::read(file), QByteArray(" 0 \r\n 0 \r\n 0 \r\n"));
     EXPECT_TRUE(state.ProjectDirty);
 }

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,30 +110,52 @@ TEST(SaveDialog, AddsTheChosenTypesExtensionOnlyToANameWithoutOne) {
     }
 }
 
-TEST(FileDialogs, EachKindOfFileStartsWhereItsLastFileWas) {
-    SettingsSandbox sandbox;
+TEST(FileDialogs, StartInTheFolderAndAtTheNameGiven) {
     QTemporaryDir shows;
-    QTemporaryDir scenes;
-    ASSERT_TRUE(QDir(shows.path()).mkpath(QStringLiteral(".")));
-    const QString effects = QStringLiteral("Эффекты *.eff|*.eff");
-    const QString scenesFilter = QStringLiteral("*.scn|*.scn");
     EXPECT_EQ(DialogMemory::kindOf(QStringLiteral("Картинки|*.PNG;*.jpg|Все файлы|*")),
               QStringLiteral("*,*.jpg,*.png"));
-    DialogMemory::remember(effects, shows.filePath(QStringLiteral("run.eff")));
-    DialogMemory::remember(scenesFilter, scenes.filePath(QStringLiteral("hall.scn")));
-
     QFileDialog dialog;
-    prepareFileDialog(dialog, effects, QFileDialog::AcceptOpen);
+    prepareFileDialog(dialog, QStringLiteral("Эффекты *.eff|*.eff"), QFileDialog::AcceptSave,
+                      {shows.path(), QStringLiteral("run.eff")});
     EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(shows.path()).canonicalPath());
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-    QFileDialog other;
-    prepareFileDialog(other, scenesFilter, QFileDialog::AcceptSave);
-    EXPECT_EQ(QDir(other.directory()).canonicalPath(), QDir(scenes.path()).canonicalPath());
-    EXPECT_EQ(other.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(dialog.selectedFiles().constFirst()).fileName(), QStringLiteral("run.eff"));
+    // A new document is offered no name.
+    QFileDialog unnamed;
+    prepareFileDialog(unnamed, QStringLiteral("*.scn|*.scn"), QFileDialog::AcceptSave,
+                      {shows.path(), QString()});
+    auto* name = unnamed.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().isEmpty());
 }
 
-TEST(FileDialogs, SizesAndDatesAreRussianAndTheirColumnsWideEnough) {
+TEST(FileDialogs, SizesAreInRussianUnits) {
+    const struct {
+        qint64 bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0 Б"},
+        {1023, "1\u00a0023 Б"},
+        {1024, "1,0 КБ"},
+        {3 * 1024, "3,0 КБ"},
+        {1536 * 1024, "1,5 МБ"},
+        {qint64(2) << 30, "2,0 ГБ"},
+        {qint64(5) << 40, "5,0 ТБ"},
+        {qint64(2048) << 40, "2\u00a0048,0 ТБ"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileSizeText(c.bytes), QString::fromUtf8(c.shown)) << c.bytes;
+    }
+}
+
+// Whatever the locale the program runs in: folders, sizes and dates in Russian.
+TEST(FileDialogs, FoldersSizesAndDatesAreRussianAndTheirColumnsWideEnough) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shows")));
     QFile file(dir.filePath(QStringLiteral("big.eff")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(3 * 1024, 'x'));
@@ -142,29 +166,41 @@ TEST(FileDialogs, SizesAndDatesAreRussianAndTheirColumnsWideEnough) {
     file.close();
 
     QFileDialog dialog;
-    prepareFileDialog(dialog, QStringLiteral("Эффекты *.eff|*.eff"), QFileDialog::AcceptOpen);
-    dialog.setDirectory(dir.path());
+    prepareFileDialog(dialog, QStringLiteral("Эффекты *.eff|*.eff"), QFileDialog::AcceptOpen,
+                      {dir.path(), QString()});
     dialog.show();
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* model = view->model();
     const QModelIndex root = view->rootIndex();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }, 5000));
+    const auto cell = [&](const char* name, int column) {
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            if (model->index(row, 0, root).data().toString() == QLatin1String(name)) {
+                return model->index(row, column, root).data().toString();
+            }
+        }
+        return QStringLiteral("(no row)");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell("shows", 2).isEmpty(); }, 5000));
+    EXPECT_EQ(cell("shows", 2), QStringLiteral("Папка"));
+    EXPECT_EQ(cell("big.eff", 1), QStringLiteral("3,0 КБ"));
     const QLocale ru(QLocale::Russian, QLocale::Russia);
-    const QModelIndex row = model->index(0, 0, root);
-    EXPECT_EQ(model->index(0, 1, root).data().toString(), ru.formattedDataSize(3 * 1024));
-    EXPECT_EQ(model->index(0, 3, root).data().toString(), ru.toString(stamp, QLocale::ShortFormat));
-    EXPECT_EQ(row.data().toString(), QStringLiteral("big.eff"));
+    EXPECT_EQ(cell("big.eff", 3), ru.toString(stamp, QLocale::ShortFormat));
     for (int column = 1; column <= 3; ++column) {
-        const QString text = model->index(0, column, root).data().toString();
-        EXPECT_GT(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(text))
-            << column;
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QString text = model->index(row, column, root).data().toString();
+            EXPECT_GT(view->header()->sectionSize(column),
+                      view->fontMetrics().horizontalAdvance(text))
+                << column;
+        }
     }
     dialog.close();
+    QLocale::setDefault(before);
 }
 
-// One box right after another finds no window active: the second is still centred on the main
-// window, not on the screen.
+// One box right after another finds no window active: the second is still centred on the window
+// the first was over, or on the main window, not on the screen.
 TEST(MessageBox, ComesOverTheMainWindowWhenNoWindowIsActive) {
     QtPrompts prompts;
     EXPECT_EQ(prompts.dialogParent(), QApplication::activeWindow());
@@ -174,6 +210,26 @@ TEST(MessageBox, ComesOverTheMainWindowWhenNoWindowIsActive) {
     EXPECT_EQ(prompts.dialogParent(), nullptr) << "a hidden main window centres nothing";
     main.show();
     EXPECT_EQ(prompts.dialogParent(), &main);
+
+    // A question right after a file dialog over the effects editor comes over the editor.
+    QWidget editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(prompts.dialogParent(), &editor);
+    {
+        QWidget fileDialog;
+        fileDialog.show();
+        fileDialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fileDialog));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(prompts.dialogParent(), &editor);
+    editor.hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(prompts.dialogParent(), &main) << "a hidden window centres nothing";
 }
 
 // A file dialog of the effects editor closes and the box that follows finds no window active: it
