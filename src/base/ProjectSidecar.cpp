@@ -24,6 +24,7 @@ const QString MusicKey = QStringLiteral("music");
 const QString FileKey = QStringLiteral("file");
 const QString OffsetKey = QStringLiteral("offsetMs");
 const QString BeatsKey = QStringLiteral("beats");
+const QString BarsKey = QStringLiteral("bars");
 const QString ChannelsKey = QStringLiteral("channels");
 
 // A sidecar holds a few short entries; anything far larger is not one.
@@ -84,7 +85,35 @@ std::optional<std::vector<int>> beatsOf(const QJsonValue& value) {
     return beats;
 }
 
+// The bars: rising indices of the marks that start one; nothing when they are not that.
+std::optional<std::vector<int>> barsOf(const QJsonValue& value, const std::vector<int>& beats) {
+    std::vector<int> bars;
+    for (const QJsonValue& index : value.toArray()) {
+        const double i = index.toDouble(qQNaN());
+        if (!(i >= 0 && i < double(beats.size()) && i == double(int(i))) ||
+            (!bars.empty() && beats[size_t(i)] <= bars.back())) {
+            return std::nullopt;
+        }
+        bars.push_back(beats[size_t(i)]);
+    }
+    if (!value.isUndefined() && !value.isArray()) {
+        return std::nullopt;
+    }
+    return bars;
+}
+
 } // namespace
+
+std::vector<int> ProjectMusic::barIndices() const {
+    std::vector<int> indices;
+    for (const int bar : bars) {
+        const auto at = std::lower_bound(beats.begin(), beats.end(), bar);
+        if (at != beats.end() && *at == bar) {
+            indices.push_back(int(at - beats.begin()));
+        }
+    }
+    return indices;
+}
 
 QString sidecarPathFor(const QString& projectPath) {
     const QFileInfo project(projectPath);
@@ -112,8 +141,8 @@ std::optional<QByteArray> projectOnDisk(const QString& projectPath) {
 }
 
 // The music: {"file": path, "offsetMs": whole milliseconds, "beats": [rising whole
-// milliseconds]}, the offset 0 when left out; marks left out are for the analysis to find, an
-// empty list is none.
+// milliseconds], "bars": [rising indices of the beats that start a bar]}, the offset 0 when left
+// out; marks left out are for the analysis to find, an empty list is none.
 bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSidecar& into,
                QString* error) {
     const QJsonObject entry = music.toObject();
@@ -133,9 +162,15 @@ bool readMusic(const QJsonValue& music, const QString& projectFolder, ProjectSid
         *error = damaged(QStringLiteral("удары музыки не возрастающий список целых миллисекунд"));
         return false;
     }
+    std::optional<std::vector<int>> bars = barsOf(entry.value(BarsKey), *beats);
+    if (!bars) {
+        *error = damaged(QStringLiteral("такты музыки не возрастающий список номеров ударов"));
+        return false;
+    }
     const bool cleared = beats->empty() && entry.contains(BeatsKey);
-    into.music = ProjectMusic{resolvedPath(file.toString(), projectFolder),
-                              static_cast<int>(offsetValue), std::move(*beats), cleared};
+    into.music =
+        ProjectMusic{resolvedPath(file.toString(), projectFolder), static_cast<int>(offsetValue),
+                     std::move(*beats), cleared, std::move(*bars)};
     return true;
 }
 
@@ -151,6 +186,13 @@ QJsonValue writeMusic(const ProjectSidecar& from, const QString& projectFolder) 
             beats.append(beat);
         }
         music.insert(BeatsKey, beats);
+        QJsonArray bars;
+        for (const int bar : from.music->barIndices()) {
+            bars.append(bar);
+        }
+        if (!bars.isEmpty()) {
+            music.insert(BarsKey, bars);
+        }
     }
     return music;
 }

@@ -21,6 +21,12 @@ struct ProjectMusic {
     // No marks because the user took them all away (saved as "beats": []): the analysis leaves
     // such music as it is. Music without any "beats" key is the music the analysis marks.
     bool beatsCleared = false;
+    // The marks that start a bar, as times among `beats` (saved as their indices, "bars"); a
+    // bar whose mark was taken away or moved is no bar, until the mark comes back.
+    std::vector<int> bars = {};
+
+    // The marks of `bars` that are still marks, by their index in `beats`.
+    std::vector<int> barIndices() const;
 
     bool awaitsBeats() const { return beats.empty() && !beatsCleared; }
 

@@ -9,6 +9,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 int refuse(QTextStream& err, QString reason) {
@@ -16,13 +18,20 @@ int refuse(QTextStream& err, QString reason) {
     return 1;
 }
 
-// The beats are found while the music is decoded, so the song is never held whole.
-std::optional<std::vector<int>> findMusicBeats(const QString& file, QString* error) {
+// The beats and bars are found while the music is decoded, so the song is never held whole.
+bool findMusicBeats(ProjectMusic& music, QString* error) {
     BeatSearch search;
-    if (!decodeAudioInto(file, search, nullptr, error)) {
-        return std::nullopt;
+    if (!decodeAudioInto(music.file, search, nullptr, error)) {
+        return false;
     }
-    return search.beats();
+    std::optional<FoundBeats> found = search.found();
+    if (!found) {
+        return false;
+    }
+    music.beats = std::move(found->beats);
+    music.bars = std::move(found->bars);
+    music.beatsCleared = music.beats.empty();
+    return true;
 }
 
 } // namespace
@@ -51,22 +60,22 @@ int runBeatsCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return refuse(err, QStringLiteral("У проекта %1 нет музыки.").arg(project));
     }
     if (find) {
-        std::optional<std::vector<int>> found = findMusicBeats(music->file, &error);
-        if (!found) {
-            return refuse(err, error);
-        }
-        music->beats = std::move(*found);
-        music->beatsCleared = music->beats.empty();
-        if (!saveSidecar(project, reading.sidecar, &error)) {
+        if (!findMusicBeats(*music, &error) || !saveSidecar(project, reading.sidecar, &error)) {
             return refuse(err, error);
         }
     }
     if (csv) {
-        out << "ms,frame\n";
+        out << "ms,frame,bar\n";
     }
-    const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
     for (const ShowBeat& beat : showBeats(music->beats, music->offsetMs)) {
-        out << beat.ms << separator << beat.frame << "\n";
+        if (csv) {
+            // 1 on the first beat of a bar.
+            const bool first = std::binary_search(music->bars.begin(), music->bars.end(),
+                                                  int(beat.ms - music->offsetMs));
+            out << beat.ms << ',' << beat.frame << ',' << (first ? 1 : 0) << "\n";
+        } else {
+            out << beat.ms << '\t' << beat.frame << "\n";
+        }
     }
     return 0;
 }

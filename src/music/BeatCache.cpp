@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -17,39 +18,58 @@ QString entryPath(const QString& musicPath) {
     if (!file.isFile()) {
         return {};
     }
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/beats");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                           QStringLiteral("/beats-2");
     return QStringLiteral("%1/%2-%3.json")
         .arg(folder)
         .arg(file.size())
         .arg(file.lastModified().toMSecsSinceEpoch());
 }
 
+// Whole ms, sorted; nothing when the list is not that.
+std::optional<std::vector<int>> timesOf(const QJsonValue& value) {
+    std::vector<int> times;
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    for (const QJsonValue& time : value.toArray()) {
+        if (!time.isDouble() || time.toDouble() < 0 || time.toDouble() != time.toInt() ||
+            (!times.empty() && time.toInt() < times.back())) {
+            return std::nullopt;
+        }
+        times.push_back(time.toInt());
+    }
+    return times;
+}
+
+QJsonArray listOf(const std::vector<int>& times) {
+    QJsonArray list;
+    for (const int time : times) {
+        list.append(time);
+    }
+    return list;
+}
+
 } // namespace
 
-std::optional<std::vector<int>> cachedBeats(const QString& musicPath) {
+std::optional<FoundBeats> cachedBeats(const QString& musicPath) {
     const QString path = entryPath(musicPath);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isArray()) {
+    // An entry that is not {"beats": [...], "bars": [...]} of sorted whole ms is no entry: the
+    // file is analysed again.
+    const QJsonObject entry = QJsonDocument::fromJson(file.readAll()).object();
+    std::optional<std::vector<int>> beats = timesOf(entry.value(QStringLiteral("beats")));
+    std::optional<std::vector<int>> bars = timesOf(entry.value(QStringLiteral("bars")));
+    if (!beats || !bars) {
         return std::nullopt;
     }
-    std::vector<int> beats;
-    for (const QJsonValue& beat : document.array()) {
-        // An entry that is not a sorted list of whole ms is no entry: the file is analysed again.
-        if (!beat.isDouble() || beat.toDouble() < 0 || beat.toDouble() != beat.toInt() ||
-            (!beats.empty() && beat.toInt() < beats.back())) {
-            return std::nullopt;
-        }
-        beats.push_back(beat.toInt());
-    }
-    return beats;
+    return FoundBeats{std::move(*beats), std::move(*bars)};
 }
 
-bool storeBeats(const QString& musicPath, const std::vector<int>& beats, QString* error) {
+bool storeBeats(const QString& musicPath, const FoundBeats& found, QString* error) {
     const QString path = entryPath(musicPath);
     if (path.isEmpty()) {
         *error = QStringLiteral("Не найден файл музыки %1.").arg(musicPath);
@@ -59,9 +79,7 @@ bool storeBeats(const QString& musicPath, const std::vector<int>& beats, QString
         *error = QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(path).absolutePath());
         return false;
     }
-    QJsonArray list;
-    for (const int beat : beats) {
-        list.append(beat);
-    }
-    return saveAtomically(path, QJsonDocument(list).toJson(QJsonDocument::Compact), error);
+    const QJsonObject entry{{QStringLiteral("beats"), listOf(found.beats)},
+                            {QStringLiteral("bars"), listOf(found.bars)}};
+    return saveAtomically(path, QJsonDocument(entry).toJson(QJsonDocument::Compact), error);
 }

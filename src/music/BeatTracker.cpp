@@ -129,6 +129,23 @@ std::optional<std::vector<int>> aubioBeats(const std::vector<float>& mono, int s
     return fitSteadyBeats(*raw, &onsets);
 }
 
+// The beats that lie within a beat's tolerance of one of `times`.
+std::vector<int> beatsNear(const std::vector<int>& beats, const std::vector<double>& times) {
+    constexpr double Tolerance = 70;
+    std::vector<int> near;
+    std::size_t t = 0;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        while (t < times.size() && times[t] < beats[i] - Tolerance) {
+            ++t;
+        }
+        if (t < times.size() && times[t] <= beats[i] + Tolerance) {
+            near.push_back(beats[i]);
+            ++t;
+        }
+    }
+    return near;
+}
+
 } // namespace
 
 BeatSearch::BeatSearch(const std::atomic<bool>* cancel) : m_cancel(cancel) {}
@@ -168,26 +185,39 @@ void BeatSearch::take(const float* samples, qint64 frames) {
     }
 }
 
-std::optional<std::vector<int>> BeatSearch::beats() {
+std::optional<FoundBeats> BeatSearch::found() {
     if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
         return std::nullopt;
     }
     if (m_sampleRate <= 0 || m_channels <= 0) {
-        return std::vector<int>{};
+        return FoundBeats{};
     }
     if (m_tracker) {
-        if (const std::optional<std::vector<double>> found = m_tracker->beatsMs()) {
+        if (const std::optional<TrackedBeats> tracked = m_tracker->track()) {
+            const std::vector<double> kept =
+                beatsWhileTheMusicSounds(tracked->ms, m_tracker->onsets(), m_tracker->stepMs());
+            std::vector<double> barTimes;
+            for (const std::size_t bar : tracked->bars) {
+                if (bar < kept.size()) {
+                    barTimes.push_back(tracked->ms[bar]);
+                }
+            }
             // The module lays its beats on its steps of 11.6 ms, so where the tempo holds they
             // are laid on a grid too, which gives the tempo itself and not the nearest step.
-            return fitSteadyBeats(
-                beatsWhileTheMusicSounds(*found, m_tracker->onsets(), m_tracker->stepMs()));
+            FoundBeats found{fitSteadyBeats(kept), {}};
+            found.bars = beatsNear(found.beats, barTimes);
+            return found;
         }
     }
-    return aubioBeats(m_mono, m_sampleRate, m_cancel);
+    std::optional<std::vector<int>> beats = aubioBeats(m_mono, m_sampleRate, m_cancel);
+    if (!beats) {
+        return std::nullopt;
+    }
+    return FoundBeats{std::move(*beats), {}};
 }
 
-std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
-                                          int sampleRate, const std::atomic<bool>* cancel) {
+std::optional<FoundBeats> findBeatsAndBars(const float* samples, std::size_t frames, int channels,
+                                           int sampleRate, const std::atomic<bool>* cancel) {
     BeatSearch search(cancel);
     search.begin(sampleRate, channels, qint64(frames));
     // Handed over in slices, so that a raised `cancel` is seen between them.
@@ -199,7 +229,17 @@ std::optional<std::vector<int>> findBeats(const float* samples, std::size_t fram
         search.take(samples + at * size_t(std::max(channels, 0)),
                     qint64(std::min(Slice, frames - at)));
     }
-    return search.beats();
+    return search.found();
+}
+
+std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
+                                          int sampleRate, const std::atomic<bool>* cancel) {
+    std::optional<FoundBeats> found =
+        findBeatsAndBars(samples, frames, channels, sampleRate, cancel);
+    if (!found) {
+        return std::nullopt;
+    }
+    return std::move(found->beats);
 }
 
 std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,

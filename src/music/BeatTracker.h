@@ -3,6 +3,7 @@
 class OnsetBeatTracker;
 
 #include "AudioFile.h"
+#include "FoundBeats.h"
 
 #include <atomic>
 #include <cstddef>
@@ -25,8 +26,9 @@ public:
     ~BeatSearch() override;
     void begin(int sampleRate, int channels, qint64 framesHint) override;
     void take(const float* samples, qint64 frames) override;
-    // The beats of all that was taken, as findBeats gives them.
-    std::optional<std::vector<int>> beats();
+    // The beats of all that was taken, as findBeats gives them, and those that start a bar
+    // (none where they could not be told: aubio's tracker does not look for them).
+    std::optional<FoundBeats> found();
 
 private:
     const std::atomic<bool>* m_cancel;
@@ -47,6 +49,10 @@ std::optional<std::vector<int>> findBeats(const float* samples, std::size_t fram
 // The same for mono samples.
 std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
                                           const std::atomic<bool>* cancel = nullptr);
+// The beats and the bars of `frames` frames of `channels` interleaved samples.
+std::optional<FoundBeats> findBeatsAndBars(const float* samples, std::size_t frames, int channels,
+                                           int sampleRate,
+                                           const std::atomic<bool>* cancel = nullptr);
 
 // aubio's own marks, in milliseconds, before any fitting.
 std::optional<std::vector<double>> trackBeats(const std::vector<float>& mono, int sampleRate,

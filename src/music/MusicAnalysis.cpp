@@ -14,11 +14,14 @@ MusicAnalysis analyseMusic(const QString& path, bool withBeats, const std::atomi
     if (!withBeats) {
         return analysis;
     }
-    if (std::optional<std::vector<int>> kept = cachedBeats(path)) {
+    if (std::optional<FoundBeats> kept = cachedBeats(path)) {
         analysis.beats = std::move(*kept);
-    } else if (std::optional<std::vector<int>> found =
-                   findBeats(analysis.audio->samples.data(), size_t(analysis.audio->frames()),
-                             analysis.audio->channels, analysis.audio->sampleRate, cancel)) {
+        return analysis;
+    }
+    const DecodedAudio& audio = *analysis.audio;
+    if (std::optional<FoundBeats> found =
+            findBeatsAndBars(audio.samples.data(), size_t(audio.frames()), audio.channels,
+                             audio.sampleRate, cancel)) {
         analysis.beats = std::move(*found);
         // Without the cache the file is only analysed again next time: nothing to tell the user.
         QString ignored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioFile.h"
+#include "FoundBeats.h"
 #include "Waveform.h"
 
 #include <QString>
@@ -14,8 +15,8 @@
 struct MusicAnalysis {
     std::shared_ptr<const DecodedAudio> audio; // what the analyses share; gone with the analysis
     std::optional<Waveform> waveform;
-    std::vector<int> beats; // found, or kept from an earlier analysis of the same file
-    QString error;          // why there is nothing; empty when cancelled
+    FoundBeats beats; // found, or kept from an earlier analysis of the same file
+    QString error;    // why there is nothing; empty when cancelled
 };
 
 // Decodes the file (or takes the samples someone already decoded) and works out its waveform and,

@@ -66,9 +66,21 @@ const std::vector<int>& MusicDocument::beats() const {
 
 void MusicDocument::adoptFoundBeats() {
     if (m_sidecar.music && m_sidecar.music->awaitsBeats() && !m_finding) {
-        m_sidecar.music->beats = m_waveforms.beats(m_sidecar.music->file);
+        const FoundBeats found = m_waveforms.beats(m_sidecar.music->file);
+        m_sidecar.music->beats = found.beats;
+        m_sidecar.music->bars = found.bars;
         emit beatsChanged();
     }
+}
+
+std::vector<int> MusicDocument::bars() const {
+    std::vector<int> bars;
+    if (music()) {
+        for (const int index : music()->barIndices()) {
+            bars.push_back(music()->beats[size_t(index)]);
+        }
+    }
+    return bars;
 }
 
 void MusicDocument::findBeats() {
@@ -88,14 +100,21 @@ void MusicDocument::finishFinding() {
     }
 }
 
-void MusicDocument::swapBeats(const std::vector<int>& out, const std::vector<int>& in) {
-    std::vector<int>& beats = m_sidecar.music->beats;
+namespace {
+// Takes the times `out` away from `times` and puts the times `in` among them (all sorted).
+void swapTimes(std::vector<int>& times, const std::vector<int>& out, const std::vector<int>& in) {
     std::vector<int> kept;
-    std::set_difference(beats.begin(), beats.end(), out.begin(), out.end(),
+    std::set_difference(times.begin(), times.end(), out.begin(), out.end(),
                         std::back_inserter(kept));
-    beats.clear();
-    std::set_union(kept.begin(), kept.end(), in.begin(), in.end(), std::back_inserter(beats));
+    times.clear();
+    std::set_union(kept.begin(), kept.end(), in.begin(), in.end(), std::back_inserter(times));
+}
+} // namespace
+
+void MusicDocument::swapBeats(const BeatChange& change) {
+    swapTimes(m_sidecar.music->beats, change.out, change.in);
+    swapTimes(m_sidecar.music->bars, change.barsOut, change.barsIn);
     // Marks the user's step took all away stay away.
-    m_sidecar.music->beatsCleared = beats.empty();
+    m_sidecar.music->beatsCleared = m_sidecar.music->beats.empty();
     emit beatsChanged();
 }

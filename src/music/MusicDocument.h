@@ -14,6 +14,17 @@ class ProjectDocument;
 // and its beat marks. It is part of the project document, which is the only place it changes:
 // attaching, removing, a new offset and the user's edits of the marks are the project's steps, so
 // they mark the project changed like any other edit and undo like one. Windows only read it.
+// A change of the marks: the marks taken away and those put in among them, and likewise the
+// marks that start a bar (each list sorted).
+struct BeatChange {
+    std::vector<int> out;
+    std::vector<int> in;
+    std::vector<int> barsOut = {};
+    std::vector<int> barsIn = {};
+
+    BeatChange reversed() const { return {in, out, barsIn, barsOut}; }
+};
+
 class MusicDocument : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +47,8 @@ public:
     // The attached music's beat marks: the project's own, or (while it has none) the ones the
     // analysis found, which join the project without a step and are saved with it.
     const std::vector<int>& beats() const;
+    // The marks among them that start a bar.
+    std::vector<int> bars() const;
 
     // What the project document runs: a whole sidecar brought by a project opened or made anew,
     // or the music alone changed by a step.
@@ -49,7 +62,7 @@ signals:
     // The waveform of the attached music is worked out, or found unreadable.
     void waveformReady();
     // The marks a finding asked for are there; the project document makes them its step.
-    void beatsFound(const std::vector<int>& found);
+    void beatsFound(const FoundBeats& found);
 
 private:
     // The marks change only by the project's steps.
@@ -61,8 +74,7 @@ private:
     // analysis is already done.
     void findBeats();
     void finishFinding();
-    // Takes the marks `out` away and puts the marks `in` among them (both sorted).
-    void swapBeats(const std::vector<int>& out, const std::vector<int>& in);
+    void swapBeats(const BeatChange& change);
 
     ProjectSidecar m_sidecar;
     WaveformCache m_waveforms;

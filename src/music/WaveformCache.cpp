@@ -77,6 +77,6 @@ QString WaveformCache::error(const QString& path) const {
     return m_entries.value(path).error;
 }
 
-std::vector<int> WaveformCache::beats(const QString& path) const {
+FoundBeats WaveformCache::beats(const QString& path) const {
     return m_entries.value(path).beats;
 }

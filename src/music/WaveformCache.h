@@ -30,8 +30,8 @@ public:
     const Waveform* waveform(const QString& path) const;
     // Why a file that is done has no waveform; empty otherwise.
     QString error(const QString& path) const;
-    // The beats found in a file that is done; empty otherwise.
-    std::vector<int> beats(const QString& path) const;
+    // The beats found in a file that is done; none otherwise.
+    FoundBeats beats(const QString& path) const;
     // Gives up the work under way and queued and waits for the worker; nothing more is worked out.
     void shutDown();
 
@@ -43,7 +43,7 @@ private:
         bool done = false;
         std::optional<Waveform> waveform;
         QString error;
-        std::vector<int> beats;
+        FoundBeats beats;
         bool beatsLooked = false; // the beats were looked for (or there is no sound to look in)
         bool beatsWanted = false;
     };

@@ -20,7 +20,7 @@ bool ProjectDocument::tapBeat(int musicMs) {
     if (!m_music.music() || ms < 0 || holds(m_music.beats(), ms)) {
         return false;
     }
-    push(new BeatStep(*this, QStringLiteral("Удар"), {}, {ms}));
+    push(new BeatStep(*this, QStringLiteral("Удар"), {{}, {ms}}));
     return true;
 }
 
@@ -28,7 +28,8 @@ bool ProjectDocument::removeBeat(int musicMs) {
     if (!m_music.music() || !holds(m_music.beats(), musicMs)) {
         return false;
     }
-    push(new BeatStep(*this, QStringLiteral("Удалить удар"), {musicMs}, {}));
+    // A bar it started is kept aside: undone, the mark starts it again.
+    push(new BeatStep(*this, QStringLiteral("Удалить удар"), {{musicMs}, {}}));
     return true;
 }
 
@@ -38,7 +39,13 @@ bool ProjectDocument::moveBeat(int fromMs, int toMs) {
         holds(beats, toMs)) {
         return false;
     }
-    push(new BeatStep(*this, QStringLiteral("Сдвинуть удар"), {fromMs}, {toMs}));
+    // A mark that starts a bar takes the bar along.
+    BeatChange change{{fromMs}, {toMs}};
+    if (holds(m_music.bars(), fromMs)) {
+        change.barsOut = {fromMs};
+        change.barsIn = {toMs};
+    }
+    push(new BeatStep(*this, QStringLiteral("Сдвинуть удар"), std::move(change)));
     return true;
 }
 
@@ -50,15 +57,24 @@ bool ProjectDocument::clearBeats() {
     return true;
 }
 
-void ProjectDocument::pushBeats(const QString& name, const std::vector<int>& after) {
-    const std::vector<int>& before = m_music.beats();
-    std::vector<int> out;
-    std::vector<int> in;
+namespace {
+// What takes `before` to `after`: the times taken away, then those put in.
+std::pair<std::vector<int>, std::vector<int>> difference(const std::vector<int>& before,
+                                                         const std::vector<int>& after) {
+    std::pair<std::vector<int>, std::vector<int>> outIn;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
-                        std::back_inserter(out));
+                        std::back_inserter(outIn.first));
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                        std::back_inserter(in));
-    if (!out.empty() || !in.empty()) {
-        push(new BeatStep(*this, name, std::move(out), std::move(in)));
+                        std::back_inserter(outIn.second));
+    return outIn;
+}
+} // namespace
+
+void ProjectDocument::pushBeats(const QString& name, const FoundBeats& after) {
+    auto [out, in] = difference(m_music.beats(), after.beats);
+    auto [barsOut, barsIn] = difference(m_music.music()->bars, after.bars);
+    if (!out.empty() || !in.empty() || !barsOut.empty() || !barsIn.empty()) {
+        push(new BeatStep(*this, name,
+                          {std::move(out), std::move(in), std::move(barsOut), std::move(barsIn)}));
     }
 }

@@ -16,9 +16,8 @@ ProjectDocument::ProjectDocument(MainModule& state, QObject* parent)
     syncTotal();
     connect(this, &Document::stepsChanged, this, &ProjectDocument::syncDirty);
     connect(this, &Document::cleanChanged, this, &ProjectDocument::syncDirty);
-    connect(&m_music, &MusicDocument::beatsFound, this, [this](const std::vector<int>& found) {
-        pushBeats(QStringLiteral("Найти удары"), found);
-    });
+    connect(&m_music, &MusicDocument::beatsFound, this,
+            [this](const FoundBeats& found) { pushBeats(QStringLiteral("Найти удары"), found); });
 }
 
 void ProjectDocument::syncTotal() {

@@ -151,11 +151,9 @@ private:
     void putChannelNames(const QStringList& names);
     // Everything the project keeps beside its file: the music's and the names.
     ProjectSidecar sidecar() const;
-    void swapBeats(const std::vector<int>& out, const std::vector<int>& in) {
-        m_music.swapBeats(out, in);
-    }
+    void swapBeats(const BeatChange& change) { m_music.swapBeats(change); }
     // One step from the marks there are to `after`; nothing when they are the same.
-    void pushBeats(const QString& name, const std::vector<int>& after);
+    void pushBeats(const QString& name, const FoundBeats& after);
 
     MainModule& m_state;
     ManagerList m_manager;

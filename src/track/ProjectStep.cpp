@@ -83,16 +83,15 @@ void MusicStep::redo() {
     m_doc.putMusic(m_after);
 }
 
-BeatStep::BeatStep(ProjectDocument& doc, const QString& name, std::vector<int> out,
-                   std::vector<int> in)
-    : ProjectStep(name, doc), m_out(std::move(out)), m_in(std::move(in)) {}
+BeatStep::BeatStep(ProjectDocument& doc, const QString& name, BeatChange change)
+    : ProjectStep(name, doc), m_change(std::move(change)) {}
 
 void BeatStep::undo() {
-    m_doc.swapBeats(m_in, m_out);
+    m_doc.swapBeats(m_change.reversed());
 }
 
 void BeatStep::redo() {
-    m_doc.swapBeats(m_out, m_in);
+    m_doc.swapBeats(m_change);
 }
 
 ChannelNamesStep::ChannelNamesStep(ProjectDocument& doc, QStringList before, QStringList after)

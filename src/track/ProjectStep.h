@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document.h"
+#include "MusicDocument.h"
 #include "ProjectSidecar.h"
 
 #include <QString>
@@ -107,13 +108,12 @@ private:
 // changes.
 class BeatStep : public ProjectStep {
 public:
-    BeatStep(ProjectDocument& doc, const QString& name, std::vector<int> out, std::vector<int> in);
+    BeatStep(ProjectDocument& doc, const QString& name, BeatChange change);
     void undo() override;
     void redo() override;
 
 private:
-    std::vector<int> m_out;
-    std::vector<int> m_in;
+    BeatChange m_change;
 };
 
 // The channels' names changed: the list before and after.

@@ -175,7 +175,7 @@ Printed beats(const QStringList& args) {
 }
 
 // A show whose music starts 250 ms before frame 1, with marks at music 100 (before the show),
-// 250 (at its start), 730 and 1640 ms.
+// 250 (at its start), 730 and 1640 ms, the first and the last starting a bar.
 struct BeatShow : ::testing::Test {
     TempDir dir;
     QString error;
@@ -184,8 +184,9 @@ struct BeatShow : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(saveProjectFile(project, ProjectData{3, {}, {}}, &error));
         song = dir.write(QStringLiteral("song.wav"), encodeWav(QList<int16_t>(8000, 0), 8000));
-        ASSERT_TRUE(
-            saveSidecar(project, {ProjectMusic{song, -250, {100, 250, 730, 1640}}, {}}, &error));
+        ASSERT_TRUE(saveSidecar(
+            project, {ProjectMusic{song, -250, {100, 250, 730, 1640}, false, {100, 1640}}, {}},
+            &error));
     }
 };
 
@@ -202,7 +203,7 @@ TEST_F(BeatShow, BeatsAreListedInShowTimeWithTheirFrames) {
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out, QStringLiteral("0\t1\n480\t5\n1390\t14\n"));
     p = beats({QStringLiteral("--csv"), project});
-    EXPECT_EQ(p.out, QStringLiteral("ms,frame\n0,1\n480,5\n1390,14\n"));
+    EXPECT_EQ(p.out, QStringLiteral("ms,frame,bar\n0,1,0\n480,5,0\n1390,14,1\n"));
     EXPECT_TRUE(p.err.isEmpty());
 }
 

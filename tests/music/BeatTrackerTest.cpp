@@ -157,11 +157,12 @@ TEST(BeatTracker, BeatsFoundWhileDecodingAreThoseOfTheWholeSong) {
     QString error;
     BeatSearch search;
     ASSERT_TRUE(decodeAudioInto(file, search, nullptr, &error)) << error.toStdString();
-    const std::optional<std::vector<int>> streamed = search.beats();
+    const std::optional<FoundBeats> streamed = search.found();
     const std::optional<DecodedAudio> whole = decodeAudio(file, nullptr, &error);
     ASSERT_TRUE(whole && streamed);
-    EXPECT_EQ(*streamed, findBeats(whole->mono(), whole->sampleRate));
-    EXPECT_GE(fMeasure(*streamed, truth), 0.9);
+    EXPECT_EQ(streamed, findBeatsAndBars(whole->mono().data(), size_t(whole->frames()), 1,
+                                         whole->sampleRate));
+    EXPECT_GE(fMeasure(streamed->beats, truth), 0.9);
 }
 
 TEST(BeatTracker, ARaisedCancelStopsTheWork) {

@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 
+// The beats and bars come back for the same file, not for one written anew.
 TEST(BeatCache, AFileWrittenAnewIsNotTheFileItHadBeatsFor) {
     TempDir dir;
     const QString song = dir.write(QStringLiteral("song.wav"), "RIFF1234");
     QString error;
     EXPECT_FALSE(cachedBeats(song));
-    ASSERT_TRUE(storeBeats(song, {0, 480}, &error));
-    EXPECT_EQ(cachedBeats(song), (std::vector<int>{0, 480}));
+    const FoundBeats found{{0, 480, 960, 1440}, {0, 1440}};
+    ASSERT_TRUE(storeBeats(song, found, &error));
+    EXPECT_EQ(cachedBeats(song), found);
     dir.write(QStringLiteral("song.wav"), "RIFF12345");
     EXPECT_FALSE(cachedBeats(song));
-    EXPECT_FALSE(storeBeats(dir.path(QStringLiteral("none.wav")), {1}, &error));
+    EXPECT_FALSE(storeBeats(dir.path(QStringLiteral("none.wav")), {{1}, {}}, &error));
     EXPECT_FALSE(cachedBeats(dir.path(QStringLiteral("none.wav"))));
 }
 

@@ -123,7 +123,7 @@ TEST(ProjectMusic, FoundBeatsJoinMusicWithoutMarksAndAreKeptForTheFile) {
     }
     ASSERT_TRUE(cachedBeats(song));
     QString error;
-    ASSERT_TRUE(storeBeats(song, {100, 200}, &error)) << error.toStdString();
+    ASSERT_TRUE(storeBeats(song, {{100, 200}, {}}, &error)) << error.toStdString();
     ProjectDocument again(state);
     again.wantWaveforms();
     openWith(again, dir, ProjectMusic{song, 0});

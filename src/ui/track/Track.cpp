@@ -179,7 +179,7 @@ void Track::setMusic(const MusicDocument& music) {
     m_dragger->setDocument(m_project);
     const auto drawn = [this, &music] {
         m_cells.setMusic(music.waveform(), music.music() ? music.music()->offsetMs : 0,
-                         music.beats());
+                         music.beats(), music.bars());
         MSFlexGrid1->viewport()->update();
     };
     connect(&music, &MusicDocument::musicChanged, this, drawn);

@@ -83,6 +83,14 @@ void TrackCells::paintBehind(QPainter& p, const QRect& cell, int row, int col) c
             const int at = cell.left() + std::clamp(x, 1, std::max(cell.width() - 2, 1));
             p.drawLine(at, cell.top(), at, cell.bottom());
         }
+        p.setPen(crowded ? crowdedBarColor() : barColor());
+        for (const int x : beatColumns(m_bars, m_offsetMs, start, frames, cell.width())) {
+            const int at = cell.left() + std::clamp(x, 1, std::max(cell.width() - 2, 1));
+            p.drawLine(at, cell.top(), at, cell.bottom());
+            if (!crowded && at + 1 < cell.right()) {
+                p.drawLine(at + 1, cell.top(), at + 1, cell.bottom());
+            }
+        }
         p.restore();
     }
 }

@@ -24,17 +24,23 @@ public:
     QString toolTip(int row, int col) const override;
     void paintBehind(QPainter& p, const QRect& cell, int row, int col) const override;
 
-    // The waveform to draw, or none, and the beat marks (music time); the music starts
-    // `offsetMs` after frame 1. The marks are copied: the document may change them at any time.
-    void setMusic(const Waveform* waveform, int offsetMs, std::vector<int> beats = {}) {
+    // The waveform to draw, or none, and the beat marks (music time), those that start a bar
+    // among them; the music starts `offsetMs` after frame 1. The marks are copied: the document
+    // may change them at any time.
+    void setMusic(const Waveform* waveform, int offsetMs, std::vector<int> beats = {},
+                  std::vector<int> bars = {}) {
         m_waveform = waveform;
         m_offsetMs = offsetMs;
         m_beats = std::move(beats);
+        m_bars = std::move(bars);
     }
     // The marks to draw for now, while one of them is dragged.
     void setBeats(std::vector<int> beats) { m_beats = std::move(beats); }
     static QColor beatColor() { return QColor(225, 110, 30); }
     static QColor crowdedBeatColor() { return QColor(245, 215, 190); }
+    // The first beat of a bar: darker, and two pixels wide where the marks stand apart.
+    static QColor barColor() { return QColor(150, 55, 0); }
+    static QColor crowdedBarColor() { return QColor(230, 170, 130); }
     static constexpr size_t MinMarkGap = 4; // pixels a mark, on average, for the full colour
 
 private:
@@ -44,4 +50,5 @@ private:
     const Waveform* m_waveform = nullptr;
     int m_offsetMs = 0;
     std::vector<int> m_beats;
+    std::vector<int> m_bars;
 };

@@ -190,10 +190,11 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
         const QRect names = grid->geometryOfCells().cellRect(1, 0);
         int grey = 0;
         for (int x = names.left() + 1; x < names.right() - 1; ++x) {
-            // The beats found in the song's loud part are drawn over its waveform.
+            // The beats (and bars) found in the song's loud part are drawn over its waveform.
             const QColor seen = image.pixelColor(x, names.top() + names.height() / 4);
             if (seen == QColor(205, 205, 205) || seen == TrackCells::beatColor() ||
-                seen == TrackCells::crowdedBeatColor()) {
+                seen == TrackCells::crowdedBeatColor() || seen == TrackCells::barColor() ||
+                seen == TrackCells::crowdedBarColor()) {
                 ++grey;
             }
         }
