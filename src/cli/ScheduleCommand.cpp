@@ -95,7 +95,11 @@ int runScheduleCommand(const QStringList& arguments) {
         return cli::usageError(Verb,
                                QStringLiteral("«--from» и «--days» действуют только с «--plan»"));
     }
-    const QTimeZone zone = localZone();
+    QString unknownZone;
+    const QTimeZone zone = localZone(&unknownZone);
+    if (!unknownZone.isEmpty()) {
+        QTextStream(stderr) << "lumivor: " << unknownZone << "\n";
+    }
     bool daysOk = false;
     const int dayCount = parser.value(days).toInt(&daysOk);
     if (!daysOk || dayCount < 1 || dayCount > 366) {

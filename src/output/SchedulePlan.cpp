@@ -20,7 +20,10 @@ int offsetAt(const QTimeZone& zone, qint64 secs) {
 std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, const QDate& first,
                              const QDate& last) {
     std::vector<Span> spans;
-    for (QDate date = first; date <= last; date = date.addDays(1)) {
+    // Counted, not compared: a date that is not valid must not turn this into an endless loop.
+    const qint64 count = first.isValid() && last.isValid() ? first.daysTo(last) + 1 : 0;
+    for (qint64 d = 0; d < count; ++d) {
+        const QDate date = first.addDays(d);
         for (size_t i = 0; i < schedule.entries.size(); ++i) {
             const ScheduleEntry& e = schedule.entries[i];
             if (!e.playsOn(date.dayOfWeek())) {
@@ -115,8 +118,9 @@ std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& z
     return windows;
 }
 
-QTimeZone localZone() {
-    QString id = qEnvironmentVariable("TZ");
+QTimeZone localZone(QString* unknown) {
+    const QString given = qEnvironmentVariable("TZ");
+    QString id = given;
     if (id.startsWith(u':')) {
         id.remove(0, 1);
     }
@@ -125,7 +129,18 @@ QTimeZone localZone() {
         id = id.mid(folder + 9);
     }
     const QTimeZone named(id.toUtf8());
-    return !id.isEmpty() && named.isValid() ? named : QTimeZone::systemTimeZone();
+    if (!id.isEmpty() && named.isValid()) {
+        return named;
+    }
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    if (id.isEmpty() && system.isValid()) {
+        return system;
+    }
+    if (unknown) {
+        *unknown = QStringLiteral("Часовой пояс «%1» неизвестен: время считается по UTC")
+                       .arg(id.isEmpty() ? QString::fromUtf8(system.id()) : given);
+    }
+    return QTimeZone::utc();
 }
 
 QString localStamp(const QDateTime& instant, const QTimeZone& zone) {

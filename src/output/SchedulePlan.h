@@ -28,8 +28,10 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
                                     const QDateTime& now, int days);
 
-// The zone the machine's clock is read in: the one the TZ variable names, else the system's.
-QTimeZone localZone();
+// The zone the machine's clock is read in: the one the TZ variable names, else the system's. A
+// zone the system does not know is read as UTC, and `unknown` (when given) gets the sentence that
+// says so; it stays empty otherwise.
+QTimeZone localZone(QString* unknown = nullptr);
 
 // "2026-12-24 17:30:00" in `zone`.
 QString localStamp(const QDateTime& instant, const QTimeZone& zone);

@@ -106,6 +106,39 @@ TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
         << tokyo.out.toStdString();
 }
 
+TEST_F(ScheduleVerb, AnUnknownZoneIsToldOnceAndTheClockIsReadInUtc) {
+    const QString file = write(Spring);
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("1")},
+            env("Europe/Berlni"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              QStringLiteral(
+                  "lumivor: Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC\n"));
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 02:30:00 night.prj")))
+        << r.out.toStdString();
+
+    // The runner waits for its window as under any zone, and a stop request ends it.
+    QProcess p;
+    p.setProcessEnvironment(env("Europe/Berlni"));
+    p.start(program(), {QStringLiteral("schedule"), file});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains(QStringLiteral("следующий пуск"))) {
+        p.waitForReadyRead(500);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000);
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count(QStringLiteral("неизвестен")), 1);
+}
+
 TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
     const struct {
         QByteArray json;

@@ -198,10 +198,22 @@ TEST(SchedulePlan, TheTzVariableNamesTheLocalZone) {
         EXPECT_EQ(localZone().id(), QByteArray("Europe/Berlin")) << tz;
     }
     qputenv("TZ", "Asia/Tokyo");
-    EXPECT_EQ(localZone().id(), QByteArray("Asia/Tokyo"));
+    QString unknown;
+    EXPECT_EQ(localZone(&unknown).id(), QByteArray("Asia/Tokyo"));
+    EXPECT_TRUE(unknown.isEmpty());
+    qputenv("TZ", "Europe/Berlni");
+    EXPECT_EQ(localZone(&unknown), QTimeZone::utc());
+    EXPECT_EQ(unknown,
+              QStringLiteral("Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC"));
     if (saved.isNull()) {
         qunsetenv("TZ");
     } else {
         qputenv("TZ", saved);
     }
+}
+
+TEST(SchedulePlan, AZoneThatIsNotValidPlansNothingAndReturns) {
+    Schedule s;
+    s.entries = {entry(Every, QTime(17, 30), QTime(23, 0))};
+    EXPECT_TRUE(planWindows(s, QTimeZone(), QDateTime::currentDateTimeUtc(), 7).empty());
 }

@@ -120,6 +120,11 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cboDevice, &QComboBox::currentIndexChanged, this, &ScheduleDialog::deviceChanged);
     connect(grdEntries, &QTableWidget::cellChanged, this, &ScheduleDialog::updateNext);
+    QString unknownZone;
+    m_zone = localZone(&unknownZone);
+    if (!unknownZone.isEmpty()) {
+        m_prompts.message(unknownZone, windowTitle(), Prompts::Icon::Warning);
+    }
     load();
 }
 
@@ -213,10 +218,10 @@ std::vector<ScheduleRowFields> ScheduleDialog::rows() const {
 
 void ScheduleDialog::updateNext() {
     const std::variant<Schedule, QString> schedule = scheduleFromFields(m_base, device(), rows());
-    lblNext->setText(std::holds_alternative<Schedule>(schedule)
-                         ? nextShowText(std::get<Schedule>(schedule), localZone(),
-                                        QDateTime::currentDateTimeUtc())
-                         : QStringLiteral("Следующий показ: —"));
+    lblNext->setText(
+        std::holds_alternative<Schedule>(schedule)
+            ? nextShowText(std::get<Schedule>(schedule), m_zone, QDateTime::currentDateTimeUtc())
+            : QStringLiteral("Следующий показ: —"));
 }
 
 void ScheduleDialog::addEntry() {

@@ -3,6 +3,7 @@
 #include "ScheduleForm.h"
 
 #include <QDialog>
+#include <QTimeZone>
 
 class Prompts;
 class QCheckBox;
@@ -57,6 +58,7 @@ private:
 
     Prompts& m_prompts;
     QString m_path;
+    QTimeZone m_zone;
     Schedule m_base;
     std::vector<QJsonObject> m_extras; // the unknown keys of each row's entry
 };

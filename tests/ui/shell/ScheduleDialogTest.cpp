@@ -133,3 +133,21 @@ TEST_F(Dialog, FreedWhileACellIsEdited) {
     dialog.reset();
     EXPECT_TRUE(prompts.shown.empty());
 }
+
+TEST_F(Dialog, AnUnknownZoneIsToldOnceAndTheNextShowIsReadInUtc) {
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlni");
+    open();
+    type(0, 2, QStringLiteral("17:30"));
+    type(1, 2, QStringLiteral("19:30"));
+    if (saved.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", saved);
+    }
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_EQ(prompts.messageTexts()[0],
+              QStringLiteral("Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC"));
+    EXPECT_TRUE(dialog->lblNext->text().contains(QStringLiteral(".prj")))
+        << dialog->lblNext->text().toStdString();
+}
