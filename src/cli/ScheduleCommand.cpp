@@ -18,11 +18,14 @@ const QString Verb = QStringLiteral("schedule");
 
 // "2027-03-28T02:30" or with seconds, in the local zone.
 std::optional<QDateTime> localMoment(const QString& text, const QTimeZone& zone) {
-    for (const QString& form :
-         {QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm")}) {
-        const QDateTime naive = QDateTime::fromString(text, form);
-        if (naive.isValid()) {
-            return localInstant(naive.date(), naive.time(), zone);
+    // The date and the time are read apart: read as one, a time the process's own zone skips
+    // would not be a time at all, where the plan counts it from the end of the skipped stretch.
+    const qsizetype t = text.indexOf(u'T');
+    const QDate date = QDate::fromString(text.left(t), QStringLiteral("yyyy-MM-dd"));
+    for (const QString& form : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")}) {
+        const QTime time = QTime::fromString(text.mid(t + 1), form);
+        if (t > 0 && date.isValid() && time.isValid()) {
+            return localInstant(date, time, zone);
         }
     }
     return std::nullopt;

@@ -30,7 +30,10 @@ signals:
 private:
     struct Run;
     static LiveRunSettings settingsOf(const ShowRequest& request);
+    // The run's port and live run, begun on its device.
+    bool startDevice(Run& run, QString* error);
     void frameShown(int framesShown);
     std::unique_ptr<Run> m_run;
+    std::unique_ptr<Run> m_next; // opened while m_run plays, let go by go()
     int m_serial = 0;
 };

@@ -255,6 +255,12 @@ void LiveRun::stop() {
     m_state = State::Stopped;
 }
 
+void LiveRun::finishPass() {
+    if (m_thread) {
+        m_thread->finishPass();
+    }
+}
+
 void LiveRun::setInterval(int ms) {
     const int interval = nearestFrameInterval(ms);
     m_interval = interval;

@@ -94,6 +94,8 @@ public:
     // Nothing is signalled; done once, however often called.
     void stop();
 
+    // The pass under way is the run's last; ended() follows when it is over.
+    void finishPass();
     // A new frame interval, from the next frame of a run going.
     void setInterval(int ms);
     // Other music to follow the frames of the run going from the next one, or none.

@@ -74,13 +74,23 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 }
 
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
-                                    const QDateTime& now, int days) {
+                                    const QDateTime& now, int days,
+                                    const std::vector<PlayedOut>& playedOut) {
     const QDateTime local = now.toTimeZone(zone);
     const qint64 from = now.toMSecsSinceEpoch();
     const qint64 horizon = local.addDays(days).toMSecsSinceEpoch();
     // A window of the day before may still be open; one of the last day may start in range.
-    const std::vector<Span> raw =
+    std::vector<Span> raw =
         rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days));
+    for (const PlayedOut& p : playedOut) {
+        const qint64 at = p.at.toMSecsSinceEpoch();
+        for (Span& s : raw) {
+            if (s.entry == p.entry && s.start <= at && at < s.end) {
+                s.end = std::max(s.start, at);
+            }
+        }
+    }
+    std::erase_if(raw, [](const Span& s) { return s.end <= s.start; });
 
     std::vector<qint64> bounds;
     for (const Span& s : raw) {
@@ -90,7 +100,11 @@ std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& z
     std::sort(bounds.begin(), bounds.end());
     bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
 
-    std::vector<Span> played;
+    struct Played {
+        Span span;
+        bool ownEnd;
+    };
+    std::vector<Played> played;
     const Span* last = nullptr;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         const Span* winner = nullptr;
@@ -101,18 +115,21 @@ std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& z
             }
         }
         if (winner && winner == last) {
-            played.back().end = bounds[k + 1];
+            played.back().span.end = bounds[k + 1];
         } else if (winner) {
-            played.push_back({bounds[k], bounds[k + 1], winner->entry});
+            played.push_back({{bounds[k], bounds[k + 1], winner->entry}, false});
+        }
+        if (winner) {
+            played.back().ownEnd = winner->end == bounds[k + 1];
         }
         last = winner;
     }
 
     std::vector<PlanWindow> windows;
-    for (const Span& s : played) {
+    for (const auto& [s, ownEnd] : played) {
         if (s.end > from && s.start < horizon) {
             windows.push_back({QDateTime::fromMSecsSinceEpoch(s.start, zone),
-                               QDateTime::fromMSecsSinceEpoch(s.end, zone), s.entry});
+                               QDateTime::fromMSecsSinceEpoch(s.end, zone), s.entry, ownEnd});
         }
     }
     return windows;

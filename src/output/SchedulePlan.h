@@ -13,7 +13,16 @@ struct PlanWindow {
     QDateTime start;
     QDateTime end;
     int entry = 0; // index into Schedule::entries
+    // The window ends where its entry's own does; else an entry listed earlier takes over then.
+    bool ownEnd = true;
     bool operator==(const PlanWindow&) const = default;
+};
+
+// An entry whose show has played out at `at`: its window open then has ended for the plan, so
+// that a later entry whose window is open plays in its place.
+struct PlayedOut {
+    int entry = 0;
+    QDateTime at;
 };
 
 // The instant a wall-clock time of a day takes effect in `zone`: a time skipped by a change of
@@ -26,7 +35,8 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 // when an earlier one's window has ended, if its own is still open then. Windows that end by
 // `now` are left out, as are those that start `days` days after it or later.
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
-                                    const QDateTime& now, int days);
+                                    const QDateTime& now, int days,
+                                    const std::vector<PlayedOut>& playedOut = {});
 
 // The zone the machine's clock is read in: the one the TZ variable names, else the system's. A
 // zone the system does not know is read as UTC, and `unknown` (when given) gets the sentence that

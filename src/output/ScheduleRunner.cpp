@@ -38,12 +38,18 @@ void ScheduleRunner::say(const QDateTime& at, const QString& text) const {
 ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
     const QDateTime now = m_clock.wallNow();
     const ScheduleClock::Monotonic::time_point mono = m_clock.monotonicNow();
-    const std::vector<PlanWindow> plan = planWindows(m_schedule, m_zone, now, PlanDays);
+    // Only a window still open can be cut short by its show having played out.
+    std::erase_if(m_playedOut, [&](const PlayedOut& p) { return p.at.daysTo(now) > 1; });
+    const std::vector<PlanWindow> plan =
+        planWindows(m_schedule, m_zone, now, PlanDays, m_playedOut);
     const qint64 ahead = now.msecsTo(m_window.start);
     switch (m_state) {
     case State::Running:
-        if (now >= m_window.end) {
-            if (entryOf(m_window).atEnd == ScheduleAtEnd::FinishPass &&
+        if (m_next && now.msecsTo(m_next->start) <= m_schedule.device.intervalMs) {
+            takeOver(now);
+        } else if (now >= m_window.end) {
+            // An entry listed earlier that takes over does so on its start, whatever the pass.
+            if (entryOf(m_window).atEnd == ScheduleAtEnd::FinishPass && m_window.ownEnd &&
                 m_window.end.msecsTo(now) < FinishGraceMs) {
                 m_starter.finishPass();
                 m_state = State::Finishing;
@@ -52,6 +58,8 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
             }
         } else if (ahead > PrepareAheadMs) {
             end(now, QStringLiteral("часы переведены назад"));
+        } else if (!m_next) {
+            prepareFollowing(now, plan);
         }
         break;
     case State::Finishing:
@@ -66,12 +74,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
             m_state = State::Idle;
         } else if (ahead <= m_schedule.device.intervalMs) {
             m_starter.go();
-            m_state = State::Running;
-            m_tellNext = true;
-            const QDateTime firstFrame = now.addMSecs(m_schedule.device.intervalMs);
-            say(std::max(firstFrame, m_window.start),
-                QStringLiteral("пуск %1 (%2)")
-                    .arg(entryOf(m_window).project, deviceName(m_schedule.device.device)));
+            started(now);
         }
         break;
     case State::Idle:
@@ -86,7 +89,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
 
 void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan) {
     const auto due = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
-        return now.msecsTo(w.start) <= PrepareAheadMs && now < w.end && w != m_playedOut;
+        return now.msecsTo(w.start) <= PrepareAheadMs && now < w.end;
     });
     if (due == plan.end()) {
         const auto next = std::find_if(plan.begin(), plan.end(),
@@ -97,31 +100,78 @@ void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWind
         m_tellNext = false;
         return;
     }
-    if (*due == m_failed && now < m_retryAt) {
+    if (!prepareWindow(now, *due)) {
         return;
     }
-    const ShowRequest request{m_schedule.projectPath(entryOf(*due)), m_schedule.device,
-                              entryOf(*due).passes};
-    QString error;
     m_window = *due;
-    if (!m_starter.prepare(request, &error)) {
-        say(now, QStringLiteral("ошибка %1: %2").arg(entryOf(*due).project, error));
-        m_failed = *due;
-        m_retryAt = now.addMSecs(RetryMs);
-        return;
-    }
     m_state = State::Prepared;
     m_passes = 0;
     // The window may be due already: the first frame goes out as soon as it can.
     check();
 }
 
+bool ScheduleRunner::prepareWindow(const QDateTime& now, const PlanWindow& window) {
+    if (window == m_failed && now < m_retryAt) {
+        return false;
+    }
+    const ScheduleEntry& e = entryOf(window);
+    const ShowRequest request{m_schedule.projectPath(e), m_schedule.device, e.passes};
+    QString error;
+    if (!m_starter.prepare(request, &error)) {
+        say(now, QStringLiteral("ошибка %1: %2").arg(e.project, error));
+        m_failed = window;
+        m_retryAt = now.addMSecs(RetryMs);
+        return false;
+    }
+    return true;
+}
+
+void ScheduleRunner::prepareFollowing(const QDateTime& now, const std::vector<PlanWindow>& plan) {
+    // A pass finished past the end leaves the next window to start after it, as it always did.
+    if (entryOf(m_window).atEnd == ScheduleAtEnd::FinishPass && m_window.ownEnd) {
+        return;
+    }
+    const auto next = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
+        return w.start == m_window.end && w != m_window;
+    });
+    if (next != plan.end() && now.msecsTo(next->start) <= PrepareAheadMs &&
+        prepareWindow(now, *next)) {
+        m_next = *next;
+    }
+}
+
+void ScheduleRunner::takeOver(const QDateTime& now) {
+    say(now, QStringLiteral("стоп %1: конец окна, проходов %2")
+                 .arg(entryOf(m_window).project)
+                 .arg(m_passes));
+    m_starter.go();
+    m_window = *m_next;
+    m_next.reset();
+    m_passes = 0;
+    started(now);
+}
+
+void ScheduleRunner::started(const QDateTime& now) {
+    m_state = State::Running;
+    m_tellNext = true;
+    const QDateTime firstFrame = now.addMSecs(m_schedule.device.intervalMs);
+    say(std::max(firstFrame, m_window.start),
+        QStringLiteral("пуск %1 (%2)")
+            .arg(entryOf(m_window).project, deviceName(m_schedule.device.device)));
+}
+
 qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const {
     switch (m_state) {
     case State::Prepared:
         return now.msecsTo(m_window.start) - m_schedule.device.intervalMs;
-    case State::Running:
-        return now.msecsTo(m_window.end);
+    case State::Running: {
+        if (m_next) {
+            return now.msecsTo(m_next->start) - m_schedule.device.intervalMs;
+        }
+        // Woken in time to open a window that follows ahead, and on the end.
+        const qint64 toEnd = now.msecsTo(m_window.end);
+        return toEnd > PrepareAheadMs ? toEnd - PrepareAheadMs : toEnd;
+    }
     case State::Finishing:
         return 1000;
     case State::Idle:
@@ -129,7 +179,7 @@ qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWin
     }
     qint64 wait = 1000;
     for (const PlanWindow& w : plan) {
-        if (w.start > now && w != m_playedOut) {
+        if (w.start > now) {
             wait = std::min(wait, now.msecsTo(w.start) - PrepareAheadMs);
             break;
         }
@@ -142,6 +192,7 @@ qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWin
 
 void ScheduleRunner::end(const QDateTime& now, const QString& why) {
     m_starter.stop();
+    m_next.reset();
     say(now, QStringLiteral("стоп %1: %2, проходов %3")
                  .arg(entryOf(m_window).project, why)
                  .arg(m_passes));
@@ -160,6 +211,11 @@ void ScheduleRunner::runEnded(const QString& error) {
     }
     const QDateTime now = m_clock.wallNow();
     m_tellNext = true;
+    if (m_next) {
+        // What was opened ahead is opened again, as the window comes, like any show.
+        m_starter.stop();
+        m_next.reset();
+    }
     if (!error.isEmpty()) {
         say(now, QStringLiteral("ошибка %1: %2").arg(entryOf(m_window).project, error));
         m_failed = m_window;
@@ -170,12 +226,15 @@ void ScheduleRunner::runEnded(const QString& error) {
                                                          ? QStringLiteral("конец окна")
                                                          : QStringLiteral("проходы сыграны"))
                      .arg(m_passes));
-        m_playedOut = m_window;
+        if (m_state == State::Running) {
+            m_playedOut.push_back({m_window.entry, now});
+        }
     }
     m_state = State::Idle;
 }
 
 void ScheduleRunner::shutdown() {
+    m_next.reset();
     if (m_state == State::Prepared) {
         m_starter.stop();
     } else if (m_state != State::Idle) {

@@ -40,9 +40,12 @@ public:
     virtual ~ShowStarter() = default;
     // Opens the project and begins opening the device, ready for go(). False with the reason when
     // any of it fails at once; nothing is left open then. A device that fails to open later says
-    // so by runEnded() with the reason.
+    // so by runEnded() with the reason. Asked while a run plays, that run goes on and only the
+    // project is opened: the device is still the playing run's.
     virtual bool prepare(const ShowRequest& request, QString* error) = 0;
-    // The first frame goes out one frame interval after this.
+    // The first frame goes out one frame interval after this. A run prepared while another
+    // played takes over: the stop steps of the one playing, then the new one's device is opened
+    // and its first frame goes out one interval after the opening.
     virtual void go() = 0;
     // The pass under way plays to its end; the run ends then.
     virtual void finishPass() = 0;
@@ -79,6 +82,11 @@ private:
     void say(const QDateTime& at, const QString& text) const;
     void end(const QDateTime& now, const QString& why);
     void startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan);
+    void prepareFollowing(const QDateTime& now, const std::vector<PlanWindow>& plan);
+    void takeOver(const QDateTime& now);
+    bool prepareWindow(const QDateTime& now, const PlanWindow& window);
+    // The window now running has begun: it is told.
+    void started(const QDateTime& now);
     qint64 nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const;
 
     Schedule m_schedule;
@@ -88,10 +96,12 @@ private:
     Report m_report;
     State m_state = State::Idle;
     PlanWindow m_window;
+    // The window that follows the one running without a gap, prepared while it plays.
+    std::optional<PlanWindow> m_next;
     int m_passes = 0;
-    // A window whose show has played out is not started again; one whose show failed is tried
-    // again at `m_retryAt`.
-    std::optional<PlanWindow> m_playedOut;
+    // A window whose show has played out is not started again (a later entry's open window
+    // plays instead); one whose show failed is tried again at `m_retryAt`.
+    std::vector<PlayedOut> m_playedOut;
     std::optional<PlanWindow> m_failed;
     QDateTime m_retryAt;
     bool m_tellNext = true;

@@ -39,7 +39,8 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;
         m_framesShown = 0;
-        if (!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) {
+        if ((!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) ||
+            m_lastPass.load(std::memory_order_relaxed)) {
             return {Tick::Kind::Finished};
         }
         m_stepper.reset();

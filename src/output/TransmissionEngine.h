@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <memory>
 
 struct MainModule;
@@ -43,6 +45,9 @@ public:
     // How long the open sink may stay silent; 0 for as long as it likes.
     int keepAliveMs() const;
 
+    // The pass under way is the last, however many were asked for. Safe from any thread.
+    void finishPass() { m_lastPass.store(true, std::memory_order_relaxed); }
+
     const QString& errorText() const { return m_error; }
     int PassCount() const { return m_passCount; }
 
@@ -56,5 +61,6 @@ private:
     FrameValues m_last{};
     int m_passCount = 0;
     int m_framesShown = 0;
+    std::atomic<bool> m_lastPass = false;
     QString m_error;
 };

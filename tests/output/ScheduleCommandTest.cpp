@@ -96,6 +96,16 @@ TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
                        "2027-03-29 01:00:00 – 2027-03-29 03:30:30 daily.prj (once, finishPass)\n")))
         << r.out.toStdString();
 
+    // A start in the hour the spring change skips counts from the end of that hour.
+    const auto from = [&](const char* at) {
+        return run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+                    QString::fromLatin1(at), QStringLiteral("--days"), QStringLiteral("1")},
+                   env())
+            .out;
+    };
+    EXPECT_EQ(from("2027-03-28T02:30"), from("2027-03-28T03:00"));
+    EXPECT_NE(from("2027-03-28T02:30"), QString());
+
     // The same schedule under another zone has other instants, read from TZ.
     const RunResult tokyo =
         run({file, QStringLiteral("--plan"), QStringLiteral("--from"),

@@ -217,3 +217,27 @@ TEST(SchedulePlan, AZoneThatIsNotValidPlansNothingAndReturns) {
     s.entries = {entry(Every, QTime(17, 30), QTime(23, 0))};
     EXPECT_TRUE(planWindows(s, QTimeZone(), QDateTime::currentDateTimeUtc(), 7).empty());
 }
+
+// A later entry cut by an earlier one does not end on its own end, which the runner needs to
+// know: a pass is finished on the entry's own end only. An entry played out leaves its window
+// to the next entry whose window is open.
+TEST(SchedulePlan, WindowsTellACutFromTheirOwnEndAndGiveWayWhenPlayedOut) {
+    Schedule s;
+    s.entries = {entry(Every, QTime(18, 0), QTime(19, 0)),
+                 entry(Every, QTime(17, 0), QTime(20, 0))};
+    const QDateTime at(QDate(2027, 1, 4), QTime(16, 0), Berlin);
+    std::vector<PlanWindow> w = planWindows(s, Berlin, at, 1);
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[0].entry, 1);
+    EXPECT_FALSE(w[0].ownEnd);
+    EXPECT_EQ(w[1].entry, 0);
+    EXPECT_TRUE(w[1].ownEnd);
+    EXPECT_EQ(w[2].entry, 1);
+    EXPECT_TRUE(w[2].ownEnd);
+
+    const QDateTime playedOut(QDate(2027, 1, 4), QTime(18, 20), Berlin);
+    w = planWindows(s, Berlin, playedOut, 1, {{0, playedOut}});
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(w[0],
+              (PlanWindow{playedOut, QDateTime(QDate(2027, 1, 4), QTime(20, 0), Berlin), 1, true}));
+}

@@ -216,6 +216,36 @@ TEST_F(Runner, ALaterEntryStartsWhenTheFirstHasFinishedItsPassIfItsWindowIsStill
         << starter.calls.join(u'\n').toStdString();
 }
 
+TEST_F(Runner, AnEarlierEntryTakesOverOnItsStartWithoutWaitingForTheLatersPass) {
+    make({entry("a.prj", QTime(18, 0), QTime(19, 0), 0, ScheduleAtEnd::Stop),
+          entry("b.prj", QTime(17, 0), QTime(20, 0), 0, ScheduleAtEnd::FinishPass)},
+         "2026-12-24 17:59:00.000");
+    runTo("2026-12-24 18:00:01.000");
+    // The next show is opened while the last still plays, and takes over an interval ahead of
+    // its start, so that its first frame falls on it.
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:59:00.000 prepare /shows/b.prj 0", "17:59:00.000 go",
+                           "17:59:58.000 prepare /shows/a.prj 0", "17:59:59.900 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(1), (QStringList{"2026-12-24 17:59:59 стоп b.prj: конец окна, проходов 0",
+                                         "2026-12-24 18:00:00 пуск a.prj (LPT 8 каналов)"}));
+}
+
+TEST_F(Runner, AShowPlayedOutLeavesItsWindowToTheNextEntryOpenThen) {
+    make({entry("a.prj", QTime(17, 0), QTime(23, 0), 1, ScheduleAtEnd::Stop),
+          entry("b.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:20:00.000");
+    runner->passEnded();
+    runner->runEnded({});
+    runTo("2026-12-24 17:20:01.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:10:00.000 prepare /shows/a.prj 1", "17:10:00.000 go",
+                           "17:20:00.000 prepare /shows/b.prj 0", "17:20:00.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), "2026-12-24 17:20:00 пуск b.prj (LPT 8 каналов)");
+}
+
 TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {
     make({entry("a.prj", QTime(17, 0), QTime(18, 0), 0, ScheduleAtEnd::Stop)},
          "2026-12-24 17:10:00.000");
