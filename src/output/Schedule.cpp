@@ -2,6 +2,19 @@
 
 #include <QDir>
 
+#include <algorithm>
+
+bool ScheduleEntry::playsOn(const QDate& date) const {
+    const auto listed = [&](const std::vector<QDate>& list) {
+        return std::find(list.begin(), list.end(), date) != list.end();
+    };
+    if ((firstDay.isValid() && date < firstDay) || (lastDay.isValid() && date > lastDay) ||
+        listed(except)) {
+        return false;
+    }
+    return only.empty() ? playsOn(date.dayOfWeek()) : listed(only);
+}
+
 QString Schedule::projectPath(const ScheduleEntry& entry) const {
     return QDir(folder).absoluteFilePath(entry.project);
 }

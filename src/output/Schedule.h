@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 #include <QTime>
@@ -33,9 +34,16 @@ struct ScheduleEntry {
     QTime to{23, 0};
     int passes = 0; // 1..255, or 0 for an endless loop
     ScheduleAtEnd atEnd = ScheduleAtEnd::FinishPass;
+    // The season, both days included; a null date leaves that side open.
+    QDate firstDay;
+    QDate lastDay;
+    std::vector<QDate> except; // days it does not play
+    std::vector<QDate> only;   // when any: the days it plays, whatever its weekdays
     QJsonObject extra;
 
     bool playsOn(int isoWeekday) const { return (days >> (isoWeekday - 1)) & 1u; }
+    // Whether a window starts on `date`: a window past midnight is the day's it starts on.
+    bool playsOn(const QDate& date) const;
 };
 
 struct Schedule {

@@ -26,15 +26,31 @@ const QString DeviceKeys[] = {
     QStringLiteral("kind"),    QStringLiteral("host"),       QStringLiteral("universe"),
     QStringLiteral("address"), QStringLiteral("priority"),   QStringLiteral("lptBase"),
     QStringLiteral("com"),     QStringLiteral("intervalMs"), QStringLiteral("music")};
-const QString EntryKeys[] = {QStringLiteral("project"), QStringLiteral("days"),
-                             QStringLiteral("from"),    QStringLiteral("to"),
-                             QStringLiteral("repeat"),  QStringLiteral("atEnd")};
+const QString EntryKeys[] = {
+    QStringLiteral("project"), QStringLiteral("days"),   QStringLiteral("from"),
+    QStringLiteral("to"),      QStringLiteral("repeat"), QStringLiteral("atEnd"),
+    QStringLiteral("dates"),   QStringLiteral("except"), QStringLiteral("only")};
+
+const QString DayForm = QStringLiteral("yyyy-MM-dd");
 
 QJsonObject withoutKeys(QJsonObject object, std::span<const QString> keys) {
     for (const QString& key : keys) {
         object.remove(key);
     }
     return object;
+}
+
+std::optional<QDate> day(const QJsonValue& value) {
+    const QDate date = QDate::fromString(value.toString(), DayForm);
+    return value.isString() && date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+QJsonArray dayArray(const std::vector<QDate>& days) {
+    QJsonArray list;
+    for (const QDate& d : days) {
+        list.append(d.toString(DayForm));
+    }
+    return list;
 }
 
 // Reads one object's fields; the first failure keeps its sentence and stops the rest.
@@ -71,6 +87,26 @@ public:
             return;
         }
         out = static_cast<int>(d);
+    }
+
+    // A list of days "ГГГГ-ММ-ДД".
+    void dayList(const QString& key, std::vector<QDate>& out) {
+        const std::optional<QJsonValue> v = get(key);
+        if (!v) {
+            return;
+        }
+        out.clear();
+        for (const QJsonValue& d : v->toArray()) {
+            const std::optional<QDate> date = day(d);
+            if (!date) {
+                break;
+            }
+            out.push_back(*date);
+        }
+        if (!v->isArray() || out.size() != static_cast<size_t>(v->toArray().size())) {
+            out.clear();
+            fail(key, QStringLiteral("нужен список дней ГГГГ-ММ-ДД, например [\"2027-12-31\"]"));
+        }
     }
 
     void string(const QString& key, QString& out) {
@@ -157,6 +193,24 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
     }
     entry.project.clear();
     f.string(QStringLiteral("project"), entry.project);
+    f.dayList(QStringLiteral("except"), entry.except);
+    f.dayList(QStringLiteral("only"), entry.only);
+    if (const std::optional<QJsonValue> dates = f.get(QStringLiteral("dates"))) {
+        const QJsonObject season = dates->toObject();
+        const QJsonValue first = season.value(QStringLiteral("from"));
+        const QJsonValue last = season.value(QStringLiteral("to"));
+        entry.firstDay = first.isUndefined() ? QDate() : day(first).value_or(QDate());
+        entry.lastDay = last.isUndefined() ? QDate() : day(last).value_or(QDate());
+        if (!dates->isObject() || (!first.isUndefined() && !entry.firstDay.isValid()) ||
+            (!last.isUndefined() && !entry.lastDay.isValid()) ||
+            (first.isUndefined() && last.isUndefined())) {
+            f.fail(QStringLiteral("dates"),
+                   QStringLiteral("нужно {\"from\": \"ГГГГ-ММ-ДД\", \"to\": \"ГГГГ-ММ-ДД\"}"));
+        } else if (entry.firstDay.isValid() && entry.lastDay.isValid() &&
+                   entry.firstDay > entry.lastDay) {
+            f.fail(QStringLiteral("dates"), QStringLiteral("первый день позже последнего"));
+        }
+    }
     if (!f.failed() && entry.project.isEmpty()) {
         f.fail(QStringLiteral("project"), QStringLiteral("не задан файл проекта"));
     }
@@ -175,7 +229,7 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
             f.fail(QStringLiteral("days"),
                    QStringLiteral("нужен список дней недели от 1 (понедельник) до 7"));
         }
-    } else if (!f.failed()) {
+    } else if (!f.failed() && entry.only.empty()) {
         f.fail(QStringLiteral("days"), QStringLiteral("не задано"));
     }
     f.parsed(QStringLiteral("from"), parseScheduleTime, entry.from, true);
@@ -305,6 +359,41 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
     return schedule;
 }
 
+QJsonObject encodeScheduleEntry(const ScheduleEntry& e) {
+    QJsonObject entry = e.extra;
+    entry.insert(QStringLiteral("project"), e.project);
+    QJsonArray days;
+    for (int day = 1; day <= 7; ++day) {
+        if (e.playsOn(day)) {
+            days.append(day);
+        }
+    }
+    entry.insert(QStringLiteral("days"), days);
+    entry.insert(QStringLiteral("from"), timeText(e.from));
+    entry.insert(QStringLiteral("to"), timeText(e.to));
+    entry.insert(QStringLiteral("repeat"),
+                 e.passes > 1 ? QJsonValue(e.passes) : QJsonValue(repeatText(e.passes)));
+    entry.insert(QStringLiteral("atEnd"), atEndText(e.atEnd));
+    // Written only when set, so that a schedule without a season reads as it always did.
+    if (e.firstDay.isValid() || e.lastDay.isValid()) {
+        QJsonObject season;
+        if (e.firstDay.isValid()) {
+            season.insert(QStringLiteral("from"), e.firstDay.toString(DayForm));
+        }
+        if (e.lastDay.isValid()) {
+            season.insert(QStringLiteral("to"), e.lastDay.toString(DayForm));
+        }
+        entry.insert(QStringLiteral("dates"), season);
+    }
+    if (!e.except.empty()) {
+        entry.insert(QStringLiteral("except"), dayArray(e.except));
+    }
+    if (!e.only.empty()) {
+        entry.insert(QStringLiteral("only"), dayArray(e.only));
+    }
+    return entry;
+}
+
 QByteArray encodeSchedule(const Schedule& schedule) {
     const ScheduleDevice& d = schedule.device;
     QJsonObject device = d.extra;
@@ -320,21 +409,7 @@ QByteArray encodeSchedule(const Schedule& schedule) {
     device.insert(QStringLiteral("music"), d.music);
     QJsonArray entries;
     for (const ScheduleEntry& e : schedule.entries) {
-        QJsonObject entry = e.extra;
-        entry.insert(QStringLiteral("project"), e.project);
-        QJsonArray days;
-        for (int day = 1; day <= 7; ++day) {
-            if (e.playsOn(day)) {
-                days.append(day);
-            }
-        }
-        entry.insert(QStringLiteral("days"), days);
-        entry.insert(QStringLiteral("from"), timeText(e.from));
-        entry.insert(QStringLiteral("to"), timeText(e.to));
-        entry.insert(QStringLiteral("repeat"),
-                     e.passes > 1 ? QJsonValue(e.passes) : QJsonValue(repeatText(e.passes)));
-        entry.insert(QStringLiteral("atEnd"), atEndText(e.atEnd));
-        entries.append(entry);
+        entries.append(encodeScheduleEntry(e));
     }
     QJsonObject root = schedule.extra;
     root.insert(QStringLiteral("device"), device);

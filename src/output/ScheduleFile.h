@@ -13,6 +13,8 @@
 std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& folder,
                                        QString* error);
 QByteArray encodeSchedule(const Schedule& schedule);
+// One entry as the file writes it.
+QJsonObject encodeScheduleEntry(const ScheduleEntry& entry);
 
 // The file read from `path`, its folder taken for relative project paths.
 std::optional<Schedule> loadScheduleFile(const QString& path, QString* error);

@@ -13,8 +13,13 @@ QStringList scheduleColumnTitles() {
 std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule) {
     std::vector<ScheduleRowFields> rows;
     for (const ScheduleEntry& e : schedule.entries) {
+        // What the table has no column for moves with the row as the file writes it.
+        QJsonObject rest = encodeScheduleEntry(e);
+        for (const char* shown : {"project", "days", "from", "to", "repeat", "atEnd"}) {
+            rest.remove(QLatin1String(shown));
+        }
         rows.push_back({e.project, daysText(e.days), timeText(e.from), timeText(e.to),
-                        repeatText(e.passes), atEndText(e.atEnd), e.extra});
+                        repeatText(e.passes), atEndText(e.atEnd), rest});
     }
     return rows;
 }
@@ -58,13 +63,16 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
         e.atEnd = *atEnd;
         schedule.entries.push_back(e);
     }
-    // The device goes through the reader itself, so the dialog refuses what a file would.
+    // The device and the keys without a column go through the reader itself, so the dialog
+    // refuses what a file would.
     QString error;
-    if (!decodeSchedule(encodeSchedule(schedule), schedule.folder, &error)) {
+    std::optional<Schedule> read =
+        decodeSchedule(encodeSchedule(schedule), schedule.folder, &error);
+    if (!read) {
         error[0] = error[0].toUpper();
         return error;
     }
-    return schedule;
+    return std::move(*read);
 }
 
 QString nextShowText(const Schedule& schedule, const QTimeZone& zone, const QDateTime& now) {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-// One row of the schedule dialog's table as typed, with the keys of its entry this program does
-// not know, which move with the row.
+// One row of the schedule dialog's table as typed, with the keys of its entry the table has no
+// column for (as the file writes them), which move with the row.
 struct ScheduleRowFields {
     QString project;
     QString days;

@@ -26,7 +26,7 @@ std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, co
         const QDate date = first.addDays(d);
         for (size_t i = 0; i < schedule.entries.size(); ++i) {
             const ScheduleEntry& e = schedule.entries[i];
-            if (!e.playsOn(date.dayOfWeek())) {
+            if (!e.playsOn(date)) {
                 continue;
             }
             const qint64 start = localInstant(date, e.from, zone).toMSecsSinceEpoch();

@@ -2,6 +2,7 @@
 #include "OutputDevices.h"
 #include "TempDir.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -107,6 +108,12 @@ TEST(ScheduleFile, ADamagedFileNamesTheEntryAndTheField) {
         {withEntry(R"("days": [1.5])"), "запись 2, поле «days»"},
         {withEntry(R"("days": "1")"), "запись 2, поле «days»"},
         {withEntry(R"("repeat": 0)"), "запись 2, поле «repeat»"},
+        {withEntry(R"("dates": {"from": "2027-11-31"})"), "запись 2, поле «dates»: нужно"},
+        {withEntry(R"("dates": {})"), "запись 2, поле «dates»: нужно"},
+        {withEntry(R"("dates": {"from": "2028-01-06", "to": "2027-11-27"})"),
+         "запись 2, поле «dates»: первый день позже последнего"},
+        {withEntry(R"("except": ["2027-12-31", "31.12.2027"])"), "запись 2, поле «except»"},
+        {withEntry(R"("only": "2027-12-24")"), "запись 2, поле «only»"},
         {withEntry(R"("repeat": 256)"), "запись 2, поле «repeat»"},
         {withEntry(R"("repeat": "twice")"), "запись 2, поле «repeat»"},
         {withEntry(R"("atEnd": "pause")"), "запись 2, поле «atEnd»"},
@@ -156,4 +163,33 @@ TEST(ScheduleFile, SavedFileReadsBackAndAFailedSaveSaysWhy) {
     EXPECT_FALSE(loadScheduleFile(dir.path(QStringLiteral("bad.json")), &error));
     EXPECT_TRUE(error.startsWith(dir.path(QStringLiteral("bad.json")))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("запись 1, поле «project»")));
+}
+
+TEST(ScheduleFile, TheSeasonAndItsDaysReadBackAndAreLeftOutWhenNotSet) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"entries": [{"project": "a.prj", "days": [5, 6], "from": "17:00", "to": "01:00",
+                         "dates": {"from": "2027-11-27", "to": "2028-01-06"},
+                         "except": ["2027-12-31"]},
+                        {"project": "b.prj", "from": "18:00", "to": "20:00",
+                         "only": ["2027-12-24", "2027-12-25"]},
+                        {"project": "c.prj", "days": [1], "from": "18:00", "to": "20:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const ScheduleEntry& a = s->entries[0];
+    EXPECT_EQ(a.firstDay, QDate(2027, 11, 27));
+    EXPECT_EQ(a.lastDay, QDate(2028, 1, 6));
+    EXPECT_EQ(a.except, std::vector<QDate>{QDate(2027, 12, 31)});
+    EXPECT_EQ(s->entries[1].only.size(), 2u);
+    const QJsonArray written = QJsonDocument::fromJson(encodeSchedule(*s))
+                                   .object()
+                                   .value(QStringLiteral("entries"))
+                                   .toArray();
+    EXPECT_EQ(written[0].toObject().value(QStringLiteral("dates")).toObject(),
+              (QJsonObject{{QStringLiteral("from"), QStringLiteral("2027-11-27")},
+                           {QStringLiteral("to"), QStringLiteral("2028-01-06")}}));
+    for (const char* key : {"dates", "except", "only"}) {
+        EXPECT_FALSE(written[2].toObject().contains(QLatin1String(key))) << key;
+    }
+    EXPECT_EQ(encodeSchedule(*decode(encodeSchedule(*s), &error)), encodeSchedule(*s));
 }

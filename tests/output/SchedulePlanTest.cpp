@@ -241,3 +241,21 @@ TEST(SchedulePlan, WindowsTellACutFromTheirOwnEndAndGiveWayWhenPlayedOut) {
     EXPECT_EQ(w[0],
               (PlanWindow{playedOut, QDateTime(QDate(2027, 1, 4), QTime(20, 0), Berlin), 1, true}));
 }
+
+TEST(SchedulePlan, TheSeasonItsExceptionsAndItsOnlyDaysChooseTheDays) {
+    // Fridays and Saturdays 22:00 to 01:00 from Friday 2027-12-03 to Saturday 2027-12-18, but
+    // not Saturday the 11th: the window of the last day runs past midnight and is still its own.
+    ScheduleEntry season = entry(0x30, QTime(22, 0), QTime(1, 0));
+    season.firstDay = QDate(2027, 12, 3);
+    season.lastDay = QDate(2027, 12, 18);
+    season.except = {QDate(2027, 12, 11)};
+    EXPECT_EQ(plan({season}, QStringLiteral("2027-11-29 00:00"), 28),
+              (QStringList{"12-03 22:00+1 12-04 01:00+1 #0", "12-04 22:00+1 12-05 01:00+1 #0",
+                           "12-10 22:00+1 12-11 01:00+1 #0", "12-17 22:00+1 12-18 01:00+1 #0",
+                           "12-18 22:00+1 12-19 01:00+1 #0"}));
+    // Only on the days listed, whatever the weekdays say.
+    ScheduleEntry eve = entry(0x01, QTime(18, 0), QTime(20, 0));
+    eve.only = {QDate(2027, 12, 24), QDate(2027, 12, 31)};
+    EXPECT_EQ(plan({eve}, QStringLiteral("2027-12-20 00:00"), 14),
+              (QStringList{"12-24 18:00+1 12-24 20:00+1 #0", "12-31 18:00+1 12-31 20:00+1 #0"}));
+}

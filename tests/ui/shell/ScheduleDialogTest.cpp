@@ -19,7 +19,7 @@ namespace {
 const QByteArray Kept =
     R"({"note": "by hand", "device": {"kind": "lpt16", "intervalMs": 200, "x": 1},
         "entries": [{"project": "a.prj", "days": [1], "from": "17:00", "to": "18:00",
-                     "colour": "red"},
+                     "colour": "red", "dates": {"from": "2027-11-27"}, "except": ["2027-12-31"]},
                     {"project": "b.prj", "days": [2], "from": "19:00", "to": "20:00"}]})";
 
 class Dialog : public ::testing::Test {
@@ -75,6 +75,8 @@ TEST_F(Dialog, ShowsTheFileAndWritesItBackWithWhatItDoesNotKnow) {
     EXPECT_EQ(s->entries[0].project, QStringLiteral("a.prj"));
     EXPECT_EQ(s->entries[0].extra.value(QStringLiteral("colour")).toString(),
               QStringLiteral("red"));
+    EXPECT_EQ(s->entries[0].firstDay, QDate(2027, 11, 27));
+    EXPECT_EQ(s->entries[0].except, std::vector<QDate>{QDate(2027, 12, 31)});
     EXPECT_EQ(s->entries[1].project, QStringLiteral("shows/c.prj"));
     EXPECT_EQ(s->entries[1].to, QTime(2, 0));
     EXPECT_EQ(written().value(QStringLiteral("note")).toString(), QStringLiteral("by hand"));
