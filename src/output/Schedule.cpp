@@ -16,7 +16,11 @@ bool ScheduleEntry::playsOn(const QDate& date) const {
 }
 
 QString Schedule::projectPath(const ScheduleEntry& entry) const {
-    return QDir(folder).absoluteFilePath(entry.project);
+    return projectPath(entry.project);
+}
+
+QString Schedule::projectPath(const QString& written) const {
+    return QDir(folder).absoluteFilePath(written);
 }
 
 QString repeatText(int passes) {

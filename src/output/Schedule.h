@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <cstdint>
@@ -28,9 +29,15 @@ struct ScheduleDevice {
 };
 
 struct ScheduleEntry {
-    QString project;     // as written: relative to the schedule file's folder, or absolute
-    uint8_t days = 0x7F; // bit d-1 set: plays on ISO weekday d (1 = Monday)
-    QTime from{17, 30};  // local wall-clock times; `to` at or before `from` runs past midnight
+    // The show, or a list of shows; paths as written: relative to the schedule file's folder,
+    // or absolute.
+    QString project;
+    QStringList shows;    // when any, `project` is empty and `passes` counts passes of the list
+    bool shuffle = false; // each show once in a pass, in an order drawn anew for each pass
+    QString intro;        // played once at the start of the window, before the list
+    int pauseS = 0;       // dark seconds between the shows of a list
+    uint8_t days = 0x7F;  // bit d-1 set: plays on ISO weekday d (1 = Monday)
+    QTime from{17, 30};   // local wall-clock times; `to` at or before `from` runs past midnight
     QTime to{23, 0};
     int passes = 0; // 1..255, or 0 for an endless loop
     ScheduleAtEnd atEnd = ScheduleAtEnd::FinishPass;
@@ -44,6 +51,9 @@ struct ScheduleEntry {
     bool playsOn(int isoWeekday) const { return (days >> (isoWeekday - 1)) & 1u; }
     // Whether a window starts on `date`: a window past midnight is the day's it starts on.
     bool playsOn(const QDate& date) const;
+    bool isList() const { return !shows.isEmpty(); }
+    // "xmas.prj", or a list's shows: "a.prj, b.prj".
+    QString title() const { return isList() ? shows.join(QStringLiteral(", ")) : project; }
 };
 
 struct Schedule {
@@ -52,8 +62,9 @@ struct Schedule {
     QJsonObject extra;
     QString folder; // where relative project paths start; not written to the file
 
-    // The file a run opens for `entry`.
+    // The file a run opens for `entry`, or for a path of its list.
     QString projectPath(const ScheduleEntry& entry) const;
+    QString projectPath(const QString& written) const;
 };
 
 // The texts of an entry's fields as the file and the plan write them.

@@ -29,7 +29,9 @@ const QString DeviceKeys[] = {
 const QString EntryKeys[] = {
     QStringLiteral("project"), QStringLiteral("days"),   QStringLiteral("from"),
     QStringLiteral("to"),      QStringLiteral("repeat"), QStringLiteral("atEnd"),
-    QStringLiteral("dates"),   QStringLiteral("except"), QStringLiteral("only")};
+    QStringLiteral("dates"),   QStringLiteral("except"), QStringLiteral("only"),
+    QStringLiteral("shows"),   QStringLiteral("order"),  QStringLiteral("intro"),
+    QStringLiteral("pauseS")};
 
 const QString DayForm = QStringLiteral("yyyy-MM-dd");
 
@@ -193,6 +195,31 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
     }
     entry.project.clear();
     f.string(QStringLiteral("project"), entry.project);
+    if (const std::optional<QJsonValue> shows = f.get(QStringLiteral("shows"))) {
+        entry.shows.clear();
+        for (const QJsonValue& s : shows->toArray()) {
+            entry.shows << s.toString();
+        }
+        if (!shows->isArray() || entry.shows.isEmpty() || entry.shows.contains(QString())) {
+            f.fail(QStringLiteral("shows"),
+                   QStringLiteral("нужен список файлов проектов, например [\"a.prj\", \"b.prj\"]"));
+        } else if (!entry.project.isEmpty()) {
+            f.fail(QStringLiteral("shows"), QStringLiteral("задан вместе с «project»: нужно одно"));
+        }
+    }
+    QString order = QStringLiteral("sequence");
+    f.string(QStringLiteral("order"), order);
+    if (order != QLatin1String("sequence") && order != QLatin1String("shuffle")) {
+        f.fail(QStringLiteral("order"), QStringLiteral("нужно sequence или shuffle"));
+    }
+    entry.shuffle = order == QLatin1String("shuffle");
+    f.string(QStringLiteral("intro"), entry.intro);
+    f.integer(QStringLiteral("pauseS"), 0, 3600, entry.pauseS);
+    for (const char* key : {"order", "intro", "pauseS"}) {
+        if (!f.failed() && entry.shows.isEmpty() && object.contains(QLatin1String(key))) {
+            f.fail(QLatin1String(key), QStringLiteral("действует только со списком «shows»"));
+        }
+    }
     f.dayList(QStringLiteral("except"), entry.except);
     f.dayList(QStringLiteral("only"), entry.only);
     if (const std::optional<QJsonValue> dates = f.get(QStringLiteral("dates"))) {
@@ -211,7 +238,7 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
             f.fail(QStringLiteral("dates"), QStringLiteral("первый день позже последнего"));
         }
     }
-    if (!f.failed() && entry.project.isEmpty()) {
+    if (!f.failed() && entry.project.isEmpty() && entry.shows.isEmpty()) {
         f.fail(QStringLiteral("project"), QStringLiteral("не задан файл проекта"));
     }
     if (const std::optional<QJsonValue> days = f.get(QStringLiteral("days"))) {
@@ -361,7 +388,17 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
 
 QJsonObject encodeScheduleEntry(const ScheduleEntry& e) {
     QJsonObject entry = e.extra;
-    entry.insert(QStringLiteral("project"), e.project);
+    if (e.isList()) {
+        entry.insert(QStringLiteral("shows"), QJsonArray::fromStringList(e.shows));
+        entry.insert(QStringLiteral("order"),
+                     e.shuffle ? QStringLiteral("shuffle") : QStringLiteral("sequence"));
+        if (!e.intro.isEmpty()) {
+            entry.insert(QStringLiteral("intro"), e.intro);
+        }
+        entry.insert(QStringLiteral("pauseS"), e.pauseS);
+    } else {
+        entry.insert(QStringLiteral("project"), e.project);
+    }
     QJsonArray days;
     for (int day = 1; day <= 7; ++day) {
         if (e.playsOn(day)) {

@@ -45,7 +45,7 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
             to ? parseScheduleRepeat(r.repeat, &reason) : std::nullopt;
         const std::optional<ScheduleAtEnd> atEnd =
             passes ? parseScheduleAtEnd(r.atEnd, &reason) : std::nullopt;
-        if (e.project.isEmpty()) {
+        if (e.project.isEmpty() && !r.extra.contains(QLatin1String("shows"))) {
             column = 0;
             reason = QStringLiteral("не задан файл проекта");
         } else {
@@ -83,7 +83,7 @@ QString nextShowText(const Schedule& schedule, const QTimeZone& zone, const QDat
             return QStringLiteral("Следующий показ: %1 %2 — %3")
                 .arg(QString::fromUtf8(Weekdays[local.date().dayOfWeek() - 1]),
                      local.toString(QStringLiteral("dd.MM HH:mm")),
-                     QFileInfo(schedule.entries[static_cast<size_t>(w.entry)].project).fileName());
+                     QFileInfo(schedule.entries[static_cast<size_t>(w.entry)].title()).fileName());
         }
     }
     return QStringLiteral("Следующий показ: нет в ближайшие дни");

@@ -167,6 +167,6 @@ QString localStamp(const QDateTime& instant, const QTimeZone& zone) {
 QString planLine(const Schedule& schedule, const PlanWindow& window, const QTimeZone& zone) {
     const ScheduleEntry& e = schedule.entries[static_cast<size_t>(window.entry)];
     return QStringLiteral("%1 – %2 %3 (%4, %5)")
-        .arg(localStamp(window.start, zone), localStamp(window.end, zone), e.project,
+        .arg(localStamp(window.start, zone), localStamp(window.end, zone), e.title(),
              repeatText(e.passes), atEndText(e.atEnd));
 }

@@ -100,9 +100,17 @@ void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWind
         m_tellNext = false;
         return;
     }
-    if (!prepareWindow(now, *due)) {
+    const bool goesOn = m_listGoesOn && *due == m_window;
+    if (goesOn && now < m_pauseUntil) {
         return;
     }
+    const ScheduleListPlace place =
+        goesOn ? m_list : ScheduleListPlace::first(entryOf(*due), m_random);
+    if (!prepareWindow(now, *due, place)) {
+        return;
+    }
+    m_listGoesOn = false;
+    m_list = place;
     m_window = *due;
     m_state = State::Prepared;
     m_passes = 0;
@@ -110,15 +118,17 @@ void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWind
     check();
 }
 
-bool ScheduleRunner::prepareWindow(const QDateTime& now, const PlanWindow& window) {
+bool ScheduleRunner::prepareWindow(const QDateTime& now, const PlanWindow& window,
+                                   const ScheduleListPlace& place) {
     if (window == m_failed && now < m_retryAt) {
         return false;
     }
     const ScheduleEntry& e = entryOf(window);
-    const ShowRequest request{m_schedule.projectPath(e), m_schedule.device, e.passes};
+    const ShowRequest request{m_schedule.projectPath(place.written(e)), m_schedule.device,
+                              place.runPasses(e)};
     QString error;
     if (!m_starter.prepare(request, &error)) {
-        say(now, QStringLiteral("ошибка %1: %2").arg(e.project, error));
+        say(now, QStringLiteral("ошибка %1: %2").arg(place.written(e), error));
         m_failed = window;
         m_retryAt = now.addMSecs(RetryMs);
         return false;
@@ -134,18 +144,22 @@ void ScheduleRunner::prepareFollowing(const QDateTime& now, const std::vector<Pl
     const auto next = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
         return w.start == m_window.end && w != m_window;
     });
-    if (next != plan.end() && now.msecsTo(next->start) <= PrepareAheadMs &&
-        prepareWindow(now, *next)) {
+    if (next == plan.end() || now.msecsTo(next->start) > PrepareAheadMs) {
+        return;
+    }
+    const ScheduleListPlace place = ScheduleListPlace::first(entryOf(*next), m_random);
+    if (prepareWindow(now, *next, place)) {
         m_next = *next;
+        m_nextList = place;
     }
 }
 
 void ScheduleRunner::takeOver(const QDateTime& now) {
-    say(now, QStringLiteral("стоп %1: конец окна, проходов %2")
-                 .arg(entryOf(m_window).project)
-                 .arg(m_passes));
+    say(now, QStringLiteral("стоп %1: конец окна, проходов %2").arg(playing()).arg(m_passes));
     m_starter.go();
     m_window = *m_next;
+    m_list = m_nextList;
+    m_listGoesOn = false;
     m_next.reset();
     m_passes = 0;
     started(now);
@@ -156,8 +170,7 @@ void ScheduleRunner::started(const QDateTime& now) {
     m_tellNext = true;
     const QDateTime firstFrame = now.addMSecs(m_schedule.device.intervalMs);
     say(std::max(firstFrame, m_window.start),
-        QStringLiteral("пуск %1 (%2)")
-            .arg(entryOf(m_window).project, deviceName(m_schedule.device.device)));
+        QStringLiteral("пуск %1 (%2)").arg(playing(), deviceName(m_schedule.device.device)));
 }
 
 qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const {
@@ -187,15 +200,17 @@ qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWin
     if (m_failed && m_retryAt > now) {
         wait = std::min(wait, now.msecsTo(m_retryAt));
     }
+    if (m_listGoesOn && m_pauseUntil > now) {
+        wait = std::min(wait, now.msecsTo(m_pauseUntil));
+    }
     return wait;
 }
 
 void ScheduleRunner::end(const QDateTime& now, const QString& why) {
     m_starter.stop();
     m_next.reset();
-    say(now, QStringLiteral("стоп %1: %2, проходов %3")
-                 .arg(entryOf(m_window).project, why)
-                 .arg(m_passes));
+    say(now, QStringLiteral("стоп %1: %2, проходов %3").arg(playing(), why).arg(m_passes));
+    m_listGoesOn = false;
     m_state = State::Idle;
     m_tellNext = true;
 }
@@ -217,16 +232,20 @@ void ScheduleRunner::runEnded(const QString& error) {
         m_next.reset();
     }
     if (!error.isEmpty()) {
-        say(now, QStringLiteral("ошибка %1: %2").arg(entryOf(m_window).project, error));
+        say(now, QStringLiteral("ошибка %1: %2").arg(playing(), error));
         m_failed = m_window;
         m_retryAt = now.addMSecs(RetryMs);
     } else {
-        say(now, QStringLiteral("стоп %1: %2, проходов %3")
-                     .arg(entryOf(m_window).project, m_state == State::Finishing
-                                                         ? QStringLiteral("конец окна")
-                                                         : QStringLiteral("проходы сыграны"))
-                     .arg(m_passes));
-        if (m_state == State::Running) {
+        say(now,
+            QStringLiteral("стоп %1: %2, проходов %3")
+                .arg(playing(), m_state == State::Finishing ? QStringLiteral("конец окна")
+                                                            : QStringLiteral("проходы сыграны"))
+                .arg(m_passes));
+        if (m_state == State::Running && m_list.goOn(entryOf(m_window), m_random)) {
+            // The next show of the list, after the dark pause between shows.
+            m_listGoesOn = true;
+            m_pauseUntil = now.addSecs(entryOf(m_window).pauseS);
+        } else if (m_state == State::Running) {
             m_playedOut.push_back({m_window.entry, now});
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Schedule.h"
+#include "ScheduleList.h"
 #include "SchedulePlan.h"
 
 #include <QDateTime>
@@ -84,7 +85,10 @@ private:
     void startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan);
     void prepareFollowing(const QDateTime& now, const std::vector<PlanWindow>& plan);
     void takeOver(const QDateTime& now);
-    bool prepareWindow(const QDateTime& now, const PlanWindow& window);
+    bool prepareWindow(const QDateTime& now, const PlanWindow& window,
+                       const ScheduleListPlace& place);
+    // The show of the window running, as written.
+    QString playing() const { return m_list.written(entryOf(m_window)); }
     // The window now running has begun: it is told.
     void started(const QDateTime& now);
     qint64 nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const;
@@ -96,8 +100,14 @@ private:
     Report m_report;
     State m_state = State::Idle;
     PlanWindow m_window;
+    ScheduleListPlace m_list; // of m_window
     // The window that follows the one running without a gap, prepared while it plays.
     std::optional<PlanWindow> m_next;
+    ScheduleListPlace m_nextList;
+    // A list goes on in m_window after a show of it has ended, once m_pauseUntil has come.
+    bool m_listGoesOn = false;
+    QDateTime m_pauseUntil;
+    QRandomGenerator m_random{QRandomGenerator::global()->generate()};
     int m_passes = 0;
     // A window whose show has played out is not started again (a later entry's open window
     // plays instead); one whose show failed is tried again at `m_retryAt`.

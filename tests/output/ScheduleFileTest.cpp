@@ -114,6 +114,16 @@ TEST(ScheduleFile, ADamagedFileNamesTheEntryAndTheField) {
          "запись 2, поле «dates»: первый день позже последнего"},
         {withEntry(R"("except": ["2027-12-31", "31.12.2027"])"), "запись 2, поле «except»"},
         {withEntry(R"("only": "2027-12-24")"), "запись 2, поле «only»"},
+        {withEntry(R"("shows": ["b.prj"])"), "запись 2, поле «shows»: задан вместе с «project»"},
+        {R"({"entries": [{"shows": [], "days": [1], "from": "17:00", "to": "18:00"}]})",
+         "запись 1, поле «shows»"},
+        {withEntry(R"("order": "shuffle")"), "запись 2, поле «order»: действует только"},
+        {R"({"entries": [{"shows": ["a.prj"], "order": "random", "days": [1], "from": "17:00",
+                          "to": "18:00"}]})",
+         "запись 1, поле «order»"},
+        {R"({"entries": [{"shows": ["a.prj"], "pauseS": -1, "days": [1], "from": "17:00",
+                          "to": "18:00"}]})",
+         "запись 1, поле «pauseS»"},
         {withEntry(R"("repeat": 256)"), "запись 2, поле «repeat»"},
         {withEntry(R"("repeat": "twice")"), "запись 2, поле «repeat»"},
         {withEntry(R"("atEnd": "pause")"), "запись 2, поле «atEnd»"},
@@ -192,4 +202,24 @@ TEST(ScheduleFile, TheSeasonAndItsDaysReadBackAndAreLeftOutWhenNotSet) {
         EXPECT_FALSE(written[2].toObject().contains(QLatin1String(key))) << key;
     }
     EXPECT_EQ(encodeSchedule(*decode(encodeSchedule(*s), &error)), encodeSchedule(*s));
+}
+
+TEST(ScheduleFile, AListOfShowsReadsBackInPlaceOfTheProject) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"entries": [{"shows": ["a.prj", "b.prj"], "order": "shuffle", "intro": "i.prj",
+                         "pauseS": 30, "repeat": 2, "days": [1], "from": "17:00",
+                         "to": "18:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const ScheduleEntry& e = s->entries[0];
+    EXPECT_TRUE(e.project.isEmpty());
+    EXPECT_EQ(e.shows, (QStringList{"a.prj", "b.prj"}));
+    EXPECT_TRUE(e.shuffle);
+    EXPECT_EQ(e.intro, QStringLiteral("i.prj"));
+    EXPECT_EQ(e.pauseS, 30);
+    EXPECT_EQ(e.passes, 2);
+    const QByteArray written = encodeSchedule(*s);
+    EXPECT_FALSE(written.contains("\"project\""));
+    EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
 }

@@ -97,6 +97,25 @@ TEST(ScheduleForm, RowsGoBackToTheEntriesTheyCameFrom) {
     EXPECT_EQ(back[0].extra, r.extra);
 }
 
+// A list has no column of its own yet: its row has no project and its keys move with it.
+TEST(ScheduleForm, AListEntryGoesThroughItsRowWhole) {
+    Schedule base;
+    ScheduleEntry list;
+    list.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    list.intro = QStringLiteral("i.prj");
+    list.pauseS = 10;
+    base.entries = {list};
+    const std::vector<ScheduleRowFields> rows = scheduleRows(base);
+    EXPECT_TRUE(rows[0].project.isEmpty());
+    const auto result = scheduleFromFields(base, {}, rows);
+    ASSERT_TRUE(std::holds_alternative<Schedule>(result))
+        << std::get<QString>(result).toStdString();
+    const ScheduleEntry& e = std::get<Schedule>(result).entries[0];
+    EXPECT_EQ(e.shows, list.shows);
+    EXPECT_EQ(e.intro, list.intro);
+    EXPECT_EQ(e.pauseS, 10);
+}
+
 TEST(ScheduleForm, TheNextShowIsTheFirstWindowToStart) {
     Schedule s;
     const auto result = scheduleFromFields({}, {}, {row("17:30", "23:00")});

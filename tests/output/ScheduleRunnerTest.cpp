@@ -1,5 +1,6 @@
 #include "ScheduleRunner.h"
 
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -244,6 +245,53 @@ TEST_F(Runner, AShowPlayedOutLeavesItsWindowToTheNextEntryOpenThen) {
                            "17:20:00.000 prepare /shows/b.prj 0", "17:20:00.000 go"}))
         << starter.calls.join(u'\n').toStdString();
     EXPECT_EQ(lines.last(), "2026-12-24 17:20:00 пуск b.prj (LPT 8 каналов)");
+}
+
+TEST_F(Runner, AListPlaysItsIntroThenItsShowsOnceEachWithADarkPauseBetween) {
+    ScheduleEntry e = entry("", QTime(17, 0), QTime(23, 0), 2, ScheduleAtEnd::Stop);
+    e.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    e.intro = QStringLiteral("intro.prj");
+    e.pauseS = 5;
+    make({e}, "2026-12-24 17:10:00.000");
+    for (int show = 0; show < 5; ++show) {
+        runTo(QStringLiteral("2026-12-24 17:1%1:00.000").arg(show + 1).toLatin1().constData());
+        runner->passEnded();
+        runner->runEnded({});
+    }
+    runTo("2026-12-24 17:20:00.000");
+    const QStringList prepared = starter.calls.filter(QStringLiteral("prepare"));
+    EXPECT_EQ(
+        prepared,
+        (QStringList{"17:10:00.000 prepare /shows/intro.prj 1",
+                     "17:11:05.000 prepare /shows/a.prj 1", "17:12:05.000 prepare /shows/b.prj 1",
+                     "17:13:05.000 prepare /shows/a.prj 1", "17:14:05.000 prepare /shows/b.prj 1"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2026-12-24 17:15:00 стоп b.prj: проходы сыграны, проходов 1")));
+}
+
+TEST(ScheduleList, AShuffledListPlaysEachShowOnceAPassAndNeverOneTwiceInARow) {
+    ScheduleEntry e;
+    e.shows = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    e.shuffle = true;
+    QRandomGenerator random(7);
+    ScheduleListPlace place = ScheduleListPlace::first(e, random);
+    QStringList played{place.written(e)};
+    while (place.goOn(e, random) && played.size() < 300) {
+        played << place.written(e);
+    }
+    ASSERT_EQ(played.size(), 300);
+    QSet<QString> orders;
+    for (qsizetype i = 0; i + 3 <= played.size(); i += 3) {
+        QStringList pass = played.mid(i, 3);
+        orders.insert(pass.join(u' '));
+        pass.sort();
+        EXPECT_EQ(pass, e.shows) << i;
+    }
+    for (qsizetype i = 1; i < played.size(); ++i) {
+        EXPECT_NE(played[i], played[i - 1]) << i;
+    }
+    EXPECT_GT(orders.size(), 3);
 }
 
 TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {
