@@ -33,8 +33,18 @@ std::optional<QDateTime> localMoment(const QString& text, const QTimeZone& zone)
 
 int printPlan(const Schedule& schedule, const QDateTime& from, int days, const QTimeZone& zone) {
     QTextStream out(stdout);
-    for (const PlanWindow& w : planWindows(schedule, zone, from, days)) {
+    std::vector<PlanNote> sunless;
+    const std::vector<PlanWindow> windows = planWindows(schedule, zone, from, days, {}, &sunless);
+    // In time order: a day without a window has its line where that day begins.
+    auto note = sunless.begin();
+    for (const PlanWindow& w : windows) {
+        for (; note != sunless.end() && note->date <= w.start.toTimeZone(zone).date(); ++note) {
+            out << sunlessLine(schedule, *note) << "\n";
+        }
         out << planLine(schedule, w, zone) << "\n";
+    }
+    for (; note != sunless.end(); ++note) {
+        out << sunlessLine(schedule, *note) << "\n";
     }
     return 0;
 }

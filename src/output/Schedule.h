@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SolarTimes.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -7,7 +9,19 @@
 #include <QTime>
 
 #include <cstdint>
+#include <optional>
+#include <variant>
 #include <vector>
+
+// A time of day that follows the sun: its rising or setting at the schedule's place, moved by
+// an offset.
+struct SunTime {
+    SunEvent event = SunEvent::Sunset;
+    int offsetMin = 0;
+    bool operator==(const SunTime&) const = default;
+};
+// A start or an end as written: a clock time or a time by the sun.
+using ScheduleMoment = std::variant<QTime, SunTime>;
 
 // How the show of a window ends when the window closes: the pass under way plays to its end, or
 // the lamps go dark at once.
@@ -39,6 +53,10 @@ struct ScheduleEntry {
     uint8_t days = 0x7F;  // bit d-1 set: plays on ISO weekday d (1 = Monday)
     QTime from{17, 30};   // local wall-clock times; `to` at or before `from` runs past midnight
     QTime to{23, 0};
+    // In place of the clock times when set. An end by the sun is the first after the start; a
+    // clock end after a start by the sun is the next day's before noon, the same day's after.
+    std::optional<SunTime> fromSun;
+    std::optional<SunTime> toSun;
     int passes = 0; // 1..255, or 0 for an endless loop
     ScheduleAtEnd atEnd = ScheduleAtEnd::FinishPass;
     // The season, both days included; a null date leaves that side open.
@@ -52,12 +70,18 @@ struct ScheduleEntry {
     // Whether a window starts on `date`: a window past midnight is the day's it starts on.
     bool playsOn(const QDate& date) const;
     bool isList() const { return !shows.isEmpty(); }
+    bool followsSun() const { return fromSun || toSun; }
+    ScheduleMoment fromMoment() const { return fromSun ? ScheduleMoment(*fromSun) : from; }
+    ScheduleMoment toMoment() const { return toSun ? ScheduleMoment(*toSun) : to; }
+    void setFrom(const ScheduleMoment& m);
+    void setTo(const ScheduleMoment& m);
     // "xmas.prj", or a list's shows: "a.prj, b.prj".
     QString title() const { return isList() ? shows.join(QStringLiteral(", ")) : project; }
 };
 
 struct Schedule {
     ScheduleDevice device;
+    std::optional<GeoPlace> place; // where the sun times are reckoned
     std::vector<ScheduleEntry> entries;
     QJsonObject extra;
     QString folder; // where relative project paths start; not written to the file
@@ -71,3 +95,5 @@ struct Schedule {
 QString repeatText(int passes);
 QString atEndText(ScheduleAtEnd atEnd);
 QString timeText(const QTime& time);
+// "17:30", or "sunset", "sunrise+00:20", "sunset-01:00".
+QString momentText(const ScheduleMoment& moment);

@@ -259,8 +259,12 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
     } else if (!f.failed() && entry.only.empty()) {
         f.fail(QStringLiteral("days"), QStringLiteral("не задано"));
     }
-    f.parsed(QStringLiteral("from"), parseScheduleTime, entry.from, true);
-    f.parsed(QStringLiteral("to"), parseScheduleTime, entry.to, true);
+    ScheduleMoment from = entry.from;
+    ScheduleMoment to = entry.to;
+    f.parsed(QStringLiteral("from"), parseScheduleMoment, from, true);
+    f.parsed(QStringLiteral("to"), parseScheduleMoment, to, true);
+    entry.setFrom(from);
+    entry.setTo(to);
     if (const std::optional<QJsonValue> repeat = f.get(QStringLiteral("repeat"));
         repeat && repeat->isDouble()) {
         f.integer(QStringLiteral("repeat"), 1, 255, entry.passes);
@@ -273,6 +277,28 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
 }
 
 } // namespace
+
+std::optional<ScheduleMoment> parseScheduleMoment(const QString& text, QString* error) {
+    static const QRegularExpression sun(
+        QStringLiteral("^(sunrise|sunset)(?:([+-])(\\d\\d):([0-5]\\d))?$"));
+    const QRegularExpressionMatch m = sun.match(text);
+    if (!m.hasMatch()) {
+        const std::optional<QTime> time = parseScheduleTime(text, error);
+        if (!time) {
+            *error = QStringLiteral("нужно время ЧЧ:ММ или ЧЧ:ММ:СС, например 17:30, или sunset, "
+                                    "sunrise, sunset+00:20, sunrise-01:00");
+            return std::nullopt;
+        }
+        return *time;
+    }
+    SunTime time;
+    time.event = m.captured(1) == QLatin1String("sunrise") ? SunEvent::Sunrise : SunEvent::Sunset;
+    time.offsetMin = m.captured(3).toInt() * 60 + m.captured(4).toInt();
+    if (m.captured(2) == QLatin1String("-")) {
+        time.offsetMin = -time.offsetMin;
+    }
+    return time;
+}
 
 std::optional<QTime> parseScheduleTime(const QString& text, QString* error) {
     static const QRegularExpression form(QStringLiteral("^(\\d\\d):(\\d\\d)(?::(\\d\\d))?$"));
@@ -381,8 +407,32 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
         }
         schedule.entries.push_back(std::move(entry));
     }
+    if (const QJsonValue place = root.value(QStringLiteral("place")); !place.isUndefined()) {
+        const QJsonValue lat = place.toObject().value(QStringLiteral("lat"));
+        const QJsonValue lon = place.toObject().value(QStringLiteral("lon"));
+        if (!lat.isDouble() || !lon.isDouble() || std::abs(lat.toDouble()) > 90 ||
+            std::abs(lon.toDouble()) > 180) {
+            *error = QStringLiteral("поле «place»: нужно {\"lat\": широта от -90 до 90, "
+                                    "\"lon\": долгота от -180 до 180}, например {\"lat\": "
+                                    "55.75, \"lon\": 37.62}");
+            return std::nullopt;
+        }
+        schedule.place = GeoPlace{lat.toDouble(), lon.toDouble()};
+    }
+    for (size_t i = 0; i < schedule.entries.size(); ++i) {
+        const ScheduleEntry& e = schedule.entries[i];
+        if (e.followsSun() && !schedule.place) {
+            *error = QStringLiteral("запись %1, поле «%2»: время по солнцу нельзя счесть без "
+                                    "места: нужно \"place\": {\"lat\": …, \"lon\": …} "
+                                    "в начале файла")
+                         .arg(i + 1)
+                         .arg(e.fromSun ? QStringLiteral("from") : QStringLiteral("to"));
+            return std::nullopt;
+        }
+    }
     schedule.extra =
-        withoutKeys(root, std::array{QStringLiteral("device"), QStringLiteral("entries")});
+        withoutKeys(root, std::array{QStringLiteral("device"), QStringLiteral("entries"),
+                                     QStringLiteral("place")});
     return schedule;
 }
 
@@ -406,8 +456,8 @@ QJsonObject encodeScheduleEntry(const ScheduleEntry& e) {
         }
     }
     entry.insert(QStringLiteral("days"), days);
-    entry.insert(QStringLiteral("from"), timeText(e.from));
-    entry.insert(QStringLiteral("to"), timeText(e.to));
+    entry.insert(QStringLiteral("from"), momentText(e.fromMoment()));
+    entry.insert(QStringLiteral("to"), momentText(e.toMoment()));
     entry.insert(QStringLiteral("repeat"),
                  e.passes > 1 ? QJsonValue(e.passes) : QJsonValue(repeatText(e.passes)));
     entry.insert(QStringLiteral("atEnd"), atEndText(e.atEnd));
@@ -449,6 +499,11 @@ QByteArray encodeSchedule(const Schedule& schedule) {
         entries.append(encodeScheduleEntry(e));
     }
     QJsonObject root = schedule.extra;
+    if (schedule.place) {
+        root.insert(QStringLiteral("place"),
+                    QJsonObject{{QStringLiteral("lat"), schedule.place->lat},
+                                {QStringLiteral("lon"), schedule.place->lon}});
+    }
     root.insert(QStringLiteral("device"), device);
     root.insert(QStringLiteral("entries"), entries);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -18,8 +18,8 @@ std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule) {
         for (const char* shown : {"project", "days", "from", "to", "repeat", "atEnd"}) {
             rest.remove(QLatin1String(shown));
         }
-        rows.push_back({e.project, daysText(e.days), timeText(e.from), timeText(e.to),
-                        repeatText(e.passes), atEndText(e.atEnd), rest});
+        rows.push_back({e.project, daysText(e.days), momentText(e.fromMoment()),
+                        momentText(e.toMoment()), repeatText(e.passes), atEndText(e.atEnd), rest});
     }
     return rows;
 }
@@ -39,8 +39,10 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
         e.project = r.project.trimmed();
         e.extra = r.extra;
         const std::optional<uint8_t> days = parseScheduleDays(r.days, &reason);
-        const std::optional<QTime> from = days ? parseScheduleTime(r.from, &reason) : std::nullopt;
-        const std::optional<QTime> to = from ? parseScheduleTime(r.to, &reason) : std::nullopt;
+        const std::optional<ScheduleMoment> from =
+            days ? parseScheduleMoment(r.from, &reason) : std::nullopt;
+        const std::optional<ScheduleMoment> to =
+            from ? parseScheduleMoment(r.to, &reason) : std::nullopt;
         const std::optional<int> passes =
             to ? parseScheduleRepeat(r.repeat, &reason) : std::nullopt;
         const std::optional<ScheduleAtEnd> atEnd =
@@ -57,8 +59,8 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
                 .arg(titles[column], reason);
         }
         e.days = *days;
-        e.from = *from;
-        e.to = *to;
+        e.setFrom(*from);
+        e.setTo(*to);
         e.passes = *passes;
         e.atEnd = *atEnd;
         schedule.entries.push_back(e);

@@ -16,9 +16,24 @@ int offsetAt(const QTimeZone& zone, qint64 secs) {
     return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()));
 }
 
-// Every window of every entry for the days from `first` to `last`, before the overlap rule.
+// The instant `moment` names on `date`; nothing on a day without that rising or setting, with
+// `upAllDay` telling which kind of day it is.
+std::optional<qint64> instantOn(const Schedule& schedule, const ScheduleMoment& moment,
+                                const QDate& date, const QTimeZone& zone, bool* upAllDay) {
+    if (const QTime* time = std::get_if<QTime>(&moment)) {
+        return localInstant(date, *time, zone).toMSecsSinceEpoch();
+    }
+    const SunTime& sun = std::get<SunTime>(moment);
+    const std::optional<QDateTime> at =
+        sunTime(date, schedule.place.value_or(GeoPlace{}), sun.event, upAllDay);
+    return at ? std::optional(at->toMSecsSinceEpoch() + qint64(sun.offsetMin) * 60000)
+              : std::nullopt;
+}
+
+// Every window of every entry for the days from `first` to `last`, before the overlap rule, and
+// the days a window by the sun has none.
 std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, const QDate& first,
-                             const QDate& last) {
+                             const QDate& last, std::vector<PlanNote>* sunless) {
     std::vector<Span> spans;
     // Counted, not compared: a date that is not valid must not turn this into an endless loop.
     const qint64 count = first.isValid() && last.isValid() ? first.daysTo(last) + 1 : 0;
@@ -29,12 +44,34 @@ std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, co
             if (!e.playsOn(date)) {
                 continue;
             }
-            const qint64 start = localInstant(date, e.from, zone).toMSecsSinceEpoch();
-            const QDate endDate = e.to <= e.from ? date.addDays(1) : date;
-            const qint64 end = localInstant(endDate, e.to, zone).toMSecsSinceEpoch();
+            bool upAllDay = false;
+            std::optional<qint64> start =
+                instantOn(schedule, e.fromMoment(), date, zone, &upAllDay);
+            std::optional<qint64> end;
+            if (!e.followsSun()) {
+                end = localInstant(e.to <= e.from ? date.addDays(1) : date, e.to, zone)
+                          .toMSecsSinceEpoch();
+            } else if (start && !e.toSun) {
+                // A clock end after a start by the sun: one before noon is the night's, on the
+                // next day; one from noon on is the day's own, and when the sun comes after it
+                // that day has no window.
+                end = localInstant(e.to < QTime(12, 0) ? date.addDays(1) : date, e.to, zone)
+                          .toMSecsSinceEpoch();
+            } else if (start) {
+                end = instantOn(schedule, e.toMoment(), date, zone, &upAllDay);
+                if (end && *end <= *start) {
+                    end = instantOn(schedule, e.toMoment(), date.addDays(1), zone, &upAllDay);
+                }
+            }
+            if (!start || !end) {
+                if (sunless) {
+                    sunless->push_back({date, static_cast<int>(i), upAllDay});
+                }
+                continue;
+            }
             // A window inside a skipped hour has nothing left of it.
-            if (end > start) {
-                spans.push_back({start, end, static_cast<int>(i)});
+            if (*end > *start) {
+                spans.push_back({*start, *end, static_cast<int>(i)});
             }
         }
     }
@@ -75,13 +112,22 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
                                     const QDateTime& now, int days,
-                                    const std::vector<PlayedOut>& playedOut) {
+                                    const std::vector<PlayedOut>& playedOut,
+                                    std::vector<PlanNote>* sunless) {
     const QDateTime local = now.toTimeZone(zone);
     const qint64 from = now.toMSecsSinceEpoch();
     const qint64 horizon = local.addDays(days).toMSecsSinceEpoch();
     // A window of the day before may still be open; one of the last day may start in range.
+    std::vector<PlanNote> notes;
     std::vector<Span> raw =
-        rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days));
+        rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days), &notes);
+    if (sunless) {
+        for (const PlanNote& n : notes) {
+            if (n.date >= local.date() && n.date < local.date().addDays(days)) {
+                sunless->push_back(n);
+            }
+        }
+    }
     for (const PlayedOut& p : playedOut) {
         const qint64 at = p.at.toMSecsSinceEpoch();
         for (Span& s : raw) {
@@ -162,6 +208,13 @@ QTimeZone localZone(QString* unknown) {
 
 QString localStamp(const QDateTime& instant, const QTimeZone& zone) {
     return instant.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString sunlessLine(const Schedule& schedule, const PlanNote& note) {
+    return QStringLiteral("%1 окна нет: солнце %2 (%3)")
+        .arg(note.date.toString(QStringLiteral("yyyy-MM-dd")),
+             note.upAllDay ? QStringLiteral("не заходит") : QStringLiteral("не восходит"),
+             schedule.entries[static_cast<size_t>(note.entry)].title());
 }
 
 QString planLine(const Schedule& schedule, const PlanWindow& window, const QTimeZone& zone) {

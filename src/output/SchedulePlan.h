@@ -25,6 +25,13 @@ struct PlayedOut {
     QDateTime at;
 };
 
+// A day on which an entry by the sun has no window: the sun stays up, or down, all day.
+struct PlanNote {
+    QDate date;
+    int entry = 0;
+    bool upAllDay = false;
+};
+
 // The instant a wall-clock time of a day takes effect in `zone`: a time skipped by a change of
 // the clocks takes effect when the clock reaches the end of the skipped stretch; a time that
 // happens twice, at its first occurrence.
@@ -34,9 +41,11 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 // at any moment the first entry of the list whose window is open plays, so a later entry starts
 // when an earlier one's window has ended, if its own is still open then. Windows that end by
 // `now` are left out, as are those that start `days` days after it or later.
+// `sunless`, when given, gets the days from `now` on that an entry by the sun has no window.
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
                                     const QDateTime& now, int days,
-                                    const std::vector<PlayedOut>& playedOut = {});
+                                    const std::vector<PlayedOut>& playedOut = {},
+                                    std::vector<PlanNote>* sunless = nullptr);
 
 // The zone the machine's clock is read in: the one the TZ variable names, else the system's. A
 // zone the system does not know is read as UTC, and `unknown` (when given) gets the sentence that
@@ -45,6 +54,9 @@ QTimeZone localZone(QString* unknown = nullptr);
 
 // "2026-12-24 17:30:00" in `zone`.
 QString localStamp(const QDateTime& instant, const QTimeZone& zone);
+
+// "2027-06-20 окна нет: солнце не заходит (xmas.prj)".
+QString sunlessLine(const Schedule& schedule, const PlanNote& note);
 
 // One line of the plan as the schedule verb prints it:
 // "2026-12-24 17:30:00 – 2026-12-24 23:00:00 shows/xmas.prj (loop, finishPass)".

@@ -149,6 +149,22 @@ TEST_F(ScheduleVerb, AnUnknownZoneIsToldOnceAndTheClockIsReadInUtc) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count(QStringLiteral("неизвестен")), 1);
 }
 
+TEST_F(ScheduleVerb, ThePlanGivesTheSunTimesAndTellsTheDaysWithoutAWindow) {
+    const QString file = write(R"({"place": {"lat": 69.65, "lon": 18.96},
+        "entries": [{"project": "dusk.prj", "days": [1,2,3,4,5,6,7], "from": "sunset",
+                     "to": "sunrise"}]})");
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-05-15T12:00"), QStringLiteral("--days"), QStringLiteral("3")},
+            env("Europe/Oslo"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("2027-05-15 23:"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2027-05-16 23:")));
+    EXPECT_EQ(lines[2], QStringLiteral("2027-05-17 окна нет: солнце не заходит (dusk.prj)"));
+}
+
 TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
     const struct {
         QByteArray json;

@@ -114,6 +114,11 @@ TEST(ScheduleFile, ADamagedFileNamesTheEntryAndTheField) {
          "запись 2, поле «dates»: первый день позже последнего"},
         {withEntry(R"("except": ["2027-12-31", "31.12.2027"])"), "запись 2, поле «except»"},
         {withEntry(R"("only": "2027-12-24")"), "запись 2, поле «only»"},
+        {withEntry(R"("from": "sunset+0:20")"), "запись 2, поле «from»"},
+        {withEntry(R"("to": "sundown")"), "запись 2, поле «to»"},
+        {withEntry(R"("from": "sunset-00:20")"), "запись 2, поле «from»: время по солнцу нельзя"},
+        {R"({"place": {"lat": 95, "lon": 0}, "entries": []})", "поле «place»"},
+        {R"({"place": {"lat": 55.75}, "entries": []})", "поле «place»"},
         {withEntry(R"("shows": ["b.prj"])"), "запись 2, поле «shows»: задан вместе с «project»"},
         {R"({"entries": [{"shows": [], "days": [1], "from": "17:00", "to": "18:00"}]})",
          "запись 1, поле «shows»"},
@@ -221,5 +226,25 @@ TEST(ScheduleFile, AListOfShowsReadsBackInPlaceOfTheProject) {
     EXPECT_EQ(e.passes, 2);
     const QByteArray written = encodeSchedule(*s);
     EXPECT_FALSE(written.contains("\"project\""));
+    EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
+}
+
+TEST(ScheduleFile, TimesByTheSunAndThePlaceReadBack) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"place": {"lat": 55.75, "lon": 37.62},
+            "entries": [{"project": "a.prj", "days": [1], "from": "sunset-01:00",
+                         "to": "sunrise+00:20"},
+                        {"project": "b.prj", "days": [1], "from": "sunset", "to": "23:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->place, (GeoPlace{55.75, 37.62}));
+    EXPECT_EQ(s->entries[0].fromSun, (SunTime{SunEvent::Sunset, -60}));
+    EXPECT_EQ(s->entries[0].toSun, (SunTime{SunEvent::Sunrise, 20}));
+    EXPECT_EQ(s->entries[1].fromSun, (SunTime{SunEvent::Sunset, 0}));
+    EXPECT_FALSE(s->entries[1].toSun);
+    const QByteArray written = encodeSchedule(*s);
+    EXPECT_TRUE(written.contains("\"sunset-01:00\"")) << written.constData();
+    EXPECT_TRUE(written.contains("\"sunrise+00:20\""));
     EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
 }

@@ -259,3 +259,40 @@ TEST(SchedulePlan, TheSeasonItsExceptionsAndItsOnlyDaysChooseTheDays) {
     EXPECT_EQ(plan({eve}, QStringLiteral("2027-12-20 00:00"), 14),
               (QStringList{"12-24 18:00+1 12-24 20:00+1 #0", "12-31 18:00+1 12-31 20:00+1 #0"}));
 }
+
+// The sun times of the plan are those of the day in the local zone, through the spring change;
+// where the sun does not set there is no window and the day is told.
+TEST(SchedulePlan, WindowsByTheSunFollowItThroughTheClockChangeAndTheMidnightSun) {
+    Schedule s;
+    s.place = GeoPlace{52.52, 13.40};
+    ScheduleEntry dusk = entry(Every, {}, QTime(23, 0));
+    dusk.fromSun = SunTime{SunEvent::Sunset, 20};
+    ScheduleEntry night = entry(Every, {}, {});
+    night.fromSun = SunTime{SunEvent::Sunset, 0};
+    night.toSun = SunTime{SunEvent::Sunrise, -60};
+    s.entries = {dusk};
+    const QDateTime from(QDate(2027, 3, 25), QTime(12, 0), Berlin);
+    const std::vector<PlanWindow> w = planWindows(s, Berlin, from, 6);
+    ASSERT_EQ(w.size(), 6u);
+    for (const PlanWindow& window : w) {
+        const QDate day = window.start.toTimeZone(Berlin).date();
+        EXPECT_EQ(window.start, sunTime(day, *s.place, SunEvent::Sunset)->addSecs(20 * 60));
+        EXPECT_EQ(window.end, QDateTime(day, QTime(23, 0), Berlin));
+    }
+    EXPECT_EQ(w[2].start.toTimeZone(Berlin).time().hour(), 18); // the 27th, winter time
+    EXPECT_EQ(w[3].start.toTimeZone(Berlin).time().hour(), 19); // the 28th, summer time
+
+    s.entries = {night};
+    const std::vector<PlanWindow> n = planWindows(s, Berlin, from, 1);
+    ASSERT_FALSE(n.empty());
+    EXPECT_EQ(n[0].end, sunTime(QDate(2027, 3, 26), *s.place, SunEvent::Sunrise)->addSecs(-3600));
+
+    s.place = GeoPlace{69.65, 18.96};
+    std::vector<PlanNote> sunless;
+    EXPECT_TRUE(
+        planWindows(s, Berlin, QDateTime(QDate(2027, 6, 20), QTime(12, 0), Berlin), 2, {}, &sunless)
+            .empty());
+    ASSERT_EQ(sunless.size(), 2u);
+    EXPECT_EQ(sunlessLine(s, sunless[0]),
+              QStringLiteral("2027-06-20 окна нет: солнце не заходит (show.prj)"));
+}
