@@ -1,6 +1,7 @@
 #include "ScheduleCommand.h"
 
 #include "CliSupport.h"
+#include "ScheduleCheck.h"
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"
 #include "ScheduleRunner.h"
@@ -47,6 +48,18 @@ int printPlan(const Schedule& schedule, const QDateTime& from, int days, const Q
         out << sunlessLine(schedule, *note) << "\n";
     }
     return 0;
+}
+
+int printCheck(const Schedule& schedule) {
+    const QStringList problems = checkSchedule(schedule);
+    QTextStream out(stdout);
+    for (const QString& problem : problems) {
+        out << "ошибка: " << problem << "\n";
+    }
+    if (problems.isEmpty()) {
+        out << "проверка: все показы откроются\n";
+    }
+    return problems.isEmpty() ? 0 : cli::Refused;
 }
 
 int play(const Schedule& schedule, const QTimeZone& zone) {
@@ -96,7 +109,10 @@ int runScheduleCommand(const QStringList& arguments) {
     const QCommandLineOption days(QStringLiteral("days"),
                                   QStringLiteral("the plan for this many days, 1..366"),
                                   QStringLiteral("N"), QStringLiteral("7"));
-    parser.addOptions({plan, from, days});
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("with --plan: open every show and name what would not play; exit 1 then"));
+    parser.addOptions({plan, from, days, check});
     if (!cli::parseFlags(parser, Verb, arguments)) {
         return cli::UsageError;
     }
@@ -104,9 +120,9 @@ int runScheduleCommand(const QStringList& arguments) {
     if (files.size() > 1) {
         return cli::usageError(Verb, QStringLiteral("нужен не больше чем один файл расписания"));
     }
-    if (!parser.isSet(plan) && (parser.isSet(from) || parser.isSet(days))) {
-        return cli::usageError(Verb,
-                               QStringLiteral("«--from» и «--days» действуют только с «--plan»"));
+    if (!parser.isSet(plan) && (parser.isSet(from) || parser.isSet(days) || parser.isSet(check))) {
+        return cli::usageError(
+            Verb, QStringLiteral("«--from», «--days» и «--check» действуют только с «--plan»"));
     }
     QString unknownZone;
     const QTimeZone zone = localZone(&unknownZone);
@@ -134,6 +150,9 @@ int runScheduleCommand(const QStringList& arguments) {
         cli::refuse(error);
         return cli::UsageError;
     }
-    return parser.isSet(plan) ? printPlan(*schedule, *start, dayCount, zone)
-                              : play(*schedule, zone);
+    if (!parser.isSet(plan)) {
+        return play(*schedule, zone);
+    }
+    printPlan(*schedule, *start, dayCount, zone);
+    return parser.isSet(check) ? printCheck(*schedule) : 0;
 }

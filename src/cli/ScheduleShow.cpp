@@ -6,6 +6,7 @@
 #include "OutputDevices.h"
 #include "PortIo.h"
 #include "ProjectDocument.h"
+#include "ScheduleCheck.h"
 
 #include <QTextStream>
 #include <QTimer>
@@ -40,27 +41,6 @@ void tell(const QString& message) {
 ScheduleShow::ScheduleShow() = default;
 ScheduleShow::~ScheduleShow() = default;
 
-// The run's settings as the live run checks them: the rules of a run live there alone.
-LiveRunSettings ScheduleShow::settingsOf(const ShowRequest& request) {
-    const ScheduleDevice& d = request.device;
-    LiveRunSettings settings;
-    settings.device = d.device;
-    settings.LptBase = d.lptBase;
-    settings.ComPort = d.com;
-    if (const std::optional<NetworkProtocol> protocol = outputDevices()[d.device].network) {
-        NetworkSettings network;
-        network.protocol = *protocol;
-        network.host = d.host;
-        network.universe = d.universe;
-        network.startAddress = d.address;
-        network.priority = d.priority;
-        settings.network = network;
-    }
-    settings.passes = {request.passes == 0 ? 1 : request.passes, request.passes == 0};
-    settings.intervalMs = d.intervalMs;
-    return settings;
-}
-
 bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     const bool playing = m_run && m_run->going;
     if (!playing) {
@@ -73,7 +53,7 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
     if (!project.open(request.project, error, &notice)) {
         return false;
     }
-    run->settings = settingsOf(request);
+    run->settings = scheduleRunSettings(request.device, request.passes);
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(run->state, run->settings)) {
         *error = problem->text;
         return false;

@@ -29,7 +29,6 @@ signals:
 
 private:
     struct Run;
-    static LiveRunSettings settingsOf(const ShowRequest& request);
     // The run's port and live run, begun on its device.
     bool startDevice(Run& run, QString* error);
     void frameShown(int framesShown);

@@ -165,6 +165,44 @@ TEST_F(ScheduleVerb, ThePlanGivesTheSunTimesAndTellsTheDaysWithoutAWindow) {
     EXPECT_EQ(lines[2], QStringLiteral("2027-05-17 окна нет: солнце не заходит (dusk.prj)"));
 }
 
+TEST_F(ScheduleVerb, TheCheckOpensEveryShowAndNamesEachProblemWithItsEntry) {
+    project();
+    const auto check = [&](const char* kind, const char* second) {
+        const QString file = write(QStringLiteral(R"({"device": {"kind": "%1"},
+                "entries": [{"project": "show.prj", "days": [1], "from": "17:00", "to": "18:00"},
+                            {"shows": ["show.prj", "%2"], "intro": "show.prj", "days": [2],
+                             "from": "17:00", "to": "18:00"}]})")
+                                       .arg(QLatin1String(kind), QLatin1String(second))
+                                       .toUtf8());
+        return run({file, QStringLiteral("--plan"), QStringLiteral("--check"),
+                    QStringLiteral("--days"), QStringLiteral("1")},
+                   env());
+    };
+    const RunResult good = check("lpt8", "show.prj");
+    EXPECT_EQ(good.status, 0) << good.out.toStdString();
+    EXPECT_TRUE(good.out.endsWith(QStringLiteral("проверка: все показы откроются\n")));
+
+    const RunResult bad = check("lpt8", "gone.prj");
+    EXPECT_EQ(bad.status, 1);
+    const QStringList problems = bad.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+    ASSERT_EQ(problems.size(), 1) << bad.out.toStdString();
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("ошибка: запись 2, gone.prj: ")));
+
+    // The device against the project's type, and an effect of the track gone, for every show.
+    t.state.ProjectType = 1;
+    QString error;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("sixteen.prj")),
+                                ProjectData::fromState(t.state), &error));
+    QFile::remove(t.dir.path(QStringLiteral("a.eff")));
+    const RunResult mismatch = check("lpt8", "sixteen.prj");
+    EXPECT_EQ(mismatch.status, 1);
+    const QStringList lines = mismatch.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+    EXPECT_EQ(lines.size(), 5) << mismatch.out.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("a.eff")).size(), 4) << mismatch.out.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, show.prj: ")).size(), 2);
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, sixteen.prj: ")).size(), 2);
+}
+
 TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
     const struct {
         QByteArray json;
@@ -184,6 +222,7 @@ TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {
          {QStringLiteral("--plan"), QStringLiteral("--from"), QStringLiteral("2027-13-01T00:00")},
          "«--from»: местное время"},
         {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "действуют только с «--plan»"},
+        {Spring, {QStringLiteral("--check")}, "действуют только с «--plan»"},
         {Spring,
          {QStringLiteral("--plan"), QStringLiteral("--bogus")},
          "неизвестный флаг «--bogus»"},

@@ -4,6 +4,7 @@
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "Prompts.h"
+#include "ScheduleCheck.h"
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"
 
@@ -289,6 +290,14 @@ void ScheduleDialog::save() {
     const std::variant<Schedule, QString> schedule = scheduleFromFields(m_base, device(), rows());
     if (const QString* problem = std::get_if<QString>(&schedule)) {
         m_prompts.error(*problem);
+        return;
+    }
+    // What would not play tonight is better read now; the user may still mean to mend it later.
+    const QStringList problems = checkSchedule(std::get<Schedule>(schedule));
+    if (!problems.isEmpty() &&
+        !m_prompts.askYesNo(QStringLiteral("Эти показы не сыграют:\n%1\n\nСохранить расписание?")
+                                .arg(problems.join(u'\n')),
+                            windowTitle())) {
         return;
     }
     QString error;

@@ -26,7 +26,8 @@ public:
     void removeEntry();
     void moveEntry(int by);
     void chooseProject();
-    // Writes the file when every field is right; else tells the first field that is wrong.
+    // Writes the file when every field is right; else tells the first field that is wrong. The
+    // shows that would not play are told first, and the file is written only if the user says.
     void save();
 
     QComboBox* cboDevice;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -63,10 +64,15 @@ TEST_F(Dialog, ShowsTheFileAndWritesItBackWithWhatItDoesNotKnow) {
     EXPECT_EQ(cell(1, 0), QStringLiteral("shows/c.prj"));
     type(1, 2, QStringLiteral("22:00"));
     type(1, 3, QStringLiteral("02:00"));
+    // Neither project is there: the check tells both, and the user saves all the same.
+    prompts.answers.push_back(Prompts::Answer::Yes);
     QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_TRUE(prompts.messageTexts().isEmpty())
-        << prompts.messageTexts().join(u'\n').toStdString();
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts()[0].startsWith(
+        QStringLiteral("Эти показы не сыграют:\nзапись 1, a.prj: ")))
+        << prompts.messageTexts()[0].toStdString();
+    EXPECT_TRUE(prompts.messageTexts()[0].contains(QStringLiteral("\nзапись 2, shows/c.prj: ")));
 
     QString error;
     const std::optional<Schedule> s = loadScheduleFile(path(), &error);
@@ -112,6 +118,11 @@ TEST_F(Dialog, WithoutAFileItStartsEmptyAndMakesOne) {
     EXPECT_TRUE(dialog->cmdOK->isEnabled());
     QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
     type(0, 0, QStringLiteral("x.prj"));
+    // Told that x.prj will not play, the user first keeps the dialog open, then saves.
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(path()));
+    prompts.answers.push_back(Prompts::Answer::Yes);
     QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     QString error;
