@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "ScheduleCheck.h"
 #include "ScheduleFile.h"
+#include "ScheduleLog.h"
 #include "SchedulePlan.h"
 #include "ScheduleRunner.h"
 #include "ScheduleShow.h"
@@ -66,9 +67,18 @@ int play(const Schedule& schedule, const QTimeZone& zone) {
     QTextStream out(stdout);
     ScheduleShow show;
     const SystemScheduleClock clock;
-    ScheduleRunner runner(schedule, zone, clock, show, [&out](const QString& line) {
+    const ScheduleLog log(ScheduleLog::defaultPath());
+    bool logFailed = false;
+    ScheduleRunner runner(schedule, zone, clock, show, [&](const QString& line) {
         out << line << "\n";
         out.flush();
+        QString error;
+        // Told once: the show goes on whether or not the log can be kept.
+        if (!log.append(line, &error) && !logFailed) {
+            logFailed = true;
+            QTextStream(stderr) << "lumivor: журнал " << log.path() << " не пишется: " << error
+                                << "\n";
+        }
     });
     QTimer wake;
     wake.setSingleShot(true);
@@ -79,6 +89,7 @@ int play(const Schedule& schedule, const QTimeZone& zone) {
         wake.start(std::max<int>(0, static_cast<int>(left.count())));
     };
     QObject::connect(&wake, &QTimer::timeout, &wake, check);
+    QObject::connect(&show, &ScheduleShow::firstFrame, &wake, [&] { runner.firstFrame(); });
     QObject::connect(&show, &ScheduleShow::passEnded, &wake, [&] { runner.passEnded(); });
     QObject::connect(&show, &ScheduleShow::runEnded, &wake, [&](const QString& error) {
         runner.runEnded(error);

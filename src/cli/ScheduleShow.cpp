@@ -19,6 +19,7 @@ struct ScheduleShow::Run {
     LiveRunSettings settings;
     int serial = 0;
     bool going = false; // go() has been given: its frames are under way
+    bool frameSeen = false;
 
     ~Run() {
         if (live) {
@@ -149,6 +150,10 @@ void ScheduleShow::stop() {
 }
 
 void ScheduleShow::frameShown(int framesShown) {
+    if (!m_run->frameSeen) {
+        m_run->frameSeen = true;
+        emit firstFrame();
+    }
     if (framesShown % m_run->state.TrackFrames != 0) {
         return;
     }

@@ -22,6 +22,8 @@ public:
     void stop() override;
 
 signals:
+    // The first frame of the run let go has gone out.
+    void firstFrame();
     void passEnded();
     // The run ended by itself: its passes are played out or its pass was finished (no text),
     // or the device failed (the text). The stop steps are done.

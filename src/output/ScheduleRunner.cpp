@@ -74,7 +74,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
             m_state = State::Idle;
         } else if (ahead <= m_schedule.device.intervalMs) {
             m_starter.go();
-            started(now);
+            started();
         }
         break;
     case State::Idle:
@@ -162,14 +162,21 @@ void ScheduleRunner::takeOver(const QDateTime& now) {
     m_listGoesOn = false;
     m_next.reset();
     m_passes = 0;
-    started(now);
+    started();
 }
 
-void ScheduleRunner::started(const QDateTime& now) {
+void ScheduleRunner::started() {
     m_state = State::Running;
     m_tellNext = true;
-    const QDateTime firstFrame = now.addMSecs(m_schedule.device.intervalMs);
-    say(std::max(firstFrame, m_window.start),
+    m_startUntold = true;
+}
+
+void ScheduleRunner::firstFrame() {
+    if (!m_startUntold || (m_state != State::Running && m_state != State::Finishing)) {
+        return;
+    }
+    m_startUntold = false;
+    say(m_clock.wallNow(),
         QStringLiteral("пуск %1 (%2)").arg(playing(), deviceName(m_schedule.device.device)));
 }
 

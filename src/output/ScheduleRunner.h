@@ -66,6 +66,9 @@ public:
     // Acts on the clock as it reads now. Returns when to look again, on the monotonic clock: the
     // next thing due, and never later than a second from now.
     ScheduleClock::Monotonic::time_point check();
+    // Told by the starter: the first frame of the run has gone out, which is when it is told as
+    // begun.
+    void firstFrame();
     // Told by the starter.
     void passEnded();
     void runEnded(const QString& error);
@@ -89,8 +92,8 @@ private:
                        const ScheduleListPlace& place);
     // The show of the window running, as written.
     QString playing() const { return m_list.written(entryOf(m_window)); }
-    // The window now running has begun: it is told.
-    void started(const QDateTime& now);
+    // The window now running has been let go; it is told with its first frame.
+    void started();
     qint64 nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const;
 
     Schedule m_schedule;
@@ -115,4 +118,5 @@ private:
     std::optional<PlanWindow> m_failed;
     QDateTime m_retryAt;
     bool m_tellNext = true;
+    bool m_startUntold = false; // the run has been let go; its first frame is yet to come
 };

@@ -35,6 +35,7 @@ protected:
         e.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
         e.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), trace());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), t.dir.path(QStringLiteral("config")));
+        e.insert(QStringLiteral("XDG_STATE_HOME"), t.dir.path(QStringLiteral("state")));
         return e;
     }
     static QString program() {
@@ -281,6 +282,10 @@ TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
         EXPECT_TRUE(out.contains(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                                  QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
             << out.toStdString();
+        // The same lines are kept in the log, the older run's before them.
+        const QString kept = QString::fromUtf8(
+            TempDir::read(t.dir.path(QStringLiteral("state/lumivor/schedule.log"))));
+        EXPECT_TRUE(kept.endsWith(out)) << kept.toStdString();
 
         const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
         const QByteArray traced = TempDir::read(trace());

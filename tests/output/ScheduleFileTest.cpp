@@ -1,7 +1,9 @@
 #include "ScheduleFile.h"
 #include "OutputDevices.h"
+#include "ScheduleLog.h"
 #include "TempDir.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -247,4 +249,36 @@ TEST(ScheduleFile, TimesByTheSunAndThePlaceReadBack) {
     EXPECT_TRUE(written.contains("\"sunset-01:00\"")) << written.constData();
     EXPECT_TRUE(written.contains("\"sunrise+00:20\""));
     EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
+}
+
+TEST(ScheduleLog, KeepsTheLastMegabyteOfLinesAndFindsTheLastFailureSinceAMoment) {
+    TempDir dir;
+    const ScheduleLog log(dir.path(QStringLiteral("state/lumivor/schedule.log")));
+    QString error;
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-23 18:00:00 ошибка a.prj: вчера"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(
+        log.append(QStringLiteral("2026-12-24 17:29:58 ошибка b.prj: Узел не найден"), &error));
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-24 17:31:00 пуск b.prj (Сеть: sACN)"), &error));
+    const QTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(lastScheduleFailure(log.path(), QDateTime(QDate(2026, 12, 24), QTime(12, 0), berlin),
+                                  berlin),
+              QStringLiteral("ошибка b.prj: Узел не найден"));
+    EXPECT_FALSE(lastScheduleFailure(
+        log.path(), QDateTime(QDate(2026, 12, 24), QTime(17, 30), berlin), berlin));
+
+    // A log grown to its limit loses its oldest lines, whole, to the line added.
+    QByteArray full;
+    for (int k = 0; full.size() < ScheduleLog::Limit; ++k) {
+        full +=
+            "2026-12-24 17:31:00 стоп b.prj: конец окна, проходов " + QByteArray::number(k) + '\n';
+    }
+    dir.write(QStringLiteral("state/lumivor/schedule.log"), full);
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-25 17:30:00 последняя"), &error));
+    const QByteArray kept = TempDir::read(log.path());
+    EXPECT_LE(kept.size(), ScheduleLog::Limit);
+    EXPECT_GT(kept.size(), ScheduleLog::Limit - 100);
+    EXPECT_TRUE(kept.startsWith("2026-12-24 17:31:00 стоп"));
+    EXPECT_TRUE(kept.endsWith("проходов " + QByteArray::number(full.count('\n') - 1) +
+                              "\n2026-12-25 17:30:00 последняя\n"));
 }

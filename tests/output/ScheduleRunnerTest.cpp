@@ -44,7 +44,12 @@ public:
         log(QStringLiteral("prepare %1 %2").arg(r.project).arg(r.passes));
         return true;
     }
-    void go() override { log(QStringLiteral("go")); }
+    void go() override {
+        log(QStringLiteral("go"));
+        frameAt = m_clock.wall.addMSecs(100);
+    }
+    // When the first frame of the run let go goes out: an interval after the go.
+    QDateTime frameAt;
     void finishPass() override { log(QStringLiteral("finishPass")); }
     void stop() override { log(QStringLiteral("stop")); }
 
@@ -65,7 +70,8 @@ protected:
         clock.wall = berlin(start);
         runner.emplace(s, Berlin, clock, starter, [this](const QString& line) { lines << line; });
     }
-    // Wakes the runner when it asks to be woken, until the wall clock reads `until`.
+    // Wakes the runner when it asks to be woken, and tells it of the first frame of each run,
+    // until the wall clock reads `until`.
     void runTo(const char* until) {
         const QDateTime end = berlin(until);
         while (clock.wall < end) {
@@ -74,7 +80,15 @@ protected:
                 std::chrono::duration_cast<std::chrono::milliseconds>(wake - clock.mono).count();
             ASSERT_GE(sleep, 1);
             ASSERT_LE(sleep, 1000);
-            clock.advance(std::min(sleep, clock.wall.msecsTo(end)));
+            qint64 step = std::min(sleep, clock.wall.msecsTo(end));
+            if (starter.frameAt.isValid()) {
+                step = std::min(step, std::max<qint64>(0, clock.wall.msecsTo(starter.frameAt)));
+            }
+            clock.advance(step);
+            if (starter.frameAt.isValid() && clock.wall >= starter.frameAt) {
+                starter.frameAt = {};
+                runner->firstFrame();
+            }
         }
         runner->check();
     }
@@ -292,6 +306,20 @@ TEST(ScheduleList, AShuffledListPlaysEachShowOnceAPassAndNeverOneTwiceInARow) {
         EXPECT_NE(played[i], played[i - 1]) << i;
     }
     EXPECT_GT(orders.size(), 3);
+}
+
+// A device that fails before its first frame goes out never began: no «пуск» for it, however
+// often it is tried again.
+TEST_F(Runner, AShowIsToldAsBegunOnlyOnceItsFirstFrameHasGoneOut) {
+    make({entry("a.prj", QTime(17, 30), QTime(17, 40), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:30:10.000");
+    for (const char* at : {"2026-12-24 17:30:10.050", "2026-12-24 17:31:10.050"}) {
+        runTo(at);
+        runner->runEnded(QStringLiteral("Устройство не отвечает"));
+        starter.frameAt = {};
+    }
+    EXPECT_TRUE(lines.filter(QStringLiteral("пуск")).isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка a.prj: Устройство не отвечает")).size(), 2);
 }
 
 TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {

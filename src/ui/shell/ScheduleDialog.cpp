@@ -6,6 +6,7 @@
 #include "Prompts.h"
 #include "ScheduleCheck.h"
 #include "ScheduleFile.h"
+#include "ScheduleLog.h"
 #include "SchedulePlan.h"
 
 #include <QCheckBox>
@@ -98,6 +99,9 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
 
     lblNext = new QLabel(this);
     lblNext->setObjectName(QStringLiteral("lblNext"));
+    lblFailure = new QLabel(this);
+    lblFailure->setObjectName(QStringLiteral("lblFailure"));
+    lblFailure->setWordWrap(true);
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Отмена"));
@@ -110,6 +114,7 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     layout->addLayout(device);
     layout->addWidget(grdEntries, 1);
     layout->addLayout(rowButtons);
+    layout->addWidget(lblFailure);
     layout->addLayout(closing);
 
     connect(cmdAdd, &QPushButton::clicked, this, &ScheduleDialog::addEntry);
@@ -127,6 +132,17 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
         m_prompts.message(unknownZone, windowTitle(), Prompts::Icon::Warning);
     }
     load();
+    showLastFailure();
+}
+
+void ScheduleDialog::showLastFailure() {
+    // Tonight is the evening's: from noon of the day it began.
+    const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(m_zone);
+    const QDate evening = now.time() < QTime(12, 0) ? now.date().addDays(-1) : now.date();
+    const std::optional<QString> failure = lastScheduleFailure(
+        ScheduleLog::defaultPath(), QDateTime(evening, QTime(12, 0), m_zone), m_zone);
+    lblFailure->setText(failure ? QStringLiteral("Последний сбой: ") + *failure : QString());
+    lblFailure->setVisible(failure.has_value());
 }
 
 ScheduleDialog::~ScheduleDialog() {

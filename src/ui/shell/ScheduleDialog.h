@@ -46,6 +46,7 @@ public:
     QPushButton* cmdDown;
     QPushButton* cmdProject; // a project file for the current entry
     QLabel* lblNext;         // «Следующий показ: …»
+    QLabel* lblFailure; // «Последний сбой: …» of tonight's runs, from the runner's log
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
@@ -54,6 +55,7 @@ private:
     void showRows();
     void deviceChanged();
     void updateNext();
+    void showLastFailure();
     ScheduleDevice device() const;
     std::vector<ScheduleRowFields> rows() const;
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,7 @@ const QByteArray Kept =
 class Dialog : public ::testing::Test {
 protected:
     void open(const QByteArray& json = Kept) {
+        qputenv("XDG_STATE_HOME", dir.path(QStringLiteral("state")).toUtf8());
         if (!json.isEmpty()) {
             dir.write(QStringLiteral("schedule.json"), json);
         }
@@ -163,4 +165,23 @@ TEST_F(Dialog, AnUnknownZoneIsToldOnceAndTheNextShowIsReadInUtc) {
               QStringLiteral("Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC"));
     EXPECT_TRUE(dialog->lblNext->text().contains(QStringLiteral(".prj")))
         << dialog->lblNext->text().toStdString();
+}
+
+TEST_F(Dialog, TellsTheLastFailureOfTonightFromTheRunnersLog) {
+    open();
+    EXPECT_TRUE(dialog->lblFailure->isHidden());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "));
+    const QString day = QDateTime(now.date().addDays(-2), QTime(20, 0))
+                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "));
+    QDir().mkpath(dir.path(QStringLiteral("state/lumivor")));
+    dir.write(QStringLiteral("state/lumivor/schedule.log"),
+              (day + QStringLiteral("ошибка old.prj: давно\n") + stamp +
+               QStringLiteral("ошибка a.prj: Узел не найден\n") + stamp +
+               QStringLiteral("следующий пуск 2026-12-25 17:30:00\n"))
+                  .toUtf8());
+    open();
+    EXPECT_FALSE(dialog->lblFailure->isHidden());
+    EXPECT_EQ(dialog->lblFailure->text(),
+              QStringLiteral("Последний сбой: ошибка a.prj: Узел не найден"));
 }
