@@ -144,6 +144,12 @@ void ScheduleShow::finishPass() {
     }
 }
 
+void ScheduleShow::finishFrame() {
+    if (m_run && m_run->going) {
+        m_run->live->finishFrame();
+    }
+}
+
 void ScheduleShow::stop() {
     m_next.reset();
     m_run.reset();

@@ -19,6 +19,7 @@ public:
     bool prepare(const ShowRequest& request, QString* error) override;
     void go() override;
     void finishPass() override;
+    void finishFrame() override;
     void stop() override;
 
 signals:

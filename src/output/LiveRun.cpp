@@ -261,6 +261,12 @@ void LiveRun::finishPass() {
     }
 }
 
+void LiveRun::finishFrame() {
+    if (m_thread) {
+        m_thread->finishFrame();
+    }
+}
+
 void LiveRun::setInterval(int ms) {
     const int interval = nearestFrameInterval(ms);
     m_interval = interval;

@@ -1,6 +1,9 @@
 #include "ScheduleRunner.h"
 
 #include "OutputDevices.h"
+#include "ScheduleFile.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -38,6 +41,9 @@ void ScheduleRunner::say(const QDateTime& at, const QString& text) const {
 ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
     const QDateTime now = m_clock.wallNow();
     const ScheduleClock::Monotonic::time_point mono = m_clock.monotonicNow();
+    if (m_pausedUntil.isValid() && now >= m_pausedUntil) {
+        m_pausedUntil = {};
+    }
     // Only a window still open can be cut short by its show having played out.
     std::erase_if(m_playedOut, [&](const PlayedOut& p) { return p.at.daysTo(now) > 1; });
     const std::vector<PlanWindow> plan =
@@ -89,7 +95,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
 
 void ScheduleRunner::startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan) {
     const auto due = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
-        return now.msecsTo(w.start) <= PrepareAheadMs && now < w.end;
+        return now.msecsTo(w.start) <= PrepareAheadMs && now < w.end && !paused(w);
     });
     if (due == plan.end()) {
         const auto next = std::find_if(plan.begin(), plan.end(),
@@ -144,7 +150,7 @@ void ScheduleRunner::prepareFollowing(const QDateTime& now, const std::vector<Pl
     const auto next = std::find_if(plan.begin(), plan.end(), [&](const PlanWindow& w) {
         return w.start == m_window.end && w != m_window;
     });
-    if (next == plan.end() || now.msecsTo(next->start) > PrepareAheadMs) {
+    if (next == plan.end() || now.msecsTo(next->start) > PrepareAheadMs || paused(*next)) {
         return;
     }
     const ScheduleListPlace place = ScheduleListPlace::first(entryOf(*next), m_random);
@@ -176,7 +182,8 @@ void ScheduleRunner::firstFrame() {
         return;
     }
     m_startUntold = false;
-    say(m_clock.wallNow(),
+    m_since = m_clock.wallNow();
+    say(m_since,
         QStringLiteral("пуск %1 (%2)").arg(playing(), deviceName(m_schedule.device.device)));
 }
 
@@ -218,6 +225,7 @@ void ScheduleRunner::end(const QDateTime& now, const QString& why) {
     m_next.reset();
     say(now, QStringLiteral("стоп %1: %2, проходов %3").arg(playing(), why).arg(m_passes));
     m_listGoesOn = false;
+    m_skipping = false;
     m_state = State::Idle;
     m_tellNext = true;
 }
@@ -243,11 +251,11 @@ void ScheduleRunner::runEnded(const QString& error) {
         m_failed = m_window;
         m_retryAt = now.addMSecs(RetryMs);
     } else {
-        say(now,
-            QStringLiteral("стоп %1: %2, проходов %3")
-                .arg(playing(), m_state == State::Finishing ? QStringLiteral("конец окна")
-                                                            : QStringLiteral("проходы сыграны"))
-                .arg(m_passes));
+        say(now, QStringLiteral("стоп %1: %2, проходов %3")
+                     .arg(playing(), m_state == State::Finishing ? QStringLiteral("конец окна")
+                                     : m_skipping ? QStringLiteral("пропущен")
+                                                  : QStringLiteral("проходы сыграны"))
+                     .arg(m_passes));
         if (m_state == State::Running && m_list.goOn(entryOf(m_window), m_random)) {
             // The next show of the list, after the dark pause between shows.
             m_listGoesOn = true;
@@ -256,6 +264,7 @@ void ScheduleRunner::runEnded(const QString& error) {
             m_playedOut.push_back({m_window.entry, now});
         }
     }
+    m_skipping = false;
     m_state = State::Idle;
 }
 
@@ -267,4 +276,102 @@ void ScheduleRunner::shutdown() {
         end(m_clock.wallNow(), QStringLiteral("остановлено"));
     }
     m_state = State::Idle;
+}
+
+bool ScheduleRunner::paused(const PlanWindow& window) const {
+    return m_pausedUntil.isValid() && window.start < m_pausedUntil;
+}
+
+QString ScheduleRunner::status() const {
+    const QDateTime now = m_clock.wallNow();
+    QStringList lines;
+    if (m_state == State::Running || m_state == State::Finishing) {
+        lines << QStringLiteral("играет: %1, проход %2, с %3")
+                     .arg(playing())
+                     .arg(m_passes + 1)
+                     .arg(m_since.isValid() ? localStamp(m_since, m_zone)
+                                            : QStringLiteral("первого кадра"));
+    } else {
+        lines << QStringLiteral("играет: ничего");
+    }
+    const std::vector<PlanWindow> plan =
+        planWindows(m_schedule, m_zone, now, PlanDays, m_playedOut);
+    const auto next = std::find_if(
+        plan.begin(), plan.end(), [&](const PlanWindow& w) { return w.start > now && !paused(w); });
+    lines << (next == plan.end()
+                  ? QStringLiteral("следующее окно: нет в ближайшие дни")
+                  : QStringLiteral("следующее окно: ") + planLine(m_schedule, *next, m_zone));
+    lines << (m_pausedUntil.isValid()
+                  ? QStringLiteral("пауза: до ") + localStamp(m_pausedUntil, m_zone)
+                  : QStringLiteral("пауза: нет"));
+    return lines.join(u'\n') + u'\n';
+}
+
+QString ScheduleRunner::skip() {
+    if (m_state != State::Running && m_state != State::Finishing) {
+        return QStringLiteral("пропускать нечего: ничего не играет\n");
+    }
+    m_skipping = true;
+    m_starter.finishFrame();
+    return QStringLiteral("пропуск: %1\n").arg(playing());
+}
+
+QString ScheduleRunner::pauseTonight() {
+    const QDateTime now = m_clock.wallNow();
+    const QDateTime local = now.toTimeZone(m_zone);
+    // The evening a night belongs to began on the day before, until noon.
+    const QDate evening = local.time() < QTime(12, 0) ? local.date().addDays(-1) : local.date();
+    m_pausedUntil = localInstant(evening.addDays(1), QTime(12, 0), m_zone);
+    if (m_state == State::Prepared) {
+        m_starter.stop();
+        m_next.reset();
+        m_state = State::Idle;
+    } else if (m_state != State::Idle) {
+        end(now, QStringLiteral("пауза"));
+    }
+    const QString until = localStamp(m_pausedUntil, m_zone);
+    say(now, QStringLiteral("пауза до ") + until);
+    return QStringLiteral("пауза до %1\n").arg(until);
+}
+
+QString ScheduleRunner::resume() {
+    if (!m_pausedUntil.isValid()) {
+        return QStringLiteral("паузы нет\n");
+    }
+    m_pausedUntil = {};
+    say(m_clock.wallNow(), QStringLiteral("пауза снята"));
+    m_tellNext = true;
+    return QStringLiteral("пауза снята\n");
+}
+
+void ScheduleRunner::replaceSchedule(Schedule schedule) {
+    const QDateTime now = m_clock.wallNow();
+    const auto deviceOf = [](const Schedule& s) {
+        Schedule only;
+        only.device = s.device;
+        return encodeSchedule(only);
+    };
+    const size_t entry = static_cast<size_t>(m_window.entry);
+    bool kept =
+        m_state != State::Idle && !m_next && entry < schedule.entries.size() &&
+        deviceOf(schedule) == deviceOf(m_schedule) &&
+        encodeScheduleEntry(schedule.entries[entry]) == encodeScheduleEntry(entryOf(m_window));
+    if (kept) {
+        const std::vector<PlanWindow> plan =
+            planWindows(schedule, m_zone, now, PlanDays, m_playedOut);
+        kept = std::find(plan.begin(), plan.end(), m_window) != plan.end();
+    }
+    // A run that does not go on ends as the schedule it was started from says.
+    if (!kept && m_state == State::Prepared) {
+        m_starter.stop();
+        m_next.reset();
+        m_state = State::Idle;
+    } else if (!kept && m_state != State::Idle) {
+        end(now, QStringLiteral("расписание перечитано"));
+    }
+    m_schedule = std::move(schedule);
+    m_failed.reset();
+    m_listGoesOn = m_listGoesOn && kept;
+    m_tellNext = true;
+    say(now, QStringLiteral("расписание перечитано"));
 }

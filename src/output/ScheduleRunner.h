@@ -50,6 +50,8 @@ public:
     virtual void go() = 0;
     // The pass under way plays to its end; the run ends then.
     virtual void finishPass() = 0;
+    // The frame out now is the last; the run ends when its interval is over.
+    virtual void finishFrame() = 0;
     // The stop steps, now. The run is over when this returns; no runEnded() follows.
     virtual void stop() = 0;
 };
@@ -75,6 +77,19 @@ public:
     // The stop steps of a run under way, for the end of the program.
     void shutdown();
 
+    // Asked on the control socket. What plays now (the show, its pass, since when), the next
+    // window, and whether the schedule is paused, as lines.
+    QString status() const;
+    // The show under way ends with the frame out now; the list goes on with its next show, or
+    // the lamps stay dark until the next window.
+    QString skip();
+    // Dark at once, and nothing plays until the first window of the next day (one that starts
+    // after its noon); resume() undoes it.
+    QString pauseTonight();
+    QString resume();
+    // The schedule read again. A window that goes on as it was plays on; any other run ends.
+    void replaceSchedule(Schedule schedule);
+
     // How long before a window's start its show is opened, so that the first frame can go out
     // on the start itself.
     static constexpr qint64 PrepareAheadMs = 2000;
@@ -88,6 +103,7 @@ private:
     void startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan);
     void prepareFollowing(const QDateTime& now, const std::vector<PlanWindow>& plan);
     void takeOver(const QDateTime& now);
+    bool paused(const PlanWindow& window) const;
     bool prepareWindow(const QDateTime& now, const PlanWindow& window,
                        const ScheduleListPlace& place);
     // The show of the window running, as written.
@@ -119,4 +135,7 @@ private:
     QDateTime m_retryAt;
     bool m_tellNext = true;
     bool m_startUntold = false; // the run has been let go; its first frame is yet to come
+    QDateTime m_since;          // when the first frame of the run under way went out
+    bool m_skipping = false;
+    QDateTime m_pausedUntil; // no window that starts before this plays
 };

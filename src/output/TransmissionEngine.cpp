@@ -35,6 +35,9 @@ void TransmissionEngine::close() {
 }
 
 TransmissionEngine::Tick TransmissionEngine::tick() {
+    if (m_lastFrame.load(std::memory_order_relaxed)) {
+        return {Tick::Kind::Finished};
+    }
     TrackStepper::Step step = m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;

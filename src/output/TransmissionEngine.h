@@ -47,6 +47,8 @@ public:
 
     // The pass under way is the last, however many were asked for. Safe from any thread.
     void finishPass() { m_lastPass.store(true, std::memory_order_relaxed); }
+    // The frame out now is the last: the next tick ends the run. Safe from any thread.
+    void finishFrame() { m_lastFrame.store(true, std::memory_order_relaxed); }
 
     const QString& errorText() const { return m_error; }
     int PassCount() const { return m_passCount; }
@@ -62,5 +64,6 @@ private:
     int m_passCount = 0;
     int m_framesShown = 0;
     std::atomic<bool> m_lastPass = false;
+    std::atomic<bool> m_lastFrame = false;
     QString m_error;
 };

@@ -7,6 +7,7 @@
 #include "UdpReceiver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -202,6 +203,66 @@ TEST_F(ScheduleVerb, TheCheckOpensEveryShowAndNamesEachProblemWithItsEntry) {
     EXPECT_EQ(lines.filter(QStringLiteral("a.eff")).size(), 4) << mismatch.out.toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, show.prj: ")).size(), 2);
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, sixteen.prj: ")).size(), 2);
+}
+
+TEST_F(ScheduleVerb, TheRunnerIsAskedAndSteeredOnItsSocketAndRereadsItsFile) {
+    project();
+    QProcessEnvironment e = env("UTC");
+    const QString runtime = t.dir.path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const RunResult none = run({QStringLiteral("--status")}, e);
+    EXPECT_EQ(none.status, 3);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("нет запущенного"))) << none.err.toStdString();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray json =
+        QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
+                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2"}]})")
+            .arg(now.addSecs(-60).toString(QStringLiteral("HH:mm:ss")),
+                 now.addSecs(600).toString(QStringLiteral("HH:mm:ss")))
+            .toUtf8();
+    const QString file = write(json);
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(program(), {QStringLiteral("schedule"), file});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString out;
+    const auto waitFor = [&](const QString& text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains(text) && p.state() == QProcess::Running && waited.elapsed() < 15000) {
+            p.waitForReadyRead(200);
+            out += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return out.contains(text);
+    };
+    ASSERT_TRUE(waitFor(QStringLiteral(" пуск show.prj"))) << out.toStdString();
+    const RunResult status = run({QStringLiteral("--status")}, e);
+    EXPECT_EQ(status.status, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.out.startsWith(QStringLiteral("играет: show.prj, проход ")))
+        << status.out.toStdString();
+    EXPECT_TRUE(status.out.endsWith(QStringLiteral("пауза: нет\n")));
+
+    // A file that no longer reads is told and the schedule playing kept; asked, likewise.
+    write("{");
+    EXPECT_TRUE(waitFor(QStringLiteral("расписание не перечитано, играет прежнее")))
+        << out.toStdString();
+    const RunResult reload = run({QStringLiteral("--reload")}, e);
+    EXPECT_EQ(reload.status, 1);
+    write(json);
+    EXPECT_TRUE(waitFor(QStringLiteral(" расписание перечитано\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("стоп"))) << out.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--pause-tonight")}, e).status, 0);
+    EXPECT_TRUE(waitFor(QStringLiteral(" стоп show.prj: пауза"))) << out.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGHUP);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_FALSE(QFile::exists(runtime + QStringLiteral("/lumivor-schedule.sock")));
+    EXPECT_EQ(run({QStringLiteral("--status")}, e).status, 3);
 }
 
 TEST_F(ScheduleVerb, ADamagedFileOrBadFlagsExitWithTwo) {

@@ -51,6 +51,7 @@ public:
     // When the first frame of the run let go goes out: an interval after the go.
     QDateTime frameAt;
     void finishPass() override { log(QStringLiteral("finishPass")); }
+    void finishFrame() override { log(QStringLiteral("finishFrame")); }
     void stop() override { log(QStringLiteral("stop")); }
 
 private:
@@ -320,6 +321,83 @@ TEST_F(Runner, AShowIsToldAsBegunOnlyOnceItsFirstFrameHasGoneOut) {
     }
     EXPECT_TRUE(lines.filter(QStringLiteral("пуск")).isEmpty()) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка a.prj: Устройство не отвечает")).size(), 2);
+}
+
+TEST_F(Runner, SkipEndsTheShowWithItsFrameAndTheListGoesOnOrTheWindowStaysDark) {
+    ScheduleEntry list = entry("", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop);
+    list.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    make({list, entry("c.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    EXPECT_EQ(runner->status(),
+              QStringLiteral("играет: a.prj, проход 1, с 2026-12-24 17:10:00\n"
+                             "следующее окно: 2026-12-25 17:00:00 – 2026-12-25 23:00:00 a.prj, "
+                             "b.prj (loop, stop)\n"
+                             "пауза: нет\n"));
+    EXPECT_EQ(runner->skip(), QStringLiteral("пропуск: a.prj\n"));
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 finishFrame"));
+    runner->runEnded({});
+    runTo("2026-12-24 17:10:10.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 go"));
+    EXPECT_TRUE(starter.calls.contains(QStringLiteral("17:10:05.000 prepare /shows/b.prj 1")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("2026-12-24 17:10:05 стоп a.prj: пропущен, проходов 0")));
+
+    // One project skipped: its window is over for tonight, and the next entry open plays.
+    make({entry("c.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    starter.calls.clear();
+    runTo("2026-12-24 17:10:05.000");
+    runner->skip();
+    runner->runEnded({});
+    runTo("2026-12-24 17:20:00.000");
+    EXPECT_EQ(starter.calls.filter(QStringLiteral("prepare")).size(), 1)
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(runner->skip(), QStringLiteral("пропускать нечего: ничего не играет\n"));
+}
+
+TEST_F(Runner, PauseTonightDarkensUntilTheNextDaysWindowAndResumeUndoesIt) {
+    make({entry("a.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::FinishPass)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    EXPECT_EQ(runner->pauseTonight(), QStringLiteral("пауза до 2026-12-25 12:00:00\n"));
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 stop"));
+    EXPECT_TRUE(runner->status().endsWith(QStringLiteral("пауза: до 2026-12-25 12:00:00\n")));
+    runTo("2026-12-24 18:00:00.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 stop"));
+    EXPECT_EQ(runner->resume(), QStringLiteral("пауза снята\n"));
+    runTo("2026-12-24 18:00:01.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("18:00:00.000 go"));
+
+    // Paused after midnight, the night is still the evening's: the next evening plays.
+    runner->pauseTonight();
+    runTo("2026-12-25 02:00:00.000");
+    EXPECT_EQ(runner->pauseTonight(), QStringLiteral("пауза до 2026-12-25 12:00:00\n"));
+    runTo("2026-12-25 17:00:01.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("16:59:59.900 go"));
+    EXPECT_TRUE(runner->status().endsWith(QStringLiteral("пауза: нет\n")));
+}
+
+TEST_F(Runner, AScheduleReadAgainLeavesAnUnchangedWindowPlayingAndEndsAChangedOne) {
+    const ScheduleEntry a = entry("a.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop);
+    make({a}, "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    Schedule same;
+    same.folder = QStringLiteral("/shows");
+    same.entries = {a};
+    runner->replaceSchedule(same);
+    runTo("2026-12-24 17:10:10.000");
+    EXPECT_EQ(starter.calls.size(), 2) << starter.calls.join(u'\n').toStdString();
+    Schedule changed = same;
+    changed.entries[0].project = QStringLiteral("b.prj");
+    runner->replaceSchedule(changed);
+    runTo("2026-12-24 17:10:15.000");
+    EXPECT_EQ(starter.calls.mid(2),
+              (QStringList{"17:10:10.000 stop", "17:10:10.000 prepare /shows/b.prj 0",
+                           "17:10:10.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2026-12-24 17:10:10 стоп a.prj: расписание перечитано, проходов 0")));
 }
 
 TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {
