@@ -5,6 +5,7 @@
 #include "OutputDevices.h"
 #include "Prompts.h"
 #include "ScheduleCheck.h"
+#include "ScheduleControl.h"
 #include "ScheduleFile.h"
 #include "ScheduleLog.h"
 #include "SchedulePlan.h"
@@ -99,6 +100,16 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
 
     lblNext = new QLabel(this);
     lblNext->setObjectName(QStringLiteral("lblNext"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    cmdSkip = button(this, "cmdSkip", QStringLiteral("Пропустить показ"));
+    cmdPauseTonight = button(this, "cmdPauseTonight", QStringLiteral("Пауза до завтра"));
+    cmdResume = button(this, "cmdResume", QStringLiteral("Снять паузу"));
+    auto* runnerRow = new QHBoxLayout;
+    runnerRow->addWidget(lblStatus, 1);
+    for (QPushButton* b : {cmdSkip, cmdPauseTonight, cmdResume}) {
+        runnerRow->addWidget(b, 0, Qt::AlignTop);
+    }
     lblFailure = new QLabel(this);
     lblFailure->setObjectName(QStringLiteral("lblFailure"));
     lblFailure->setWordWrap(true);
@@ -114,6 +125,7 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     layout->addLayout(device);
     layout->addWidget(grdEntries, 1);
     layout->addLayout(rowButtons);
+    layout->addLayout(runnerRow);
     layout->addWidget(lblFailure);
     layout->addLayout(closing);
 
@@ -124,6 +136,11 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     connect(cmdProject, &QPushButton::clicked, this, &ScheduleDialog::chooseProject);
     connect(cmdOK, &QPushButton::clicked, this, &ScheduleDialog::save);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSkip, &QPushButton::clicked, this, [this] { tellRunner(QStringLiteral("skip")); });
+    connect(cmdPauseTonight, &QPushButton::clicked, this,
+            [this] { tellRunner(QStringLiteral("pause-tonight")); });
+    connect(cmdResume, &QPushButton::clicked, this,
+            [this] { tellRunner(QStringLiteral("resume")); });
     connect(cboDevice, &QComboBox::currentIndexChanged, this, &ScheduleDialog::deviceChanged);
     connect(grdEntries, &QTableWidget::cellChanged, this, &ScheduleDialog::updateNext);
     QString unknownZone;
@@ -133,6 +150,29 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     }
     load();
     showLastFailure();
+    showRunner();
+}
+
+void ScheduleDialog::showRunner() {
+    QString error;
+    bool noRunner = false;
+    const std::optional<QString> status =
+        schedulecontrol::ask(QStringLiteral("status"), &error, &noRunner);
+    lblStatus->setText(status ? QStringLiteral("Расписание играет.\n") + status->trimmed()
+                              : QString());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblStatus, cmdSkip, cmdPauseTonight, cmdResume}) {
+        w->setVisible(status.has_value());
+    }
+}
+
+void ScheduleDialog::tellRunner(const QString& command) {
+    QString error;
+    bool noRunner = false;
+    if (!schedulecontrol::ask(command, &error, &noRunner)) {
+        m_prompts.error(error);
+    }
+    showRunner();
 }
 
 void ScheduleDialog::showLastFailure() {

@@ -47,6 +47,11 @@ public:
     QPushButton* cmdProject; // a project file for the current entry
     QLabel* lblNext;         // «Следующий показ: …»
     QLabel* lblFailure; // «Последний сбой: …» of tonight's runs, from the runner's log
+    // While a runner runs: what it says of itself, and the commands of its socket.
+    QLabel* lblStatus;
+    QPushButton* cmdSkip;
+    QPushButton* cmdPauseTonight;
+    QPushButton* cmdResume;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
@@ -56,6 +61,9 @@ private:
     void deviceChanged();
     void updateNext();
     void showLastFailure();
+    // Asks the runner, if one runs, and shows or hides its status and buttons.
+    void showRunner();
+    void tellRunner(const QString& command);
     ScheduleDevice device() const;
     std::vector<ScheduleRowFields> rows() const;
 

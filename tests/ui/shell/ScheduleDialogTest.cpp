@@ -16,7 +16,68 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
+
+// A runner as its socket shows it, on a thread of its own (the dialog waits for the answer):
+// every command is written down and answered with `answer`.
+class FakeRunner {
+public:
+    FakeRunner(const QString& socket, QByteArray answer) : m_answer(std::move(answer)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socket);
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(m_fd, 4);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                pollfd wait{m_fd, POLLIN, 0};
+                if (::poll(&wait, 1, 50) <= 0) {
+                    continue;
+                }
+                const int client = ::accept(m_fd, nullptr, nullptr);
+                char buffer[64] = {};
+                const ssize_t n = ::read(client, buffer, sizeof buffer - 1);
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_commands << QString::fromUtf8(buffer, n > 0 ? n : 0).trimmed();
+                }
+                const ssize_t sent =
+                    ::write(client, m_answer.constData(), static_cast<size_t>(m_answer.size()));
+                EXPECT_EQ(sent, m_answer.size());
+                ::close(client);
+            }
+        });
+    }
+    ~FakeRunner() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    QStringList commands() {
+        const std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
+
+private:
+    QByteArray m_answer;
+    int m_fd = -1;
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    QStringList m_commands;
+    std::thread m_thread;
+};
 
 const QByteArray Kept =
     R"({"note": "by hand", "device": {"kind": "lpt16", "intervalMs": 200, "x": 1},
@@ -28,12 +89,17 @@ class Dialog : public ::testing::Test {
 protected:
     void open(const QByteArray& json = Kept) {
         qputenv("XDG_STATE_HOME", dir.path(QStringLiteral("state")).toUtf8());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime().toUtf8());
         if (!json.isEmpty()) {
             dir.write(QStringLiteral("schedule.json"), json);
         }
         dialog = std::make_unique<ScheduleDialog>(prompts, path());
     }
     QString path() const { return dir.path(QStringLiteral("schedule.json")); }
+    QString runtime() const { return dir.path(QStringLiteral("runtime")); }
     QString cell(int r, int c) const { return dialog->grdEntries->item(r, c)->text(); }
     void type(int r, int c, const QString& text) { dialog->grdEntries->item(r, c)->setText(text); }
     QJsonObject written() const { return QJsonDocument::fromJson(TempDir::read(path())).object(); }
@@ -184,4 +250,22 @@ TEST_F(Dialog, TellsTheLastFailureOfTonightFromTheRunnersLog) {
     EXPECT_FALSE(dialog->lblFailure->isHidden());
     EXPECT_EQ(dialog->lblFailure->text(),
               QStringLiteral("Последний сбой: ошибка a.prj: Узел не найден"));
+}
+
+TEST_F(Dialog, ShowsTheRunningScheduleAndSendsItsCommands) {
+    open();
+    EXPECT_TRUE(dialog->lblStatus->isHidden());
+    EXPECT_TRUE(dialog->cmdSkip->isHidden());
+    FakeRunner runner(runtime() + QStringLiteral("/lumivor-schedule.sock"),
+                      "играет: a.prj, проход 2, с 2026-12-24 17:30:00\nпауза: нет\n");
+    open();
+    EXPECT_FALSE(dialog->cmdSkip->isHidden());
+    EXPECT_EQ(dialog->lblStatus->text(),
+              QStringLiteral("Расписание играет.\nиграет: a.prj, проход 2, с 2026-12-24 17:30:00\n"
+                             "пауза: нет"));
+    QTest::mouseClick(dialog->cmdSkip, Qt::LeftButton);
+    QTest::mouseClick(dialog->cmdPauseTonight, Qt::LeftButton);
+    QTest::mouseClick(dialog->cmdResume, Qt::LeftButton);
+    EXPECT_EQ(runner.commands(), (QStringList{"status", "skip", "status", "pause-tonight", "status",
+                                              "resume", "status"}));
 }
