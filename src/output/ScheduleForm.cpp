@@ -3,11 +3,104 @@
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QStringList scheduleColumnTitles() {
     return {QStringLiteral("Проект"), QStringLiteral("Дни"),    QStringLiteral("С"),
             QStringLiteral("До"),     QStringLiteral("Повтор"), QStringLiteral("В конце")};
+}
+
+namespace {
+
+const char* const DayNames[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
+
+QString daysWords(uint8_t days) {
+    QStringList names;
+    for (int d = 1; d <= 7; ++d) {
+        if ((days >> (d - 1)) & 1u) {
+            names << QString::fromUtf8(DayNames[d - 1]);
+        }
+    }
+    return names.join(u',');
+}
+
+// The days as the table shows them («пн,ср»), or as the file writes them ("1,3").
+std::optional<uint8_t> readDays(const QString& text, QString* error) {
+    QString digits = text;
+    for (int d = 1; d <= 7; ++d) {
+        digits.replace(QString::fromUtf8(DayNames[d - 1]), QString::number(d), Qt::CaseInsensitive);
+    }
+    return parseScheduleDays(digits, error);
+}
+
+std::optional<int> readRepeat(const QString& text, QString* error) {
+    const QStringList words = scheduleRepeatChoices();
+    if (text == words[0]) {
+        return 0;
+    }
+    if (text == words[1]) {
+        return 1;
+    }
+    const std::optional<int> passes = parseScheduleRepeat(text, error);
+    if (!passes) {
+        *error = QStringLiteral("нужно «всегда», «один раз» или число проходов от 1 до 255");
+    }
+    return passes;
+}
+
+std::optional<ScheduleAtEnd> readAtEnd(const QString& text, QString* error) {
+    const QStringList words = scheduleAtEndChoices();
+    if (text == words[0]) {
+        return ScheduleAtEnd::FinishPass;
+    }
+    if (text == words[1]) {
+        return ScheduleAtEnd::Stop;
+    }
+    const std::optional<ScheduleAtEnd> atEnd = parseScheduleAtEnd(text, error);
+    if (!atEnd) {
+        *error = QStringLiteral("нужно «доиграть проход» или «остановить»");
+    }
+    return atEnd;
+}
+
+} // namespace
+
+QStringList scheduleDayNames() {
+    QStringList names;
+    for (const char* name : DayNames) {
+        names << QString::fromUtf8(name);
+    }
+    return names;
+}
+
+QStringList scheduleRepeatChoices() {
+    return {QStringLiteral("всегда"), QStringLiteral("один раз")};
+}
+
+QStringList scheduleAtEndChoices() {
+    return {QStringLiteral("доиграть проход"), QStringLiteral("остановить")};
+}
+
+QString scheduleRowNote(const Schedule& schedule, const ScheduleEntry& e) {
+    QStringList notes;
+    const bool pastMidnight = e.followsSun()
+                                  ? e.fromSun && e.toSun && e.fromSun->event == SunEvent::Sunset &&
+                                        e.toSun->event == SunEvent::Sunrise
+                                  : e.to <= e.from;
+    if (pastMidnight) {
+        notes << QStringLiteral("через полночь");
+    }
+    QStringList shows = e.isList() ? e.shows : QStringList{e.project};
+    if (!e.intro.isEmpty()) {
+        shows.prepend(e.intro);
+    }
+    for (const QString& show : shows) {
+        if (!QFileInfo::exists(schedule.projectPath(show))) {
+            notes << QStringLiteral("нет файла ") + show;
+        }
+    }
+    return notes.join(QStringLiteral("; "));
 }
 
 std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule) {
@@ -18,8 +111,11 @@ std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule) {
         for (const char* shown : {"project", "days", "from", "to", "repeat", "atEnd"}) {
             rest.remove(QLatin1String(shown));
         }
-        rows.push_back({e.project, daysText(e.days), momentText(e.fromMoment()),
-                        momentText(e.toMoment()), repeatText(e.passes), atEndText(e.atEnd), rest});
+        const QStringList repeat = scheduleRepeatChoices();
+        rows.push_back({e.project, daysWords(e.days), momentText(e.fromMoment()),
+                        momentText(e.toMoment()),
+                        e.passes < 2 ? repeat[e.passes] : QString::number(e.passes),
+                        scheduleAtEndChoices()[e.atEnd == ScheduleAtEnd::Stop ? 1 : 0], rest});
     }
     return rows;
 }
@@ -38,15 +134,14 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
         ScheduleEntry e;
         e.project = r.project.trimmed();
         e.extra = r.extra;
-        const std::optional<uint8_t> days = parseScheduleDays(r.days, &reason);
+        const std::optional<uint8_t> days = readDays(r.days, &reason);
         const std::optional<ScheduleMoment> from =
             days ? parseScheduleMoment(r.from, &reason) : std::nullopt;
         const std::optional<ScheduleMoment> to =
             from ? parseScheduleMoment(r.to, &reason) : std::nullopt;
-        const std::optional<int> passes =
-            to ? parseScheduleRepeat(r.repeat, &reason) : std::nullopt;
+        const std::optional<int> passes = to ? readRepeat(r.repeat, &reason) : std::nullopt;
         const std::optional<ScheduleAtEnd> atEnd =
-            passes ? parseScheduleAtEnd(r.atEnd, &reason) : std::nullopt;
+            passes ? readAtEnd(r.atEnd, &reason) : std::nullopt;
         if (e.project.isEmpty() && !r.extra.contains(QLatin1String("shows"))) {
             column = 0;
             reason = QStringLiteral("не задан файл проекта");
@@ -78,14 +173,16 @@ std::variant<Schedule, QString> scheduleFromFields(const Schedule& base,
 }
 
 QString nextShowText(const Schedule& schedule, const QTimeZone& zone, const QDateTime& now) {
-    static const char* const Weekdays[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
     for (const PlanWindow& w : planWindows(schedule, zone, now, 8)) {
         if (w.start >= now) {
             const QDateTime local = w.start.toTimeZone(zone);
-            return QStringLiteral("Следующий показ: %1 %2 — %3")
-                .arg(QString::fromUtf8(Weekdays[local.date().dayOfWeek() - 1]),
+            // Shows of one name in several folders are told apart by the folder.
+            const ScheduleEntry& e = schedule.entries[static_cast<size_t>(w.entry)];
+            const QFileInfo first(schedule.projectPath(e.isList() ? e.shows.first() : e.project));
+            return QStringLiteral("Следующий показ: %1 %2 — %3 в папке «%4»")
+                .arg(QString::fromUtf8(DayNames[local.date().dayOfWeek() - 1]),
                      local.toString(QStringLiteral("dd.MM HH:mm")),
-                     QFileInfo(schedule.entries[static_cast<size_t>(w.entry)].title()).fileName());
+                     e.isList() ? e.title() : first.fileName(), first.dir().dirName());
         }
     }
     return QStringLiteral("Следующий показ: нет в ближайшие дни");

@@ -39,13 +39,25 @@ public:
     QSpinBox* spnCom;
     QSpinBox* spnInterval;
     QCheckBox* chkMusic;
+    QLineEdit* txtLat; // the place of the sun times
+    QLineEdit* txtLon;
     QTableWidget* grdEntries;
     QPushButton* cmdAdd;
     QPushButton* cmdRemove;
     QPushButton* cmdUp;
     QPushButton* cmdDown;
     QPushButton* cmdProject; // a project file for the current entry
-    QLabel* lblNext;         // «Следующий показ: …»
+    // The current entry's keys that have no column: its season, the days it skips or plays
+    // alone, its list of shows.
+    QLineEdit* txtFirstDay;
+    QLineEdit* txtLastDay;
+    QLineEdit* txtExcept;
+    QLineEdit* txtOnly;
+    QLineEdit* txtShows;
+    QComboBox* cboOrder;
+    QLineEdit* txtIntro;
+    QSpinBox* spnPause;
+    QLabel* lblNext; // «Следующий показ: …»
     QLabel* lblFailure; // «Последний сбой: …» of tonight's runs, from the runner's log
     // While a runner runs: what it says of itself, and the commands of its socket.
     QLabel* lblStatus;
@@ -61,6 +73,12 @@ private:
     void deviceChanged();
     void updateNext();
     void showLastFailure();
+    void setRow(int row, const ScheduleRowFields& fields);
+    void showEntryKeys();
+    void entryKeysEdited();
+    // The schedule the dialog edits over, with the place as typed.
+    Schedule base() const;
+    static constexpr int NoteColumn = 6; // «через полночь», the shows that are not there
     // Asks the runner, if one runs, and shows or hides its status and buttons.
     void showRunner();
     void tellRunner(const QString& command);

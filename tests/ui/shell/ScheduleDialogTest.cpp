@@ -4,12 +4,14 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -268,4 +270,62 @@ TEST_F(Dialog, ShowsTheRunningScheduleAndSendsItsCommands) {
     QTest::mouseClick(dialog->cmdResume, Qt::LeftButton);
     EXPECT_EQ(runner.commands(), (QStringList{"status", "skip", "status", "pause-tonight", "status",
                                               "resume", "status"}));
+}
+
+TEST_F(Dialog, SpeaksInWordsMarksItsRowsAndHasFieldsForTheNewKeys) {
+    dir.write(QStringLiteral("b.prj"), "");
+    open();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("пн"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("всегда"));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("доиграть проход"));
+    EXPECT_EQ(cell(0, 6), QStringLiteral("нет файла a.prj"));
+    EXPECT_EQ(cell(1, 6), QString());
+
+    // The days from seven check boxes, each click kept at once.
+    dialog->show();
+    dialog->grdEntries->setCurrentCell(1, 1);
+    dialog->grdEntries->editItem(dialog->grdEntries->item(1, 1));
+    auto* sunday = dialog->grdEntries->findChild<QCheckBox*>(QStringLiteral("chkDay7"));
+    ASSERT_TRUE(sunday);
+    EXPECT_TRUE(dialog->grdEntries->findChild<QCheckBox*>(QStringLiteral("chkDay2"))->isChecked());
+    sunday->click();
+    EXPECT_EQ(cell(1, 1), QStringLiteral("вт,вс"));
+    // The end rule from its list; the repeat from its list or a number.
+    dialog->grdEntries->setCurrentCell(1, 5);
+    dialog->grdEntries->editItem(dialog->grdEntries->item(1, 5));
+    auto* atEnd = dialog->grdEntries->findChild<QComboBox*>();
+    ASSERT_TRUE(atEnd);
+    EXPECT_EQ(atEnd->count(), 2);
+    atEnd->setCurrentIndex(1);
+    dialog->grdEntries->setCurrentCell(1, 0);
+    EXPECT_EQ(cell(1, 5), QStringLiteral("остановить"));
+    type(1, 3, QStringLiteral("01:00"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("через полночь"));
+
+    // The second entry's season, a day it skips, and a list of shows in place of its project;
+    // the place of the sun times for the first, which starts at dusk.
+    QTest::keyClicks(dialog->txtFirstDay, QStringLiteral("2027-11-27"));
+    QTest::keyClicks(dialog->txtExcept, QStringLiteral("2027-12-31"));
+    type(1, 0, QString());
+    QTest::keyClicks(dialog->txtShows, QStringLiteral("b.prj, c.prj"));
+    dialog->cboOrder->setCurrentIndex(1);
+    type(0, 2, QStringLiteral("sunset-00:20"));
+    QTest::keyClicks(dialog->txtLat, QStringLiteral("55.75"));
+    QTest::keyClicks(dialog->txtLon, QStringLiteral("37.62"));
+    prompts.answers.push_back(Prompts::Answer::Yes);
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted)
+        << prompts.messageTexts().join(u'\n').toStdString();
+    QString error;
+    const std::optional<Schedule> s = loadScheduleFile(path(), &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->place, (GeoPlace{55.75, 37.62}));
+    EXPECT_EQ(s->entries[0].fromSun, (SunTime{SunEvent::Sunset, -20}));
+    const ScheduleEntry& second = s->entries[1];
+    EXPECT_EQ(second.days, 0b1000010);
+    EXPECT_EQ(second.atEnd, ScheduleAtEnd::Stop);
+    EXPECT_EQ(second.firstDay, QDate(2027, 11, 27));
+    EXPECT_EQ(second.except, std::vector<QDate>{QDate(2027, 12, 31)});
+    EXPECT_EQ(second.shows, (QStringList{"b.prj", "c.prj"}));
+    EXPECT_TRUE(second.shuffle);
 }
