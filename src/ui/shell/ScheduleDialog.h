@@ -89,5 +89,5 @@ private:
     QString m_path;
     QTimeZone m_zone;
     Schedule m_base;
-    std::vector<QJsonObject> m_extras; // the unknown keys of each row's entry
+    std::vector<QJsonObject> m_extras; // the keys of each row's entry that have no column
 };
