@@ -206,5 +206,8 @@ void ScheduleControl::readFrom(int fd) {
         end < 0 ? QString() : QString::fromUtf8(client.read.left(end)).trimmed();
     // The answer is a few lines: the socket's buffer takes it whole.
     writeAll(fd, m_answer(command).toUtf8());
+    // The notifier is the sender of this call: it goes once the call is over.
+    client.notifier->setEnabled(false);
+    client.notifier.release()->deleteLater();
     m_clients.erase(fd);
 }
