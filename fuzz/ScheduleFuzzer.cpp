@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const ScheduleEntry& e : schedule->entries) {
         if (e.days == 0 || e.days > 0x7F || e.passes < 0 || e.passes > 255 || !e.from.isValid() ||
-            !e.to.isValid() || e.project.isEmpty()) {
+            !e.to.isValid() || (e.project.isEmpty() == e.shows.isEmpty()) || e.pauseS < 0 ||
+            (e.followsSun() && !schedule->place)) {
             std::abort();
         }
     }

@@ -42,7 +42,12 @@ const VerbEntry Verbs[] = {
     {"schedule", "  schedule [SCHEDULE.json]\n"
                  "               играть показы расписания в их время, пока не остановят\n"
                  "  schedule [SCHEDULE.json] --plan [--from YYYY-MM-DDTHH:MM[:SS]] [--days N]\n"
-                 "               напечатать окна, которые расписание сыграет\n"},
+                 "           [--check]\n"
+                 "               напечатать окна, которые расписание сыграет; --check\n"
+                 "               открывает каждый показ и называет, что не сыграет\n"
+                 "  schedule --status | --skip | --pause-tonight | --resume | --reload\n"
+                 "               спросить запущенное расписание, что играет, или\n"
+                 "               управлять им\n"},
     {"beats", "  beats FILE.prj [--find] [--csv]\n"
               "               перечислить удары музыки проекта (мс показа и кадр трека);\n"
               "               --find находит их в музыке и сохраняет в проекте\n"},

@@ -19,9 +19,12 @@ public:
     bool prepare(const ShowRequest& request, QString* error) override;
     void go() override;
     void finishPass() override;
+    void finishFrame() override;
     void stop() override;
 
 signals:
+    // The first frame of the run let go has gone out.
+    void firstFrame();
     void passEnded();
     // The run ended by itself: its passes are played out or its pass was finished (no text),
     // or the device failed (the text). The stop steps are done.
@@ -29,8 +32,10 @@ signals:
 
 private:
     struct Run;
-    static LiveRunSettings settingsOf(const ShowRequest& request);
+    // The run's port and live run, begun on its device.
+    bool startDevice(Run& run, QString* error);
     void frameShown(int framesShown);
     std::unique_ptr<Run> m_run;
+    std::unique_ptr<Run> m_next; // opened while m_run plays, let go by go()
     int m_serial = 0;
 };

@@ -282,6 +282,18 @@ void LiveRun::stop() {
     m_state = State::Stopped;
 }
 
+void LiveRun::finishPass() {
+    if (m_thread) {
+        m_thread->finishPass();
+    }
+}
+
+void LiveRun::finishFrame() {
+    if (m_thread) {
+        m_thread->finishFrame();
+    }
+}
+
 void LiveRun::setInterval(int ms) {
     const int interval = nearestFrameInterval(ms);
     m_interval = interval;

@@ -102,6 +102,10 @@ public:
     // Nothing is signalled; done once, however often called.
     void stop();
 
+    // The pass under way is the run's last; ended() follows when it is over.
+    void finishPass();
+    // The frame out now is the run's last; ended() follows at the end of its interval.
+    void finishFrame();
     // A new frame interval, from the next frame of a run going.
     void setInterval(int ms);
     // Other music to follow the frames of the run going from the next one, or none.

@@ -39,6 +39,10 @@ public:
     bool startOutput();
     // Starts the frame schedule: the first frame one interval from now.
     void go();
+    // The pass under way is the last: its last frame is held its interval, then the run ends.
+    void finishPass() { m_engine->finishPass(); }
+    // The frame out now is the last: its interval over, the run ends.
+    void finishFrame() { m_engine->finishFrame(); }
     // A new interval; the schedule is re-anchored at the last frame sent.
     void setInterval(int ms);
     // Ends the run with the stop steps and waits until they are done.

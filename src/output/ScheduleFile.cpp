@@ -27,15 +27,33 @@ const QString DeviceKeys[] = {
     QStringLiteral("kind"),    QStringLiteral("host"),       QStringLiteral("universe"),
     QStringLiteral("address"), QStringLiteral("priority"),   QStringLiteral("lptBase"),
     QStringLiteral("com"),     QStringLiteral("intervalMs"), QStringLiteral("music")};
-const QString EntryKeys[] = {QStringLiteral("project"), QStringLiteral("days"),
-                             QStringLiteral("from"),    QStringLiteral("to"),
-                             QStringLiteral("repeat"),  QStringLiteral("atEnd")};
+const QString EntryKeys[] = {
+    QStringLiteral("project"), QStringLiteral("days"),   QStringLiteral("from"),
+    QStringLiteral("to"),      QStringLiteral("repeat"), QStringLiteral("atEnd"),
+    QStringLiteral("dates"),   QStringLiteral("except"), QStringLiteral("only"),
+    QStringLiteral("shows"),   QStringLiteral("order"),  QStringLiteral("intro"),
+    QStringLiteral("pauseS")};
+
+const QString DayForm = QStringLiteral("yyyy-MM-dd");
 
 QJsonObject withoutKeys(QJsonObject object, std::span<const QString> keys) {
     for (const QString& key : keys) {
         object.remove(key);
     }
     return object;
+}
+
+std::optional<QDate> day(const QJsonValue& value) {
+    const QDate date = QDate::fromString(value.toString(), DayForm);
+    return value.isString() && date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+QJsonArray dayArray(const std::vector<QDate>& days) {
+    QJsonArray list;
+    for (const QDate& d : days) {
+        list.append(d.toString(DayForm));
+    }
+    return list;
 }
 
 // Reads one object's fields; the first failure keeps its sentence and stops the rest.
@@ -72,6 +90,26 @@ public:
             return;
         }
         out = static_cast<int>(d);
+    }
+
+    // A list of days "ГГГГ-ММ-ДД".
+    void dayList(const QString& key, std::vector<QDate>& out) {
+        const std::optional<QJsonValue> v = get(key);
+        if (!v) {
+            return;
+        }
+        out.clear();
+        for (const QJsonValue& d : v->toArray()) {
+            const std::optional<QDate> date = day(d);
+            if (!date) {
+                break;
+            }
+            out.push_back(*date);
+        }
+        if (!v->isArray() || out.size() != static_cast<size_t>(v->toArray().size())) {
+            out.clear();
+            fail(key, QStringLiteral("нужен список дней ГГГГ-ММ-ДД, например [\"2027-12-31\"]"));
+        }
     }
 
     void string(const QString& key, QString& out) {
@@ -158,7 +196,50 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
     }
     entry.project.clear();
     f.string(QStringLiteral("project"), entry.project);
-    if (!f.failed() && entry.project.isEmpty()) {
+    if (const std::optional<QJsonValue> shows = f.get(QStringLiteral("shows"))) {
+        entry.shows.clear();
+        for (const QJsonValue& s : shows->toArray()) {
+            entry.shows << s.toString();
+        }
+        if (!shows->isArray() || entry.shows.isEmpty() || entry.shows.contains(QString())) {
+            f.fail(QStringLiteral("shows"),
+                   QStringLiteral("нужен список файлов проектов, например [\"a.prj\", \"b.prj\"]"));
+        } else if (!entry.project.isEmpty()) {
+            f.fail(QStringLiteral("shows"), QStringLiteral("задан вместе с «project»: нужно одно"));
+        }
+    }
+    QString order = QStringLiteral("sequence");
+    f.string(QStringLiteral("order"), order);
+    if (order != QLatin1String("sequence") && order != QLatin1String("shuffle")) {
+        f.fail(QStringLiteral("order"), QStringLiteral("нужно sequence или shuffle"));
+    }
+    entry.shuffle = order == QLatin1String("shuffle");
+    f.string(QStringLiteral("intro"), entry.intro);
+    f.integer(QStringLiteral("pauseS"), 0, 3600, entry.pauseS);
+    for (const char* key : {"order", "intro", "pauseS"}) {
+        if (!f.failed() && entry.shows.isEmpty() && object.contains(QLatin1String(key))) {
+            f.fail(QLatin1String(key), QStringLiteral("действует только со списком «shows»"));
+        }
+    }
+    f.dayList(QStringLiteral("except"), entry.except);
+    f.dayList(QStringLiteral("only"), entry.only);
+    if (const std::optional<QJsonValue> dates = f.get(QStringLiteral("dates"))) {
+        const QJsonObject season = dates->toObject();
+        const QJsonValue first = season.value(QStringLiteral("from"));
+        const QJsonValue last = season.value(QStringLiteral("to"));
+        entry.firstDay = first.isUndefined() ? QDate() : day(first).value_or(QDate());
+        entry.lastDay = last.isUndefined() ? QDate() : day(last).value_or(QDate());
+        if (!dates->isObject() || (!first.isUndefined() && !entry.firstDay.isValid()) ||
+            (!last.isUndefined() && !entry.lastDay.isValid()) ||
+            (first.isUndefined() && last.isUndefined())) {
+            f.fail(QStringLiteral("dates"),
+                   QStringLiteral("нужно {\"from\": \"ГГГГ-ММ-ДД\", \"to\": \"ГГГГ-ММ-ДД\"}"));
+        } else if (entry.firstDay.isValid() && entry.lastDay.isValid() &&
+                   entry.firstDay > entry.lastDay) {
+            f.fail(QStringLiteral("dates"), QStringLiteral("первый день позже последнего"));
+        }
+    }
+    if (!f.failed() && entry.project.isEmpty() && entry.shows.isEmpty()) {
         f.fail(QStringLiteral("project"), QStringLiteral("не задан файл проекта"));
     }
     if (const std::optional<QJsonValue> days = f.get(QStringLiteral("days"))) {
@@ -176,11 +257,15 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
             f.fail(QStringLiteral("days"),
                    QStringLiteral("нужен список дней недели от 1 (понедельник) до 7"));
         }
-    } else if (!f.failed()) {
+    } else if (!f.failed() && entry.only.empty()) {
         f.fail(QStringLiteral("days"), QStringLiteral("не задано"));
     }
-    f.parsed(QStringLiteral("from"), parseScheduleTime, entry.from, true);
-    f.parsed(QStringLiteral("to"), parseScheduleTime, entry.to, true);
+    ScheduleMoment from = entry.from;
+    ScheduleMoment to = entry.to;
+    f.parsed(QStringLiteral("from"), parseScheduleMoment, from, true);
+    f.parsed(QStringLiteral("to"), parseScheduleMoment, to, true);
+    entry.setFrom(from);
+    entry.setTo(to);
     if (const std::optional<QJsonValue> repeat = f.get(QStringLiteral("repeat"));
         repeat && repeat->isDouble()) {
         f.integer(QStringLiteral("repeat"), 1, 255, entry.passes);
@@ -193,6 +278,28 @@ std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEn
 }
 
 } // namespace
+
+std::optional<ScheduleMoment> parseScheduleMoment(const QString& text, QString* error) {
+    static const QRegularExpression sun(
+        QStringLiteral("^(sunrise|sunset)(?:([+-])(\\d\\d):([0-5]\\d))?$"));
+    const QRegularExpressionMatch m = sun.match(text);
+    if (!m.hasMatch()) {
+        const std::optional<QTime> time = parseScheduleTime(text, error);
+        if (!time) {
+            *error = QStringLiteral("нужно время ЧЧ:ММ или ЧЧ:ММ:СС, например 17:30, или sunset, "
+                                    "sunrise, sunset+00:20, sunrise-01:00");
+            return std::nullopt;
+        }
+        return *time;
+    }
+    SunTime time;
+    time.event = m.captured(1) == QLatin1String("sunrise") ? SunEvent::Sunrise : SunEvent::Sunset;
+    time.offsetMin = m.captured(3).toInt() * 60 + m.captured(4).toInt();
+    if (m.captured(2) == QLatin1String("-")) {
+        time.offsetMin = -time.offsetMin;
+    }
+    return time;
+}
 
 std::optional<QTime> parseScheduleTime(const QString& text, QString* error) {
     static const QRegularExpression form(QStringLiteral("^(\\d\\d):(\\d\\d)(?::(\\d\\d))?$"));
@@ -301,9 +408,78 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
         }
         schedule.entries.push_back(std::move(entry));
     }
+    if (const QJsonValue place = root.value(QStringLiteral("place")); !place.isUndefined()) {
+        const QJsonValue lat = place.toObject().value(QStringLiteral("lat"));
+        const QJsonValue lon = place.toObject().value(QStringLiteral("lon"));
+        if (!lat.isDouble() || !lon.isDouble() || std::abs(lat.toDouble()) > 90 ||
+            std::abs(lon.toDouble()) > 180) {
+            *error = QStringLiteral("поле «place»: нужно {\"lat\": широта от -90 до 90, "
+                                    "\"lon\": долгота от -180 до 180}, например {\"lat\": "
+                                    "55.75, \"lon\": 37.62}");
+            return std::nullopt;
+        }
+        schedule.place = GeoPlace{lat.toDouble(), lon.toDouble()};
+    }
+    for (size_t i = 0; i < schedule.entries.size(); ++i) {
+        const ScheduleEntry& e = schedule.entries[i];
+        if (e.followsSun() && !schedule.place) {
+            *error = QStringLiteral("запись %1, поле «%2»: время по солнцу нельзя счесть без "
+                                    "места: нужно \"place\": {\"lat\": …, \"lon\": …} "
+                                    "в начале файла")
+                         .arg(i + 1)
+                         .arg(e.fromSun ? QStringLiteral("from") : QStringLiteral("to"));
+            return std::nullopt;
+        }
+    }
     schedule.extra =
-        withoutKeys(root, std::array{QStringLiteral("device"), QStringLiteral("entries")});
+        withoutKeys(root, std::array{QStringLiteral("device"), QStringLiteral("entries"),
+                                     QStringLiteral("place")});
     return schedule;
+}
+
+QJsonObject encodeScheduleEntry(const ScheduleEntry& e) {
+    QJsonObject entry = e.extra;
+    if (e.isList()) {
+        entry.insert(QStringLiteral("shows"), QJsonArray::fromStringList(e.shows));
+        entry.insert(QStringLiteral("order"),
+                     e.shuffle ? QStringLiteral("shuffle") : QStringLiteral("sequence"));
+        if (!e.intro.isEmpty()) {
+            entry.insert(QStringLiteral("intro"), e.intro);
+        }
+        entry.insert(QStringLiteral("pauseS"), e.pauseS);
+    } else {
+        entry.insert(QStringLiteral("project"), e.project);
+    }
+    QJsonArray days;
+    for (int day = 1; day <= 7; ++day) {
+        if (e.playsOn(day)) {
+            days.append(day);
+        }
+    }
+    entry.insert(QStringLiteral("days"), days);
+    entry.insert(QStringLiteral("from"), momentText(e.fromMoment()));
+    entry.insert(QStringLiteral("to"), momentText(e.toMoment()));
+    entry.insert(QStringLiteral("repeat"),
+                 e.passes > 1 ? QJsonValue(e.passes) : QJsonValue(repeatText(e.passes)));
+    entry.insert(QStringLiteral("atEnd"), atEndText(e.atEnd));
+    // Written only when set, so that a schedule without a season reads as it always did.
+    if (e.firstDay.isValid() || e.lastDay.isValid()) {
+        QJsonObject season;
+        if (e.firstDay.isValid()) {
+            season.insert(QStringLiteral("from"), e.firstDay.toString(DayForm));
+        }
+        if (e.lastDay.isValid()) {
+            season.insert(QStringLiteral("to"), e.lastDay.toString(DayForm));
+        }
+        entry.insert(QStringLiteral("dates"), season);
+    }
+    if (!e.except.empty()) {
+        entry.insert(QStringLiteral("except"), dayArray(e.except));
+    }
+    if (!e.only.empty()) {
+        entry.insert(QStringLiteral("only"), dayArray(e.only));
+    }
+    return entry;
 }
 
 QByteArray encodeSchedule(const Schedule& schedule) {
@@ -321,23 +497,14 @@ QByteArray encodeSchedule(const Schedule& schedule) {
     device.insert(QStringLiteral("music"), d.music);
     QJsonArray entries;
     for (const ScheduleEntry& e : schedule.entries) {
-        QJsonObject entry = e.extra;
-        entry.insert(QStringLiteral("project"), e.project);
-        QJsonArray days;
-        for (int day = 1; day <= 7; ++day) {
-            if (e.playsOn(day)) {
-                days.append(day);
-            }
-        }
-        entry.insert(QStringLiteral("days"), days);
-        entry.insert(QStringLiteral("from"), timeText(e.from));
-        entry.insert(QStringLiteral("to"), timeText(e.to));
-        entry.insert(QStringLiteral("repeat"),
-                     e.passes > 1 ? QJsonValue(e.passes) : QJsonValue(repeatText(e.passes)));
-        entry.insert(QStringLiteral("atEnd"), atEndText(e.atEnd));
-        entries.append(entry);
+        entries.append(encodeScheduleEntry(e));
     }
     QJsonObject root = schedule.extra;
+    if (schedule.place) {
+        root.insert(QStringLiteral("place"),
+                    QJsonObject{{QStringLiteral("lat"), schedule.place->lat},
+                                {QStringLiteral("lon"), schedule.place->lon}});
+    }
     root.insert(QStringLiteral("device"), device);
     root.insert(QStringLiteral("entries"), entries);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -13,6 +13,8 @@
 std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& folder,
                                        QString* error);
 QByteArray encodeSchedule(const Schedule& schedule);
+// One entry as the file writes it.
+QJsonObject encodeScheduleEntry(const ScheduleEntry& entry);
 
 // The file read from `path`, its folder taken for relative project paths.
 std::optional<Schedule> loadScheduleFile(const QString& path, QString* error);
@@ -24,6 +26,8 @@ QString defaultSchedulePath();
 // Each field's own check, shared with the schedule dialog so that it refuses what the reader
 // refuses. Each gives the value, or nothing with the reason in `error`.
 std::optional<QTime> parseScheduleTime(const QString& text, QString* error);
+// A clock time or a time by the sun: "sunset", "sunrise+00:20", "sunset-01:00".
+std::optional<ScheduleMoment> parseScheduleMoment(const QString& text, QString* error);
 std::optional<int> parseScheduleRepeat(const QString& text, QString* error);
 std::optional<ScheduleAtEnd> parseScheduleAtEnd(const QString& text, QString* error);
 std::optional<uint8_t> parseScheduleDays(const QString& text, QString* error);

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-// One row of the schedule dialog's table as typed, with the keys of its entry this program does
-// not know, which move with the row.
+// One row of the schedule dialog's table as typed, with the keys of its entry the table has no
+// column for (as the file writes them), which move with the row.
 struct ScheduleRowFields {
     QString project;
     QString days;
@@ -24,6 +24,13 @@ struct ScheduleRowFields {
 
 // The table's column titles, in the order of the fields above.
 QStringList scheduleColumnTitles();
+// What the table's fields are chosen from: the days' short names from Monday on; «всегда» and
+// «один раз» (else a number of passes); what a window's end does to the pass under way.
+QStringList scheduleDayNames();
+QStringList scheduleRepeatChoices();
+QStringList scheduleAtEndChoices();
+// What a row should say of its entry: «через полночь», the shows whose files are not there.
+QString scheduleRowNote(const Schedule& schedule, const ScheduleEntry& entry);
 
 std::vector<ScheduleRowFields> scheduleRows(const Schedule& schedule);
 // The schedule the fields describe, over `base` (whose folder and unknown keys it keeps), or the

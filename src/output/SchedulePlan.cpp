@@ -16,22 +16,62 @@ int offsetAt(const QTimeZone& zone, qint64 secs) {
     return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()));
 }
 
-// Every window of every entry for the days from `first` to `last`, before the overlap rule.
+// The instant `moment` names on `date`; nothing on a day without that rising or setting, with
+// `upAllDay` telling which kind of day it is.
+std::optional<qint64> instantOn(const Schedule& schedule, const ScheduleMoment& moment,
+                                const QDate& date, const QTimeZone& zone, bool* upAllDay) {
+    if (const QTime* time = std::get_if<QTime>(&moment)) {
+        return localInstant(date, *time, zone).toMSecsSinceEpoch();
+    }
+    const SunTime& sun = std::get<SunTime>(moment);
+    const std::optional<QDateTime> at =
+        sunTime(date, schedule.place.value_or(GeoPlace{}), sun.event, upAllDay);
+    return at ? std::optional(at->toMSecsSinceEpoch() + qint64(sun.offsetMin) * 60000)
+              : std::nullopt;
+}
+
+// Every window of every entry for the days from `first` to `last`, before the overlap rule, and
+// the days a window by the sun has none.
 std::vector<Span> rawWindows(const Schedule& schedule, const QTimeZone& zone, const QDate& first,
-                             const QDate& last) {
+                             const QDate& last, std::vector<PlanNote>* sunless) {
     std::vector<Span> spans;
-    for (QDate date = first; date <= last; date = date.addDays(1)) {
+    // Counted, not compared: a date that is not valid must not turn this into an endless loop.
+    const qint64 count = first.isValid() && last.isValid() ? first.daysTo(last) + 1 : 0;
+    for (qint64 d = 0; d < count; ++d) {
+        const QDate date = first.addDays(d);
         for (size_t i = 0; i < schedule.entries.size(); ++i) {
             const ScheduleEntry& e = schedule.entries[i];
-            if (!e.playsOn(date.dayOfWeek())) {
+            if (!e.playsOn(date)) {
                 continue;
             }
-            const qint64 start = localInstant(date, e.from, zone).toMSecsSinceEpoch();
-            const QDate endDate = e.to <= e.from ? date.addDays(1) : date;
-            const qint64 end = localInstant(endDate, e.to, zone).toMSecsSinceEpoch();
+            bool upAllDay = false;
+            std::optional<qint64> start =
+                instantOn(schedule, e.fromMoment(), date, zone, &upAllDay);
+            std::optional<qint64> end;
+            if (!e.followsSun()) {
+                end = localInstant(e.to <= e.from ? date.addDays(1) : date, e.to, zone)
+                          .toMSecsSinceEpoch();
+            } else if (start && !e.toSun) {
+                // A clock end after a start by the sun: one before noon is the night's, on the
+                // next day; one from noon on is the day's own, and when the sun comes after it
+                // that day has no window.
+                end = localInstant(e.to < QTime(12, 0) ? date.addDays(1) : date, e.to, zone)
+                          .toMSecsSinceEpoch();
+            } else if (start) {
+                end = instantOn(schedule, e.toMoment(), date, zone, &upAllDay);
+                if (end && *end <= *start) {
+                    end = instantOn(schedule, e.toMoment(), date.addDays(1), zone, &upAllDay);
+                }
+            }
+            if (!start || !end) {
+                if (sunless) {
+                    sunless->push_back({date, static_cast<int>(i), upAllDay});
+                }
+                continue;
+            }
             // A window inside a skipped hour has nothing left of it.
-            if (end > start) {
-                spans.push_back({start, end, static_cast<int>(i)});
+            if (*end > *start) {
+                spans.push_back({*start, *end, static_cast<int>(i)});
             }
         }
     }
@@ -71,13 +111,32 @@ QDateTime localInstant(const QDate& date, const QTime& time, const QTimeZone& zo
 }
 
 std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& zone,
-                                    const QDateTime& now, int days) {
+                                    const QDateTime& now, int days,
+                                    const std::vector<PlayedOut>& playedOut,
+                                    std::vector<PlanNote>* sunless) {
     const QDateTime local = now.toTimeZone(zone);
     const qint64 from = now.toMSecsSinceEpoch();
     const qint64 horizon = local.addDays(days).toMSecsSinceEpoch();
     // A window of the day before may still be open; one of the last day may start in range.
-    const std::vector<Span> raw =
-        rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days));
+    std::vector<PlanNote> notes;
+    std::vector<Span> raw =
+        rawWindows(schedule, zone, local.date().addDays(-1), local.date().addDays(days), &notes);
+    if (sunless) {
+        for (const PlanNote& n : notes) {
+            if (n.date >= local.date() && n.date < local.date().addDays(days)) {
+                sunless->push_back(n);
+            }
+        }
+    }
+    for (const PlayedOut& p : playedOut) {
+        const qint64 at = p.at.toMSecsSinceEpoch();
+        for (Span& s : raw) {
+            if (s.entry == p.entry && s.start <= at && at < s.end) {
+                s.end = std::max(s.start, at);
+            }
+        }
+    }
+    std::erase_if(raw, [](const Span& s) { return s.end <= s.start; });
 
     std::vector<qint64> bounds;
     for (const Span& s : raw) {
@@ -87,7 +146,11 @@ std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& z
     std::sort(bounds.begin(), bounds.end());
     bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
 
-    std::vector<Span> played;
+    struct Played {
+        Span span;
+        bool ownEnd;
+    };
+    std::vector<Played> played;
     const Span* last = nullptr;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         const Span* winner = nullptr;
@@ -98,25 +161,29 @@ std::vector<PlanWindow> planWindows(const Schedule& schedule, const QTimeZone& z
             }
         }
         if (winner && winner == last) {
-            played.back().end = bounds[k + 1];
+            played.back().span.end = bounds[k + 1];
         } else if (winner) {
-            played.push_back({bounds[k], bounds[k + 1], winner->entry});
+            played.push_back({{bounds[k], bounds[k + 1], winner->entry}, false});
+        }
+        if (winner) {
+            played.back().ownEnd = winner->end == bounds[k + 1];
         }
         last = winner;
     }
 
     std::vector<PlanWindow> windows;
-    for (const Span& s : played) {
+    for (const auto& [s, ownEnd] : played) {
         if (s.end > from && s.start < horizon) {
             windows.push_back({QDateTime::fromMSecsSinceEpoch(s.start, zone),
-                               QDateTime::fromMSecsSinceEpoch(s.end, zone), s.entry});
+                               QDateTime::fromMSecsSinceEpoch(s.end, zone), s.entry, ownEnd});
         }
     }
     return windows;
 }
 
-QTimeZone localZone() {
-    QString id = qEnvironmentVariable("TZ");
+QTimeZone localZone(QString* unknown) {
+    const QString given = qEnvironmentVariable("TZ");
+    QString id = given;
     if (id.startsWith(u':')) {
         id.remove(0, 1);
     }
@@ -125,16 +192,34 @@ QTimeZone localZone() {
         id = id.mid(folder + 9);
     }
     const QTimeZone named(id.toUtf8());
-    return !id.isEmpty() && named.isValid() ? named : QTimeZone::systemTimeZone();
+    if (!id.isEmpty() && named.isValid()) {
+        return named;
+    }
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    if (id.isEmpty() && system.isValid()) {
+        return system;
+    }
+    if (unknown) {
+        *unknown = QStringLiteral("Часовой пояс «%1» неизвестен: время считается по UTC")
+                       .arg(id.isEmpty() ? QString::fromUtf8(system.id()) : given);
+    }
+    return QTimeZone::utc();
 }
 
 QString localStamp(const QDateTime& instant, const QTimeZone& zone) {
     return instant.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString sunlessLine(const Schedule& schedule, const PlanNote& note) {
+    return QStringLiteral("%1 окна нет: солнце %2 (%3)")
+        .arg(note.date.toString(QStringLiteral("yyyy-MM-dd")),
+             note.upAllDay ? QStringLiteral("не заходит") : QStringLiteral("не восходит"),
+             schedule.entries[static_cast<size_t>(note.entry)].title());
+}
+
 QString planLine(const Schedule& schedule, const PlanWindow& window, const QTimeZone& zone) {
     const ScheduleEntry& e = schedule.entries[static_cast<size_t>(window.entry)];
     return QStringLiteral("%1 – %2 %3 (%4, %5)")
-        .arg(localStamp(window.start, zone), localStamp(window.end, zone), e.project,
+        .arg(localStamp(window.start, zone), localStamp(window.end, zone), e.title(),
              repeatText(e.passes), atEndText(e.atEnd));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Schedule.h"
+#include "ScheduleList.h"
 #include "SchedulePlan.h"
 
 #include <QDateTime>
@@ -40,12 +41,17 @@ public:
     virtual ~ShowStarter() = default;
     // Opens the project and begins opening the device, ready for go(). False with the reason when
     // any of it fails at once; nothing is left open then. A device that fails to open later says
-    // so by runEnded() with the reason.
+    // so by runEnded() with the reason. Asked while a run plays, that run goes on and only the
+    // project is opened: the device is still the playing run's.
     virtual bool prepare(const ShowRequest& request, QString* error) = 0;
-    // The first frame goes out one frame interval after this.
+    // The first frame goes out one frame interval after this. A run prepared while another
+    // played takes over: the stop steps of the one playing, then the new one's device is opened
+    // and its first frame goes out one interval after the opening.
     virtual void go() = 0;
     // The pass under way plays to its end; the run ends then.
     virtual void finishPass() = 0;
+    // The frame out now is the last; the run ends when its interval is over.
+    virtual void finishFrame() = 0;
     // The stop steps, now. The run is over when this returns; no runEnded() follows.
     virtual void stop() = 0;
 };
@@ -62,11 +68,27 @@ public:
     // Acts on the clock as it reads now. Returns when to look again, on the monotonic clock: the
     // next thing due, and never later than a second from now.
     ScheduleClock::Monotonic::time_point check();
+    // Told by the starter: the first frame of the run has gone out, which is when it is told as
+    // begun.
+    void firstFrame();
     // Told by the starter.
     void passEnded();
     void runEnded(const QString& error);
     // The stop steps of a run under way, for the end of the program.
     void shutdown();
+
+    // Asked on the control socket. What plays now (the show, its pass, since when), the next
+    // window, and whether the schedule is paused, as lines.
+    QString status() const;
+    // The show under way ends with the frame out now; the list goes on with its next show, or
+    // the lamps stay dark until the next window.
+    QString skip();
+    // Dark at once, and nothing plays until the first window of the next day (one that starts
+    // after its noon); resume() undoes it.
+    QString pauseTonight();
+    QString resume();
+    // The schedule read again. A window that goes on as it was plays on; any other run ends.
+    void replaceSchedule(Schedule schedule);
 
     // How long before a window's start its show is opened, so that the first frame can go out
     // on the start itself.
@@ -79,6 +101,15 @@ private:
     void say(const QDateTime& at, const QString& text) const;
     void end(const QDateTime& now, const QString& why);
     void startIfDue(const QDateTime& now, const std::vector<PlanWindow>& plan);
+    void prepareFollowing(const QDateTime& now, const std::vector<PlanWindow>& plan);
+    void takeOver(const QDateTime& now);
+    bool paused(const PlanWindow& window) const;
+    bool prepareWindow(const QDateTime& now, const PlanWindow& window,
+                       const ScheduleListPlace& place);
+    // The show of the window running, as written.
+    QString playing() const { return m_list.written(entryOf(m_window)); }
+    // The window now running has been let go; it is told with its first frame.
+    void started();
     qint64 nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const;
 
     Schedule m_schedule;
@@ -88,11 +119,23 @@ private:
     Report m_report;
     State m_state = State::Idle;
     PlanWindow m_window;
+    ScheduleListPlace m_list; // of m_window
+    // The window that follows the one running without a gap, prepared while it plays.
+    std::optional<PlanWindow> m_next;
+    ScheduleListPlace m_nextList;
+    // A list goes on in m_window after a show of it has ended, once m_pauseUntil has come.
+    bool m_listGoesOn = false;
+    QDateTime m_pauseUntil;
+    QRandomGenerator m_random{QRandomGenerator::global()->generate()};
     int m_passes = 0;
-    // A window whose show has played out is not started again; one whose show failed is tried
-    // again at `m_retryAt`.
-    std::optional<PlanWindow> m_playedOut;
+    // A window whose show has played out is not started again (a later entry's open window
+    // plays instead); one whose show failed is tried again at `m_retryAt`.
+    std::vector<PlayedOut> m_playedOut;
     std::optional<PlanWindow> m_failed;
     QDateTime m_retryAt;
     bool m_tellNext = true;
+    bool m_startUntold = false; // the run has been let go; its first frame is yet to come
+    QDateTime m_since;          // when the first frame of the run under way went out
+    bool m_skipping = false;
+    QDateTime m_pausedUntil; // no window that starts before this plays
 };

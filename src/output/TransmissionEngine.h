@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <memory>
 
 struct MainModule;
@@ -52,6 +54,11 @@ public:
     // How long the open sink may stay silent; 0 for as long as it likes.
     int keepAliveMs() const;
 
+    // The pass under way is the last, however many were asked for. Safe from any thread.
+    void finishPass() { m_lastPass.store(true, std::memory_order_relaxed); }
+    // The frame out now is the last: the next tick ends the run. Safe from any thread.
+    void finishFrame() { m_lastFrame.store(true, std::memory_order_relaxed); }
+
     const QString& errorText() const { return m_error; }
     int PassCount() const { return m_passCount; }
 
@@ -70,5 +77,7 @@ private:
     FrameValues m_last{};
     int m_passCount = 0;
     int m_framesShown = 0;
+    std::atomic<bool> m_lastPass = false;
+    std::atomic<bool> m_lastFrame = false;
     QString m_error;
 };

@@ -7,6 +7,7 @@
 #include "UdpReceiver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -35,6 +36,7 @@ protected:
         e.insert(QStringLiteral("LUMIVOR_DMX_LOOPBACK_ONLY"), QStringLiteral("1"));
         e.insert(QStringLiteral("LUMIVOR_PORT_TRACE"), trace());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), t.dir.path(QStringLiteral("config")));
+        e.insert(QStringLiteral("XDG_STATE_HOME"), t.dir.path(QStringLiteral("state")));
         return e;
     }
     static QString program() {
@@ -96,6 +98,16 @@ TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
                        "2027-03-29 01:00:00 – 2027-03-29 03:30:30 daily.prj (once, finishPass)\n")))
         << r.out.toStdString();
 
+    // A start in the hour the spring change skips counts from the end of that hour.
+    const auto from = [&](const char* at) {
+        return run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+                    QString::fromLatin1(at), QStringLiteral("--days"), QStringLiteral("1")},
+                   env())
+            .out;
+    };
+    EXPECT_EQ(from("2027-03-28T02:30"), from("2027-03-28T03:00"));
+    EXPECT_NE(from("2027-03-28T02:30"), QString());
+
     // The same schedule under another zone has other instants, read from TZ.
     const RunResult tokyo =
         run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
@@ -104,6 +116,153 @@ TEST_F(ScheduleVerb, ThePlanPrintsTheWindowsOfThePlanInLocalTime) {
     EXPECT_TRUE(
         tokyo.out.startsWith(QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 02:30:00 night.prj")))
         << tokyo.out.toStdString();
+}
+
+TEST_F(ScheduleVerb, AnUnknownZoneIsToldOnceAndTheClockIsReadInUtc) {
+    const QString file = write(Spring);
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-03-27T12:00"), QStringLiteral("--days"), QStringLiteral("1")},
+            env("Europe/Berlni"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              QStringLiteral(
+                  "lumivor: Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC\n"));
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("2027-03-27 22:00:00 – 2027-03-28 02:30:00 night.prj")))
+        << r.out.toStdString();
+
+    // The runner waits for its window as under any zone, and a stop request ends it.
+    QProcess p;
+    p.setProcessEnvironment(env("Europe/Berlni"));
+    p.start(program(), {QStringLiteral("schedule"), file});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains(QStringLiteral("следующий пуск"))) {
+        p.waitForReadyRead(500);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000);
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count(QStringLiteral("неизвестен")), 1);
+}
+
+TEST_F(ScheduleVerb, ThePlanGivesTheSunTimesAndTellsTheDaysWithoutAWindow) {
+    const QString file = write(R"({"place": {"lat": 69.65, "lon": 18.96},
+        "entries": [{"project": "dusk.prj", "days": [1,2,3,4,5,6,7], "from": "sunset",
+                     "to": "sunrise"}]})");
+    const RunResult r =
+        run({file, QStringLiteral("--plan"), QStringLiteral("--from"),
+             QStringLiteral("2027-05-15T12:00"), QStringLiteral("--days"), QStringLiteral("3")},
+            env("Europe/Oslo"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("2027-05-15 23:"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2027-05-16 23:")));
+    EXPECT_EQ(lines[2], QStringLiteral("2027-05-17 окна нет: солнце не заходит (dusk.prj)"));
+}
+
+TEST_F(ScheduleVerb, TheCheckOpensEveryShowAndNamesEachProblemWithItsEntry) {
+    project();
+    const auto check = [&](const char* kind, const char* second) {
+        const QString file = write(QStringLiteral(R"({"device": {"kind": "%1"},
+                "entries": [{"project": "show.prj", "days": [1], "from": "17:00", "to": "18:00"},
+                            {"shows": ["show.prj", "%2"], "intro": "show.prj", "days": [2],
+                             "from": "17:00", "to": "18:00"}]})")
+                                       .arg(QLatin1String(kind), QLatin1String(second))
+                                       .toUtf8());
+        return run({file, QStringLiteral("--plan"), QStringLiteral("--check"),
+                    QStringLiteral("--days"), QStringLiteral("1")},
+                   env());
+    };
+    const RunResult good = check("lpt8", "show.prj");
+    EXPECT_EQ(good.status, 0) << good.out.toStdString();
+    EXPECT_TRUE(good.out.endsWith(QStringLiteral("проверка: все показы откроются\n")));
+
+    const RunResult bad = check("lpt8", "gone.prj");
+    EXPECT_EQ(bad.status, 1);
+    const QStringList problems = bad.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+    ASSERT_EQ(problems.size(), 1) << bad.out.toStdString();
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("ошибка: запись 2, gone.prj: ")));
+
+    // The device against the project's type, and an effect of the track gone, for every show.
+    t.state.ProjectType = 1;
+    QString error;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("sixteen.prj")),
+                                ProjectData::fromState(t.state), &error));
+    QFile::remove(t.dir.path(QStringLiteral("a.eff")));
+    const RunResult mismatch = check("lpt8", "sixteen.prj");
+    EXPECT_EQ(mismatch.status, 1);
+    const QStringList lines = mismatch.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+    EXPECT_EQ(lines.size(), 5) << mismatch.out.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("a.eff")).size(), 4) << mismatch.out.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, show.prj: ")).size(), 2);
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, sixteen.prj: ")).size(), 2);
+}
+
+TEST_F(ScheduleVerb, TheRunnerIsAskedAndSteeredOnItsSocketAndRereadsItsFile) {
+    project();
+    QProcessEnvironment e = env("UTC");
+    const QString runtime = t.dir.path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const RunResult none = run({QStringLiteral("--status")}, e);
+    EXPECT_EQ(none.status, 3);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("нет запущенного"))) << none.err.toStdString();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray json =
+        QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 50, "music": false},
+                          "entries": [{"project": "show.prj", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2"}]})")
+            .arg(now.addSecs(-60).toString(QStringLiteral("HH:mm:ss")),
+                 now.addSecs(600).toString(QStringLiteral("HH:mm:ss")))
+            .toUtf8();
+    const QString file = write(json);
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(program(), {QStringLiteral("schedule"), file});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString out;
+    const auto waitFor = [&](const QString& text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains(text) && p.state() == QProcess::Running && waited.elapsed() < 15000) {
+            p.waitForReadyRead(200);
+            out += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return out.contains(text);
+    };
+    ASSERT_TRUE(waitFor(QStringLiteral(" пуск show.prj"))) << out.toStdString();
+    const RunResult status = run({QStringLiteral("--status")}, e);
+    EXPECT_EQ(status.status, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.out.startsWith(QStringLiteral("играет: show.prj, проход ")))
+        << status.out.toStdString();
+    EXPECT_TRUE(status.out.endsWith(QStringLiteral("пауза: нет\n")));
+
+    // A file that no longer reads is told and the schedule playing kept; asked, likewise.
+    write("{");
+    EXPECT_TRUE(waitFor(QStringLiteral("расписание не перечитано, играет прежнее")))
+        << out.toStdString();
+    const RunResult reload = run({QStringLiteral("--reload")}, e);
+    EXPECT_EQ(reload.status, 1);
+    write(json);
+    EXPECT_TRUE(waitFor(QStringLiteral(" расписание перечитано\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("стоп"))) << out.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--pause-tonight")}, e).status, 0);
+    EXPECT_TRUE(waitFor(QStringLiteral(" стоп show.prj: пауза"))) << out.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGHUP);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_FALSE(QFile::exists(runtime + QStringLiteral("/lumivor-schedule.sock")));
+    EXPECT_EQ(run({QStringLiteral("--status")}, e).status, 3);
 }
 
 // A schedule refused is a file refused, as with every verb; a wrong command line is the other
@@ -131,6 +290,7 @@ TEST_F(ScheduleVerb, ADamagedFileExitsWithOneAndBadFlagsWithTwo) {
          {QStringLiteral("--plan"), QStringLiteral("--from"), QStringLiteral("2027-13-01T00:00")},
          "«--from»: местное время"},
         {Spring, {QStringLiteral("--days"), QStringLiteral("2")}, "действуют только с «--plan»"},
+        {Spring, {QStringLiteral("--check")}, "действуют только с «--plan»"},
         {Spring,
          {QStringLiteral("--plan"), QStringLiteral("--bogus")},
          "неизвестный флаг «--bogus»"},
@@ -190,6 +350,10 @@ TEST_F(ScheduleVerb, PlaysAWindowOnTheBoardWithTheStopStepsAndEndsOnSigterm) {
         EXPECT_TRUE(out.contains(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                                  QStringLiteral(" пуск show.prj (LPT 8 каналов)\n")))
             << out.toStdString();
+        // The same lines are kept in the log, the older run's before them.
+        const QString kept = QString::fromUtf8(
+            TempDir::read(t.dir.path(QStringLiteral("state/lumivor/schedule.log"))));
+        EXPECT_TRUE(kept.endsWith(out)) << kept.toStdString();
 
         const QByteArray reset = "0378 00\n037a 02\n0378 00\n037a 01\n037a 03\n";
         const QByteArray traced = TempDir::read(trace());

@@ -1,7 +1,10 @@
 #include "ScheduleFile.h"
 #include "OutputDevices.h"
+#include "ScheduleLog.h"
 #include "TempDir.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -107,6 +110,27 @@ TEST(ScheduleFile, ADamagedFileNamesTheEntryAndTheField) {
         {withEntry(R"("days": [1.5])"), "запись 2, поле «days»"},
         {withEntry(R"("days": "1")"), "запись 2, поле «days»"},
         {withEntry(R"("repeat": 0)"), "запись 2, поле «repeat»"},
+        {withEntry(R"("dates": {"from": "2027-11-31"})"), "запись 2, поле «dates»: нужно"},
+        {withEntry(R"("dates": {})"), "запись 2, поле «dates»: нужно"},
+        {withEntry(R"("dates": {"from": "2028-01-06", "to": "2027-11-27"})"),
+         "запись 2, поле «dates»: первый день позже последнего"},
+        {withEntry(R"("except": ["2027-12-31", "31.12.2027"])"), "запись 2, поле «except»"},
+        {withEntry(R"("only": "2027-12-24")"), "запись 2, поле «only»"},
+        {withEntry(R"("from": "sunset+0:20")"), "запись 2, поле «from»"},
+        {withEntry(R"("to": "sundown")"), "запись 2, поле «to»"},
+        {withEntry(R"("from": "sunset-00:20")"), "запись 2, поле «from»: время по солнцу нельзя"},
+        {R"({"place": {"lat": 95, "lon": 0}, "entries": []})", "поле «place»"},
+        {R"({"place": {"lat": 55.75}, "entries": []})", "поле «place»"},
+        {withEntry(R"("shows": ["b.prj"])"), "запись 2, поле «shows»: задан вместе с «project»"},
+        {R"({"entries": [{"shows": [], "days": [1], "from": "17:00", "to": "18:00"}]})",
+         "запись 1, поле «shows»"},
+        {withEntry(R"("order": "shuffle")"), "запись 2, поле «order»: действует только"},
+        {R"({"entries": [{"shows": ["a.prj"], "order": "random", "days": [1], "from": "17:00",
+                          "to": "18:00"}]})",
+         "запись 1, поле «order»"},
+        {R"({"entries": [{"shows": ["a.prj"], "pauseS": -1, "days": [1], "from": "17:00",
+                          "to": "18:00"}]})",
+         "запись 1, поле «pauseS»"},
         {withEntry(R"("repeat": 256)"), "запись 2, поле «repeat»"},
         {withEntry(R"("repeat": "twice")"), "запись 2, поле «repeat»"},
         {withEntry(R"("atEnd": "pause")"), "запись 2, поле «atEnd»"},
@@ -156,4 +180,105 @@ TEST(ScheduleFile, SavedFileReadsBackAndAFailedSaveSaysWhy) {
     EXPECT_FALSE(loadScheduleFile(dir.path(QStringLiteral("bad.json")), &error));
     EXPECT_TRUE(error.startsWith(dir.path(QStringLiteral("bad.json")))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("запись 1, поле «project»")));
+}
+
+TEST(ScheduleFile, TheSeasonAndItsDaysReadBackAndAreLeftOutWhenNotSet) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"entries": [{"project": "a.prj", "days": [5, 6], "from": "17:00", "to": "01:00",
+                         "dates": {"from": "2027-11-27", "to": "2028-01-06"},
+                         "except": ["2027-12-31"]},
+                        {"project": "b.prj", "from": "18:00", "to": "20:00",
+                         "only": ["2027-12-24", "2027-12-25"]},
+                        {"project": "c.prj", "days": [1], "from": "18:00", "to": "20:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const ScheduleEntry& a = s->entries[0];
+    EXPECT_EQ(a.firstDay, QDate(2027, 11, 27));
+    EXPECT_EQ(a.lastDay, QDate(2028, 1, 6));
+    EXPECT_EQ(a.except, std::vector<QDate>{QDate(2027, 12, 31)});
+    EXPECT_EQ(s->entries[1].only.size(), 2u);
+    const QJsonArray written = QJsonDocument::fromJson(encodeSchedule(*s))
+                                   .object()
+                                   .value(QStringLiteral("entries"))
+                                   .toArray();
+    EXPECT_EQ(written[0].toObject().value(QStringLiteral("dates")).toObject(),
+              (QJsonObject{{QStringLiteral("from"), QStringLiteral("2027-11-27")},
+                           {QStringLiteral("to"), QStringLiteral("2028-01-06")}}));
+    for (const char* key : {"dates", "except", "only"}) {
+        EXPECT_FALSE(written[2].toObject().contains(QLatin1String(key))) << key;
+    }
+    EXPECT_EQ(encodeSchedule(*decode(encodeSchedule(*s), &error)), encodeSchedule(*s));
+}
+
+TEST(ScheduleFile, AListOfShowsReadsBackInPlaceOfTheProject) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"entries": [{"shows": ["a.prj", "b.prj"], "order": "shuffle", "intro": "i.prj",
+                         "pauseS": 30, "repeat": 2, "days": [1], "from": "17:00",
+                         "to": "18:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    const ScheduleEntry& e = s->entries[0];
+    EXPECT_TRUE(e.project.isEmpty());
+    EXPECT_EQ(e.shows, (QStringList{"a.prj", "b.prj"}));
+    EXPECT_TRUE(e.shuffle);
+    EXPECT_EQ(e.intro, QStringLiteral("i.prj"));
+    EXPECT_EQ(e.pauseS, 30);
+    EXPECT_EQ(e.passes, 2);
+    const QByteArray written = encodeSchedule(*s);
+    EXPECT_FALSE(written.contains("\"project\""));
+    EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
+}
+
+TEST(ScheduleFile, TimesByTheSunAndThePlaceReadBack) {
+    QString error;
+    const std::optional<Schedule> s = decode(
+        R"({"place": {"lat": 55.75, "lon": 37.62},
+            "entries": [{"project": "a.prj", "days": [1], "from": "sunset-01:00",
+                         "to": "sunrise+00:20"},
+                        {"project": "b.prj", "days": [1], "from": "sunset", "to": "23:00"}]})",
+        &error);
+    ASSERT_TRUE(s) << error.toStdString();
+    EXPECT_EQ(s->place, (GeoPlace{55.75, 37.62}));
+    EXPECT_EQ(s->entries[0].fromSun, (SunTime{SunEvent::Sunset, -60}));
+    EXPECT_EQ(s->entries[0].toSun, (SunTime{SunEvent::Sunrise, 20}));
+    EXPECT_EQ(s->entries[1].fromSun, (SunTime{SunEvent::Sunset, 0}));
+    EXPECT_FALSE(s->entries[1].toSun);
+    const QByteArray written = encodeSchedule(*s);
+    EXPECT_TRUE(written.contains("\"sunset-01:00\"")) << written.constData();
+    EXPECT_TRUE(written.contains("\"sunrise+00:20\""));
+    EXPECT_EQ(encodeSchedule(*decode(written, &error)), written);
+}
+
+TEST(ScheduleLog, KeepsTheLastMegabyteOfLinesAndFindsTheLastFailureSinceAMoment) {
+    TempDir dir;
+    const ScheduleLog log(dir.path(QStringLiteral("state/lumivor/schedule.log")));
+    QString error;
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-23 18:00:00 ошибка a.prj: вчера"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(
+        log.append(QStringLiteral("2026-12-24 17:29:58 ошибка b.prj: Узел не найден"), &error));
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-24 17:31:00 пуск b.prj (Сеть: sACN)"), &error));
+    const QTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(lastScheduleFailure(log.path(), QDateTime(QDate(2026, 12, 24), QTime(12, 0), berlin),
+                                  berlin),
+              QStringLiteral("ошибка b.prj: Узел не найден"));
+    EXPECT_FALSE(lastScheduleFailure(
+        log.path(), QDateTime(QDate(2026, 12, 24), QTime(17, 30), berlin), berlin));
+
+    // A log grown to its limit loses its oldest lines, whole, to the line added.
+    QByteArray full;
+    for (int k = 0; full.size() < ScheduleLog::Limit; ++k) {
+        full +=
+            "2026-12-24 17:31:00 стоп b.prj: конец окна, проходов " + QByteArray::number(k) + '\n';
+    }
+    dir.write(QStringLiteral("state/lumivor/schedule.log"), full);
+    ASSERT_TRUE(log.append(QStringLiteral("2026-12-25 17:30:00 последняя"), &error));
+    const QByteArray kept = TempDir::read(log.path());
+    EXPECT_LE(kept.size(), ScheduleLog::Limit);
+    EXPECT_GT(kept.size(), ScheduleLog::Limit - 100);
+    EXPECT_TRUE(kept.startsWith("2026-12-24 17:31:00 стоп"));
+    EXPECT_TRUE(kept.endsWith("проходов " + QByteArray::number(full.count('\n') - 1) +
+                              "\n2026-12-25 17:30:00 последняя\n"));
 }

@@ -91,10 +91,30 @@ TEST(ScheduleForm, RowsGoBackToTheEntriesTheyCameFrom) {
     EXPECT_EQ(s.entries[0].to, QTime(1, 0, 30));
     EXPECT_EQ(s.entries[0].passes, 12);
     const std::vector<ScheduleRowFields> back = scheduleRows(s);
-    EXPECT_EQ(back[0].days, QStringLiteral("5,6"));
+    EXPECT_EQ(back[0].days, QStringLiteral("пт,сб"));
     EXPECT_EQ(back[0].to, QStringLiteral("01:00:30"));
     EXPECT_EQ(back[0].repeat, QStringLiteral("12"));
+    EXPECT_EQ(back[0].atEnd, QStringLiteral("остановить"));
     EXPECT_EQ(back[0].extra, r.extra);
+}
+
+// A list has no column of its own yet: its row has no project and its keys move with it.
+TEST(ScheduleForm, AListEntryGoesThroughItsRowWhole) {
+    Schedule base;
+    ScheduleEntry list;
+    list.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    list.intro = QStringLiteral("i.prj");
+    list.pauseS = 10;
+    base.entries = {list};
+    const std::vector<ScheduleRowFields> rows = scheduleRows(base);
+    EXPECT_TRUE(rows[0].project.isEmpty());
+    const auto result = scheduleFromFields(base, {}, rows);
+    ASSERT_TRUE(std::holds_alternative<Schedule>(result))
+        << std::get<QString>(result).toStdString();
+    const ScheduleEntry& e = std::get<Schedule>(result).entries[0];
+    EXPECT_EQ(e.shows, list.shows);
+    EXPECT_EQ(e.intro, list.intro);
+    EXPECT_EQ(e.pauseS, 10);
 }
 
 TEST(ScheduleForm, TheNextShowIsTheFirstWindowToStart) {
@@ -107,14 +127,41 @@ TEST(ScheduleForm, TheNextShowIsTheFirstWindowToStart) {
         const char* says;
     } cases[] = {
         {QDateTime(QDate(2026, 12, 25), QTime(12, 0), Berlin),
-         "Следующий показ: пт 25.12 17:30 — xmas.prj"},
+         "Следующий показ: пт 25.12 17:30 — xmas.prj в папке «shows»"},
         // Under way: the next one is tomorrow's.
         {QDateTime(QDate(2026, 12, 25), QTime(18, 0), Berlin),
-         "Следующий показ: сб 26.12 17:30 — xmas.prj"},
+         "Следующий показ: сб 26.12 17:30 — xmas.prj в папке «shows»"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nextShowText(s, Berlin, c.now), QString::fromUtf8(c.says));
     }
     EXPECT_EQ(nextShowText({}, Berlin, cases[0].now),
               QStringLiteral("Следующий показ: нет в ближайшие дни"));
+}
+
+// The table speaks the user's words, and takes the file's as well.
+TEST(ScheduleForm, RowsReadTheChoicesInWordsAndTellWhatTheEntryIs) {
+    ScheduleRowFields r = row("22:00", "02:00");
+    r.days = QStringLiteral("пн,ср,вс");
+    r.repeat = QStringLiteral("один раз");
+    r.atEnd = QStringLiteral("остановить");
+    const auto result = scheduleFromFields({}, {}, {r});
+    ASSERT_TRUE(std::holds_alternative<Schedule>(result))
+        << std::get<QString>(result).toStdString();
+    const Schedule& s = std::get<Schedule>(result);
+    EXPECT_EQ(s.entries[0].days, 0b1000101);
+    EXPECT_EQ(s.entries[0].passes, 1);
+    EXPECT_EQ(s.entries[0].atEnd, ScheduleAtEnd::Stop);
+    const std::vector<ScheduleRowFields> back = scheduleRows(s);
+    EXPECT_EQ(back[0].repeat, QStringLiteral("один раз"));
+    EXPECT_EQ(
+        scheduleRows(std::get<Schedule>(scheduleFromFields({}, {}, {row("17:00", "18:00")})))[0]
+            .repeat,
+        QStringLiteral("всегда"));
+    EXPECT_EQ(scheduleRowNote(s, s.entries[0]),
+              QStringLiteral("через полночь; нет файла shows/xmas.prj"));
+    ScheduleEntry evening = s.entries[0];
+    evening.project = QStringLiteral("/");
+    evening.to = QTime(23, 0);
+    EXPECT_EQ(scheduleRowNote(s, evening), QString());
 }

@@ -198,10 +198,101 @@ TEST(SchedulePlan, TheTzVariableNamesTheLocalZone) {
         EXPECT_EQ(localZone().id(), QByteArray("Europe/Berlin")) << tz;
     }
     qputenv("TZ", "Asia/Tokyo");
-    EXPECT_EQ(localZone().id(), QByteArray("Asia/Tokyo"));
+    QString unknown;
+    EXPECT_EQ(localZone(&unknown).id(), QByteArray("Asia/Tokyo"));
+    EXPECT_TRUE(unknown.isEmpty());
+    qputenv("TZ", "Europe/Berlni");
+    EXPECT_EQ(localZone(&unknown), QTimeZone::utc());
+    EXPECT_EQ(unknown,
+              QStringLiteral("Часовой пояс «Europe/Berlni» неизвестен: время считается по UTC"));
     if (saved.isNull()) {
         qunsetenv("TZ");
     } else {
         qputenv("TZ", saved);
     }
+}
+
+TEST(SchedulePlan, AZoneThatIsNotValidPlansNothingAndReturns) {
+    Schedule s;
+    s.entries = {entry(Every, QTime(17, 30), QTime(23, 0))};
+    EXPECT_TRUE(planWindows(s, QTimeZone(), QDateTime::currentDateTimeUtc(), 7).empty());
+}
+
+// A later entry cut by an earlier one does not end on its own end, which the runner needs to
+// know: a pass is finished on the entry's own end only. An entry played out leaves its window
+// to the next entry whose window is open.
+TEST(SchedulePlan, WindowsTellACutFromTheirOwnEndAndGiveWayWhenPlayedOut) {
+    Schedule s;
+    s.entries = {entry(Every, QTime(18, 0), QTime(19, 0)),
+                 entry(Every, QTime(17, 0), QTime(20, 0))};
+    const QDateTime at(QDate(2027, 1, 4), QTime(16, 0), Berlin);
+    std::vector<PlanWindow> w = planWindows(s, Berlin, at, 1);
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[0].entry, 1);
+    EXPECT_FALSE(w[0].ownEnd);
+    EXPECT_EQ(w[1].entry, 0);
+    EXPECT_TRUE(w[1].ownEnd);
+    EXPECT_EQ(w[2].entry, 1);
+    EXPECT_TRUE(w[2].ownEnd);
+
+    const QDateTime playedOut(QDate(2027, 1, 4), QTime(18, 20), Berlin);
+    w = planWindows(s, Berlin, playedOut, 1, {{0, playedOut}});
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(w[0],
+              (PlanWindow{playedOut, QDateTime(QDate(2027, 1, 4), QTime(20, 0), Berlin), 1, true}));
+}
+
+TEST(SchedulePlan, TheSeasonItsExceptionsAndItsOnlyDaysChooseTheDays) {
+    // Fridays and Saturdays 22:00 to 01:00 from Friday 2027-12-03 to Saturday 2027-12-18, but
+    // not Saturday the 11th: the window of the last day runs past midnight and is still its own.
+    ScheduleEntry season = entry(0x30, QTime(22, 0), QTime(1, 0));
+    season.firstDay = QDate(2027, 12, 3);
+    season.lastDay = QDate(2027, 12, 18);
+    season.except = {QDate(2027, 12, 11)};
+    EXPECT_EQ(plan({season}, QStringLiteral("2027-11-29 00:00"), 28),
+              (QStringList{"12-03 22:00+1 12-04 01:00+1 #0", "12-04 22:00+1 12-05 01:00+1 #0",
+                           "12-10 22:00+1 12-11 01:00+1 #0", "12-17 22:00+1 12-18 01:00+1 #0",
+                           "12-18 22:00+1 12-19 01:00+1 #0"}));
+    // Only on the days listed, whatever the weekdays say.
+    ScheduleEntry eve = entry(0x01, QTime(18, 0), QTime(20, 0));
+    eve.only = {QDate(2027, 12, 24), QDate(2027, 12, 31)};
+    EXPECT_EQ(plan({eve}, QStringLiteral("2027-12-20 00:00"), 14),
+              (QStringList{"12-24 18:00+1 12-24 20:00+1 #0", "12-31 18:00+1 12-31 20:00+1 #0"}));
+}
+
+// The sun times of the plan are those of the day in the local zone, through the spring change;
+// where the sun does not set there is no window and the day is told.
+TEST(SchedulePlan, WindowsByTheSunFollowItThroughTheClockChangeAndTheMidnightSun) {
+    Schedule s;
+    s.place = GeoPlace{52.52, 13.40};
+    ScheduleEntry dusk = entry(Every, {}, QTime(23, 0));
+    dusk.fromSun = SunTime{SunEvent::Sunset, 20};
+    ScheduleEntry night = entry(Every, {}, {});
+    night.fromSun = SunTime{SunEvent::Sunset, 0};
+    night.toSun = SunTime{SunEvent::Sunrise, -60};
+    s.entries = {dusk};
+    const QDateTime from(QDate(2027, 3, 25), QTime(12, 0), Berlin);
+    const std::vector<PlanWindow> w = planWindows(s, Berlin, from, 6);
+    ASSERT_EQ(w.size(), 6u);
+    for (const PlanWindow& window : w) {
+        const QDate day = window.start.toTimeZone(Berlin).date();
+        EXPECT_EQ(window.start, sunTime(day, *s.place, SunEvent::Sunset)->addSecs(20 * 60));
+        EXPECT_EQ(window.end, QDateTime(day, QTime(23, 0), Berlin));
+    }
+    EXPECT_EQ(w[2].start.toTimeZone(Berlin).time().hour(), 18); // the 27th, winter time
+    EXPECT_EQ(w[3].start.toTimeZone(Berlin).time().hour(), 19); // the 28th, summer time
+
+    s.entries = {night};
+    const std::vector<PlanWindow> n = planWindows(s, Berlin, from, 1);
+    ASSERT_FALSE(n.empty());
+    EXPECT_EQ(n[0].end, sunTime(QDate(2027, 3, 26), *s.place, SunEvent::Sunrise)->addSecs(-3600));
+
+    s.place = GeoPlace{69.65, 18.96};
+    std::vector<PlanNote> sunless;
+    EXPECT_TRUE(
+        planWindows(s, Berlin, QDateTime(QDate(2027, 6, 20), QTime(12, 0), Berlin), 2, {}, &sunless)
+            .empty());
+    ASSERT_EQ(sunless.size(), 2u);
+    EXPECT_EQ(sunlessLine(s, sunless[0]),
+              QStringLiteral("2027-06-20 окна нет: солнце не заходит (show.prj)"));
 }

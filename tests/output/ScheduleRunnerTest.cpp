@@ -1,5 +1,6 @@
 #include "ScheduleRunner.h"
 
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -43,8 +44,14 @@ public:
         log(QStringLiteral("prepare %1 %2").arg(r.project).arg(r.passes));
         return true;
     }
-    void go() override { log(QStringLiteral("go")); }
+    void go() override {
+        log(QStringLiteral("go"));
+        frameAt = m_clock.wall.addMSecs(100);
+    }
+    // When the first frame of the run let go goes out: an interval after the go.
+    QDateTime frameAt;
     void finishPass() override { log(QStringLiteral("finishPass")); }
+    void finishFrame() override { log(QStringLiteral("finishFrame")); }
     void stop() override { log(QStringLiteral("stop")); }
 
 private:
@@ -64,7 +71,8 @@ protected:
         clock.wall = berlin(start);
         runner.emplace(s, Berlin, clock, starter, [this](const QString& line) { lines << line; });
     }
-    // Wakes the runner when it asks to be woken, until the wall clock reads `until`.
+    // Wakes the runner when it asks to be woken, and tells it of the first frame of each run,
+    // until the wall clock reads `until`.
     void runTo(const char* until) {
         const QDateTime end = berlin(until);
         while (clock.wall < end) {
@@ -73,7 +81,15 @@ protected:
                 std::chrono::duration_cast<std::chrono::milliseconds>(wake - clock.mono).count();
             ASSERT_GE(sleep, 1);
             ASSERT_LE(sleep, 1000);
-            clock.advance(std::min(sleep, clock.wall.msecsTo(end)));
+            qint64 step = std::min(sleep, clock.wall.msecsTo(end));
+            if (starter.frameAt.isValid()) {
+                step = std::min(step, std::max<qint64>(0, clock.wall.msecsTo(starter.frameAt)));
+            }
+            clock.advance(step);
+            if (starter.frameAt.isValid() && clock.wall >= starter.frameAt) {
+                starter.frameAt = {};
+                runner->firstFrame();
+            }
         }
         runner->check();
     }
@@ -214,6 +230,174 @@ TEST_F(Runner, ALaterEntryStartsWhenTheFirstHasFinishedItsPassIfItsWindowIsStill
                            "18:00:00.000 finishPass", "18:00:10.000 prepare /shows/b.prj 0",
                            "18:00:10.000 go"}))
         << starter.calls.join(u'\n').toStdString();
+}
+
+TEST_F(Runner, AnEarlierEntryTakesOverOnItsStartWithoutWaitingForTheLatersPass) {
+    make({entry("a.prj", QTime(18, 0), QTime(19, 0), 0, ScheduleAtEnd::Stop),
+          entry("b.prj", QTime(17, 0), QTime(20, 0), 0, ScheduleAtEnd::FinishPass)},
+         "2026-12-24 17:59:00.000");
+    runTo("2026-12-24 18:00:01.000");
+    // The next show is opened while the last still plays, and takes over an interval ahead of
+    // its start, so that its first frame falls on it.
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:59:00.000 prepare /shows/b.prj 0", "17:59:00.000 go",
+                           "17:59:58.000 prepare /shows/a.prj 0", "17:59:59.900 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(1), (QStringList{"2026-12-24 17:59:59 стоп b.prj: конец окна, проходов 0",
+                                         "2026-12-24 18:00:00 пуск a.prj (LPT 8 каналов)"}));
+}
+
+TEST_F(Runner, AShowPlayedOutLeavesItsWindowToTheNextEntryOpenThen) {
+    make({entry("a.prj", QTime(17, 0), QTime(23, 0), 1, ScheduleAtEnd::Stop),
+          entry("b.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:20:00.000");
+    runner->passEnded();
+    runner->runEnded({});
+    runTo("2026-12-24 17:20:01.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:10:00.000 prepare /shows/a.prj 1", "17:10:00.000 go",
+                           "17:20:00.000 prepare /shows/b.prj 0", "17:20:00.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), "2026-12-24 17:20:00 пуск b.prj (LPT 8 каналов)");
+}
+
+TEST_F(Runner, AListPlaysItsIntroThenItsShowsOnceEachWithADarkPauseBetween) {
+    ScheduleEntry e = entry("", QTime(17, 0), QTime(23, 0), 2, ScheduleAtEnd::Stop);
+    e.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    e.intro = QStringLiteral("intro.prj");
+    e.pauseS = 5;
+    make({e}, "2026-12-24 17:10:00.000");
+    for (int show = 0; show < 5; ++show) {
+        runTo(QStringLiteral("2026-12-24 17:1%1:00.000").arg(show + 1).toLatin1().constData());
+        runner->passEnded();
+        runner->runEnded({});
+    }
+    runTo("2026-12-24 17:20:00.000");
+    const QStringList prepared = starter.calls.filter(QStringLiteral("prepare"));
+    EXPECT_EQ(
+        prepared,
+        (QStringList{"17:10:00.000 prepare /shows/intro.prj 1",
+                     "17:11:05.000 prepare /shows/a.prj 1", "17:12:05.000 prepare /shows/b.prj 1",
+                     "17:13:05.000 prepare /shows/a.prj 1", "17:14:05.000 prepare /shows/b.prj 1"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2026-12-24 17:15:00 стоп b.prj: проходы сыграны, проходов 1")));
+}
+
+TEST(ScheduleList, AShuffledListPlaysEachShowOnceAPassAndNeverOneTwiceInARow) {
+    ScheduleEntry e;
+    e.shows = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    e.shuffle = true;
+    QRandomGenerator random(7);
+    ScheduleListPlace place = ScheduleListPlace::first(e, random);
+    QStringList played{place.written(e)};
+    while (place.goOn(e, random) && played.size() < 300) {
+        played << place.written(e);
+    }
+    ASSERT_EQ(played.size(), 300);
+    QSet<QString> orders;
+    for (qsizetype i = 0; i + 3 <= played.size(); i += 3) {
+        QStringList pass = played.mid(i, 3);
+        orders.insert(pass.join(u' '));
+        pass.sort();
+        EXPECT_EQ(pass, e.shows) << i;
+    }
+    for (qsizetype i = 1; i < played.size(); ++i) {
+        EXPECT_NE(played[i], played[i - 1]) << i;
+    }
+    EXPECT_GT(orders.size(), 3);
+}
+
+// A device that fails before its first frame goes out never began: no «пуск» for it, however
+// often it is tried again.
+TEST_F(Runner, AShowIsToldAsBegunOnlyOnceItsFirstFrameHasGoneOut) {
+    make({entry("a.prj", QTime(17, 30), QTime(17, 40), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:30:10.000");
+    for (const char* at : {"2026-12-24 17:30:10.050", "2026-12-24 17:31:10.050"}) {
+        runTo(at);
+        runner->runEnded(QStringLiteral("Устройство не отвечает"));
+        starter.frameAt = {};
+    }
+    EXPECT_TRUE(lines.filter(QStringLiteral("пуск")).isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("ошибка a.prj: Устройство не отвечает")).size(), 2);
+}
+
+TEST_F(Runner, SkipEndsTheShowWithItsFrameAndTheListGoesOnOrTheWindowStaysDark) {
+    ScheduleEntry list = entry("", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop);
+    list.shows = {QStringLiteral("a.prj"), QStringLiteral("b.prj")};
+    make({list, entry("c.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    EXPECT_EQ(runner->status(),
+              QStringLiteral("играет: a.prj, проход 1, с 2026-12-24 17:10:00\n"
+                             "следующее окно: 2026-12-25 17:00:00 – 2026-12-25 23:00:00 a.prj, "
+                             "b.prj (loop, stop)\n"
+                             "пауза: нет\n"));
+    EXPECT_EQ(runner->skip(), QStringLiteral("пропуск: a.prj\n"));
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 finishFrame"));
+    runner->runEnded({});
+    runTo("2026-12-24 17:10:10.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 go"));
+    EXPECT_TRUE(starter.calls.contains(QStringLiteral("17:10:05.000 prepare /shows/b.prj 1")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("2026-12-24 17:10:05 стоп a.prj: пропущен, проходов 0")));
+
+    // One project skipped: its window is over for tonight, and the next entry open plays.
+    make({entry("c.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:10:00.000");
+    starter.calls.clear();
+    runTo("2026-12-24 17:10:05.000");
+    runner->skip();
+    runner->runEnded({});
+    runTo("2026-12-24 17:20:00.000");
+    EXPECT_EQ(starter.calls.filter(QStringLiteral("prepare")).size(), 1)
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(runner->skip(), QStringLiteral("пропускать нечего: ничего не играет\n"));
+}
+
+TEST_F(Runner, PauseTonightDarkensUntilTheNextDaysWindowAndResumeUndoesIt) {
+    make({entry("a.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::FinishPass)},
+         "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    EXPECT_EQ(runner->pauseTonight(), QStringLiteral("пауза до 2026-12-25 12:00:00\n"));
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 stop"));
+    EXPECT_TRUE(runner->status().endsWith(QStringLiteral("пауза: до 2026-12-25 12:00:00\n")));
+    runTo("2026-12-24 18:00:00.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("17:10:05.000 stop"));
+    EXPECT_EQ(runner->resume(), QStringLiteral("пауза снята\n"));
+    runTo("2026-12-24 18:00:01.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("18:00:00.000 go"));
+
+    // Paused after midnight, the night is still the evening's: the next evening plays.
+    runner->pauseTonight();
+    runTo("2026-12-25 02:00:00.000");
+    EXPECT_EQ(runner->pauseTonight(), QStringLiteral("пауза до 2026-12-25 12:00:00\n"));
+    runTo("2026-12-25 17:00:01.000");
+    EXPECT_EQ(starter.calls.last(), QStringLiteral("16:59:59.900 go"));
+    EXPECT_TRUE(runner->status().endsWith(QStringLiteral("пауза: нет\n")));
+}
+
+TEST_F(Runner, AScheduleReadAgainLeavesAnUnchangedWindowPlayingAndEndsAChangedOne) {
+    const ScheduleEntry a = entry("a.prj", QTime(17, 0), QTime(23, 0), 0, ScheduleAtEnd::Stop);
+    make({a}, "2026-12-24 17:10:00.000");
+    runTo("2026-12-24 17:10:05.000");
+    Schedule same;
+    same.folder = QStringLiteral("/shows");
+    same.entries = {a};
+    runner->replaceSchedule(same);
+    runTo("2026-12-24 17:10:10.000");
+    EXPECT_EQ(starter.calls.size(), 2) << starter.calls.join(u'\n').toStdString();
+    Schedule changed = same;
+    changed.entries[0].project = QStringLiteral("b.prj");
+    runner->replaceSchedule(changed);
+    runTo("2026-12-24 17:10:15.000");
+    EXPECT_EQ(starter.calls.mid(2),
+              (QStringList{"17:10:10.000 stop", "17:10:10.000 prepare /shows/b.prj 0",
+                           "17:10:10.000 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2026-12-24 17:10:10 стоп a.prj: расписание перечитано, проходов 0")));
 }
 
 TEST_F(Runner, ShutdownDoesTheStopStepsOfTheRunUnderWay) {

@@ -150,6 +150,22 @@ TEST_F(Transmission, APartOfTheTrackPlaysInEveryPassCountedInTrackFrames) {
     EXPECT_EQ(counter, (std::vector<int>{2, 3, 2, 3, 2, 3, 2}));
 }
 
+// Told mid-pass, an endless run plays that pass out; the tick after its last frame sends
+// nothing, so the last frame stays up its whole interval before the stop steps.
+TEST_F(Transmission, AFinishedPassIsTheLastOfAnEndlessRun) {
+    TransmissionEngine engine(t.state, deviceSink("lpt8", port), {1, true});
+    ASSERT_TRUE(engine.open());
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    }
+    engine.finishPass();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(engine.tick().kind, Kind::Frame) << i;
+    }
+    EXPECT_EQ(engine.tick().kind, Kind::Finished);
+    EXPECT_EQ(engine.PassCount(), 2);
+}
+
 TEST_F(Transmission, TrackOfOnlyEmptyEffectsEndsInsteadOfSpinning) {
     TrackFixture empty;
     empty.addToTrack(empty.effect(QStringLiteral("e.eff"), 0), 0);

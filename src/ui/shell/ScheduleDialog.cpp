@@ -4,7 +4,11 @@
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "Prompts.h"
+#include "ScheduleCheck.h"
+#include "ScheduleControl.h"
+#include "ScheduleDelegates.h"
 #include "ScheduleFile.h"
+#include "ScheduleLog.h"
 #include "SchedulePlan.h"
 
 #include <QCheckBox>
@@ -14,6 +18,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +78,25 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     device->addRow(QStringLiteral("Порт COM:"), spnCom);
     device->addRow(QStringLiteral("Кадр, мс:"), spnInterval);
     device->addRow(QString(), chkMusic);
+    txtLat = new QLineEdit(this);
+    txtLat->setObjectName(QStringLiteral("txtLat"));
+    txtLon = new QLineEdit(this);
+    txtLon->setObjectName(QStringLiteral("txtLon"));
+    txtLat->setPlaceholderText(QStringLiteral("широта, например 55.75"));
+    txtLon->setPlaceholderText(QStringLiteral("долгота, например 37.62"));
+    auto* place = new QHBoxLayout;
+    place->addWidget(txtLat);
+    place->addWidget(txtLon);
+    device->addRow(QStringLiteral("Место (для sunset, sunrise):"), place);
 
-    grdEntries = new QTableWidget(0, 6, this);
+    grdEntries = new QTableWidget(0, NoteColumn + 1, this);
     grdEntries->setObjectName(QStringLiteral("grdEntries"));
-    grdEntries->setHorizontalHeaderLabels(scheduleColumnTitles());
+    grdEntries->setHorizontalHeaderLabels(scheduleColumnTitles() << QStringLiteral("Заметка"));
+    grdEntries->setItemDelegateForColumn(1, new ScheduleDaysDelegate(grdEntries));
+    grdEntries->setItemDelegateForColumn(
+        4, new ScheduleChoiceDelegate(scheduleRepeatChoices(), true, grdEntries));
+    grdEntries->setItemDelegateForColumn(
+        5, new ScheduleChoiceDelegate(scheduleAtEndChoices(), false, grdEntries));
     grdEntries->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdEntries->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grdEntries->verticalHeader()->setVisible(false);
@@ -97,6 +117,58 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
 
     lblNext = new QLabel(this);
     lblNext->setObjectName(QStringLiteral("lblNext"));
+    const auto lineEdit = [this](const char* name, const QString& hint) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QLatin1String(name));
+        field->setPlaceholderText(hint);
+        connect(field, &QLineEdit::textEdited, this, &ScheduleDialog::entryKeysEdited);
+        return field;
+    };
+    txtFirstDay = lineEdit("txtFirstDay", QStringLiteral("ГГГГ-ММ-ДД"));
+    txtLastDay = lineEdit("txtLastDay", QStringLiteral("ГГГГ-ММ-ДД"));
+    txtExcept = lineEdit("txtExcept", QStringLiteral("дни через запятую: 2027-12-31, …"));
+    txtOnly = lineEdit("txtOnly", QStringLiteral("только в эти дни: 2027-12-24, …"));
+    txtShows = lineEdit("txtShows", QStringLiteral("a.prj, b.prj — вместо проекта"));
+    txtIntro = lineEdit("txtIntro", QStringLiteral("проект, который играет первым"));
+    cboOrder = new QComboBox(this);
+    cboOrder->setObjectName(QStringLiteral("cboOrder"));
+    cboOrder->addItems({QStringLiteral("по порядку"), QStringLiteral("вперемешку")});
+    spnPause = spinBox(this, "spnPause", 0, 3600);
+    auto* season = new QHBoxLayout;
+    season->addWidget(txtFirstDay);
+    season->addWidget(new QLabel(QStringLiteral("по"), this));
+    season->addWidget(txtLastDay);
+    auto* order = new QHBoxLayout;
+    order->addWidget(cboOrder);
+    order->addWidget(new QLabel(QStringLiteral("Вступление:"), this));
+    order->addWidget(txtIntro, 1);
+    order->addWidget(new QLabel(QStringLiteral("Пауза, с:"), this));
+    order->addWidget(spnPause);
+    auto* entryKeys = new QFormLayout;
+    entryKeys->addRow(QStringLiteral("Сезон с:"), season);
+    entryKeys->addRow(QStringLiteral("Кроме дней:"), txtExcept);
+    entryKeys->addRow(QStringLiteral("Только дни:"), txtOnly);
+    entryKeys->addRow(QStringLiteral("Список показов:"), txtShows);
+    entryKeys->addRow(QStringLiteral("Порядок:"), order);
+    connect(cboOrder, &QComboBox::currentIndexChanged, this, &ScheduleDialog::entryKeysEdited);
+    connect(spnPause, &QSpinBox::valueChanged, this, &ScheduleDialog::entryKeysEdited);
+    connect(txtLat, &QLineEdit::textEdited, this, &ScheduleDialog::updateNext);
+    connect(txtLon, &QLineEdit::textEdited, this, &ScheduleDialog::updateNext);
+    connect(grdEntries, &QTableWidget::currentCellChanged, this, &ScheduleDialog::showEntryKeys);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    cmdSkip = button(this, "cmdSkip", QStringLiteral("Пропустить показ"));
+    cmdPauseTonight = button(this, "cmdPauseTonight", QStringLiteral("Пауза до завтра"));
+    cmdResume = button(this, "cmdResume", QStringLiteral("Снять паузу"));
+    auto* runnerRow = new QHBoxLayout;
+    runnerRow->addWidget(lblStatus, 1);
+    for (QPushButton* b : {cmdSkip, cmdPauseTonight, cmdResume}) {
+        runnerRow->addWidget(b, 0, Qt::AlignTop);
+    }
+    lblFailure = new QLabel(this);
+    lblFailure->setObjectName(QStringLiteral("lblFailure"));
+    lblFailure->setWordWrap(true);
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Отмена"));
@@ -109,6 +181,9 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     layout->addLayout(device);
     layout->addWidget(grdEntries, 1);
     layout->addLayout(rowButtons);
+    layout->addLayout(entryKeys);
+    layout->addLayout(runnerRow);
+    layout->addWidget(lblFailure);
     layout->addLayout(closing);
 
     connect(cmdAdd, &QPushButton::clicked, this, &ScheduleDialog::addEntry);
@@ -118,9 +193,53 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     connect(cmdProject, &QPushButton::clicked, this, &ScheduleDialog::chooseProject);
     connect(cmdOK, &QPushButton::clicked, this, &ScheduleDialog::save);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSkip, &QPushButton::clicked, this, [this] { tellRunner(QStringLiteral("skip")); });
+    connect(cmdPauseTonight, &QPushButton::clicked, this,
+            [this] { tellRunner(QStringLiteral("pause-tonight")); });
+    connect(cmdResume, &QPushButton::clicked, this,
+            [this] { tellRunner(QStringLiteral("resume")); });
     connect(cboDevice, &QComboBox::currentIndexChanged, this, &ScheduleDialog::deviceChanged);
     connect(grdEntries, &QTableWidget::cellChanged, this, &ScheduleDialog::updateNext);
+    QString unknownZone;
+    m_zone = localZone(&unknownZone);
+    if (!unknownZone.isEmpty()) {
+        m_prompts.message(unknownZone, windowTitle(), Prompts::Icon::Warning);
+    }
     load();
+    showLastFailure();
+    showRunner();
+}
+
+void ScheduleDialog::showRunner() {
+    QString error;
+    bool noRunner = false;
+    const std::optional<QString> status =
+        schedulecontrol::ask(QStringLiteral("status"), &error, &noRunner);
+    lblStatus->setText(status ? QStringLiteral("Расписание играет.\n") + status->trimmed()
+                              : QString());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblStatus, cmdSkip, cmdPauseTonight, cmdResume}) {
+        w->setVisible(status.has_value());
+    }
+}
+
+void ScheduleDialog::tellRunner(const QString& command) {
+    QString error;
+    bool noRunner = false;
+    if (!schedulecontrol::ask(command, &error, &noRunner)) {
+        m_prompts.error(error);
+    }
+    showRunner();
+}
+
+void ScheduleDialog::showLastFailure() {
+    // Tonight is the evening's: from noon of the day it began.
+    const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(m_zone);
+    const QDate evening = now.time() < QTime(12, 0) ? now.date().addDays(-1) : now.date();
+    const std::optional<QString> failure = lastScheduleFailure(
+        ScheduleLog::defaultPath(), QDateTime(evening, QTime(12, 0), m_zone), m_zone);
+    lblFailure->setText(failure ? QStringLiteral("Последний сбой: ") + *failure : QString());
+    lblFailure->setVisible(failure.has_value());
 }
 
 ScheduleDialog::~ScheduleDialog() {
@@ -152,19 +271,30 @@ void ScheduleDialog::load() {
     spnInterval->setValue(d.intervalMs);
     chkMusic->setChecked(d.music);
     deviceChanged();
+    if (m_base.place) {
+        txtLat->setText(QString::number(m_base.place->lat));
+        txtLon->setText(QString::number(m_base.place->lon));
+    }
     const QSignalBlocker quiet(grdEntries);
     const std::vector<ScheduleRowFields> read = scheduleRows(m_base);
-    grdEntries->setRowCount(static_cast<int>(read.size()));
     m_extras.clear();
     for (size_t r = 0; r < read.size(); ++r) {
-        const ScheduleRowFields& f = read[r];
-        const QString texts[] = {f.project, f.days, f.from, f.to, f.repeat, f.atEnd};
-        for (int c = 0; c < 6; ++c) {
-            grdEntries->setItem(static_cast<int>(r), c, new QTableWidgetItem(texts[c]));
-        }
-        m_extras.push_back(f.extra);
+        grdEntries->insertRow(static_cast<int>(r));
+        setRow(static_cast<int>(r), read[r]);
+        m_extras.push_back(read[r].extra);
     }
+    showEntryKeys();
     updateNext();
+}
+
+void ScheduleDialog::setRow(int row, const ScheduleRowFields& f) {
+    const QString texts[] = {f.project, f.days, f.from, f.to, f.repeat, f.atEnd};
+    for (int c = 0; c < NoteColumn; ++c) {
+        grdEntries->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
+    auto* note = new QTableWidgetItem;
+    note->setFlags(note->flags() & ~Qt::ItemIsEditable);
+    grdEntries->setItem(row, NoteColumn, note);
 }
 
 void ScheduleDialog::deviceChanged() {
@@ -212,24 +342,124 @@ std::vector<ScheduleRowFields> ScheduleDialog::rows() const {
 }
 
 void ScheduleDialog::updateNext() {
-    const std::variant<Schedule, QString> schedule = scheduleFromFields(m_base, device(), rows());
-    lblNext->setText(std::holds_alternative<Schedule>(schedule)
-                         ? nextShowText(std::get<Schedule>(schedule), localZone(),
-                                        QDateTime::currentDateTimeUtc())
-                         : QStringLiteral("Следующий показ: —"));
+    const std::variant<Schedule, QString> schedule = scheduleFromFields(base(), device(), rows());
+    const Schedule* read = std::get_if<Schedule>(&schedule);
+    lblNext->setText(read ? nextShowText(*read, m_zone, QDateTime::currentDateTimeUtc())
+                          : QStringLiteral("Следующий показ: —"));
+    if (!read) {
+        return;
+    }
+    const QSignalBlocker quiet(grdEntries);
+    for (int r = 0; r < grdEntries->rowCount(); ++r) {
+        QTableWidgetItem* note = grdEntries->item(r, NoteColumn);
+        note->setText(scheduleRowNote(*read, read->entries[static_cast<size_t>(r)]));
+        // A show that is not there is marked so that it is seen before the night it fails.
+        note->setForeground(note->text().contains(QStringLiteral("нет файла")) ? Qt::red
+                                                                               : Qt::black);
+    }
+}
+
+Schedule ScheduleDialog::base() const {
+    Schedule schedule = m_base;
+    schedule.place.reset();
+    if (!txtLat->text().trimmed().isEmpty() || !txtLon->text().trimmed().isEmpty()) {
+        // A place that does not read is given as one out of range, which the reader refuses with
+        // its own sentence.
+        bool latOk = false;
+        bool lonOk = false;
+        const double lat = txtLat->text().trimmed().replace(u',', u'.').toDouble(&latOk);
+        const double lon = txtLon->text().trimmed().replace(u',', u'.').toDouble(&lonOk);
+        schedule.place = GeoPlace{latOk ? lat : 1000, lonOk ? lon : 1000};
+    }
+    return schedule;
+}
+
+void ScheduleDialog::showEntryKeys() {
+    const int row = grdEntries->currentRow();
+    const QJsonObject keys = row >= 0 ? m_extras[static_cast<size_t>(row)] : QJsonObject();
+    const auto list = [&](const char* key) {
+        QStringList items;
+        for (const QJsonValue& v : keys.value(QLatin1String(key)).toArray()) {
+            items << v.toString();
+        }
+        return items.join(QStringLiteral(", "));
+    };
+    const QJsonObject dates = keys.value(QStringLiteral("dates")).toObject();
+    const QSignalBlocker q1(txtFirstDay), q2(txtLastDay), q3(txtExcept), q4(txtOnly), q5(txtShows),
+        q6(cboOrder), q7(txtIntro), q8(spnPause);
+    txtFirstDay->setText(dates.value(QStringLiteral("from")).toString());
+    txtLastDay->setText(dates.value(QStringLiteral("to")).toString());
+    txtExcept->setText(list("except"));
+    txtOnly->setText(list("only"));
+    txtShows->setText(list("shows"));
+    cboOrder->setCurrentIndex(
+        keys.value(QStringLiteral("order")).toString() == QLatin1String("shuffle") ? 1 : 0);
+    txtIntro->setText(keys.value(QStringLiteral("intro")).toString());
+    spnPause->setValue(keys.value(QStringLiteral("pauseS")).toInt());
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFirstDay, txtLastDay, txtExcept, txtOnly,
+                                                      txtShows, cboOrder, txtIntro, spnPause}) {
+        w->setEnabled(row >= 0);
+    }
+}
+
+void ScheduleDialog::entryKeysEdited() {
+    const int row = grdEntries->currentRow();
+    if (row < 0) {
+        return;
+    }
+    QJsonObject& keys = m_extras[static_cast<size_t>(row)];
+    const auto setList = [&](const char* key, const QLineEdit* field) {
+        QJsonArray items;
+        for (const QString& item : field->text().split(u',', Qt::SkipEmptyParts)) {
+            items.append(item.trimmed());
+        }
+        if (items.isEmpty()) {
+            keys.remove(QLatin1String(key));
+        } else {
+            keys.insert(QLatin1String(key), items);
+        }
+    };
+    QJsonObject dates;
+    if (!txtFirstDay->text().trimmed().isEmpty()) {
+        dates.insert(QStringLiteral("from"), txtFirstDay->text().trimmed());
+    }
+    if (!txtLastDay->text().trimmed().isEmpty()) {
+        dates.insert(QStringLiteral("to"), txtLastDay->text().trimmed());
+    }
+    if (dates.isEmpty()) {
+        keys.remove(QStringLiteral("dates"));
+    } else {
+        keys.insert(QStringLiteral("dates"), dates);
+    }
+    setList("except", txtExcept);
+    setList("only", txtOnly);
+    setList("shows", txtShows);
+    // The list's own keys mean nothing without a list, and the reader refuses them then.
+    for (const char* key : {"order", "intro", "pauseS"}) {
+        keys.remove(QLatin1String(key));
+    }
+    if (keys.contains(QStringLiteral("shows"))) {
+        keys.insert(QStringLiteral("order"), cboOrder->currentIndex() == 1
+                                                 ? QStringLiteral("shuffle")
+                                                 : QStringLiteral("sequence"));
+        if (!txtIntro->text().trimmed().isEmpty()) {
+            keys.insert(QStringLiteral("intro"), txtIntro->text().trimmed());
+        }
+        keys.insert(QStringLiteral("pauseS"), spnPause->value());
+    }
+    updateNext();
 }
 
 void ScheduleDialog::addEntry() {
     const int row = grdEntries->rowCount();
-    const ScheduleEntry fresh;
-    const QString texts[] = {QString(),          daysText(fresh.days),     timeText(fresh.from),
-                             timeText(fresh.to), repeatText(fresh.passes), atEndText(fresh.atEnd)};
+    Schedule fresh;
+    fresh.entries.emplace_back();
+    ScheduleRowFields texts = scheduleRows(fresh).front();
+    texts.project.clear();
     {
         const QSignalBlocker quiet(grdEntries);
         grdEntries->insertRow(row);
-        for (int c = 0; c < 6; ++c) {
-            grdEntries->setItem(row, c, new QTableWidgetItem(texts[c]));
-        }
+        setRow(row, texts);
     }
     m_extras.emplace_back();
     grdEntries->setCurrentCell(row, 0);
@@ -281,9 +511,17 @@ void ScheduleDialog::chooseProject() {
 }
 
 void ScheduleDialog::save() {
-    const std::variant<Schedule, QString> schedule = scheduleFromFields(m_base, device(), rows());
+    const std::variant<Schedule, QString> schedule = scheduleFromFields(base(), device(), rows());
     if (const QString* problem = std::get_if<QString>(&schedule)) {
         m_prompts.error(*problem);
+        return;
+    }
+    // What would not play tonight is better read now; the user may still mean to mend it later.
+    const QStringList problems = checkSchedule(std::get<Schedule>(schedule));
+    if (!problems.isEmpty() &&
+        !m_prompts.askYesNo(QStringLiteral("Эти показы не сыграют:\n%1\n\nСохранить расписание?")
+                                .arg(problems.join(u'\n')),
+                            windowTitle())) {
         return;
     }
     QString error;
