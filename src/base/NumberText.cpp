@@ -61,10 +61,9 @@ QString signedNumber(long long value) {
 
 QString unitWord(double count, CountUnit unit) {
     static const char* const Forms[][3] = {
-        {"удар", "удара", "ударов"},
-        {"кадр", "кадра", "кадров"},
-        {"проход", "прохода", "проходов"},
-        {"эффект", "эффекта", "эффектов"},
+        {"удар", "удара", "ударов"},       {"кадр", "кадра", "кадров"},
+        {"проход", "прохода", "проходов"}, {"эффект", "эффекта", "эффектов"},
+        {"такт", "такта", "тактов"},
     };
     const char* const* forms = Forms[static_cast<int>(unit)];
     const double whole = std::floor(std::fabs(count));

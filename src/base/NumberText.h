@@ -18,7 +18,7 @@ QString signedNumber(long long value);
 QString oneDecimal(double value);
 
 // The units counted in the program's texts.
-enum class CountUnit { Beat, Frame, Pass, Effect };
+enum class CountUnit { Beat, Frame, Pass, Effect, Bar };
 
 // The unit's word in the form a count takes: «удар» after 1 and 21, «удара» after 2..4, 23 and
 // any fraction (23,3), «ударов» after 5..20 and 11..14 whatever the hundreds.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -258,6 +259,21 @@ double medianBeatInterval(const std::vector<int>& beatsMs) {
     const auto mid = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
     std::nth_element(intervals.begin(), mid, intervals.end());
     return intervals.size() % 2 ? *mid : (*mid + *std::max_element(intervals.begin(), mid)) / 2;
+}
+
+int beatsPerBar(const std::vector<int>& barIndices) {
+    std::map<int, int> counts;
+    for (size_t i = 1; i < barIndices.size(); ++i) {
+        ++counts[barIndices[i] - barIndices[i - 1]];
+    }
+    int best = 0, seen = 0;
+    for (const auto& [beats, times] : counts) {
+        if (times > seen) {
+            best = beats;
+            seen = times;
+        }
+    }
+    return best;
 }
 
 double beatTempo(const std::vector<int>& beatsMs) {

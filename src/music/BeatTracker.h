@@ -60,5 +60,8 @@ std::optional<std::vector<double>> trackBeats(const std::vector<float>& mono, in
 
 // The median interval between successive beats, in ms; 0 with fewer than two beats.
 double medianBeatInterval(const std::vector<int>& beatsMs);
+// The most common count of beats from one bar's first beat to the next, given the indices of the
+// beats that start a bar; 0 with fewer than two bars.
+int beatsPerBar(const std::vector<int>& barIndices);
 // 60000 / the median interval; 0 with fewer than two beats.
 double beatTempo(const std::vector<int>& beatsMs);

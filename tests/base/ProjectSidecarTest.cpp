@@ -52,6 +52,30 @@ TEST_F(SidecarFixture, MusicAndUnknownKeysComeBackAsSaved) {
     EXPECT_EQ(reading.sidecar, sidecar);
 }
 
+// The bars are kept as the indices of the marks that start them, and only of marks there are; a
+// list that is not rising indices of the marks is damage.
+TEST_F(SidecarFixture, BarsAreTheIndicesOfTheMarksThatStartThem) {
+    const QString song = file(QStringLiteral("show/a.wav"));
+    ASSERT_TRUE(saveSidecar(
+        project, {ProjectMusic{song, 0, {100, 200, 300, 400}, false, {100, 300, 350}}, {}},
+        &error));
+    EXPECT_EQ(
+        stored().value(QStringLiteral("music")).toObject().value(QStringLiteral("bars")).toArray(),
+        (QJsonArray{0, 2}));
+    const SidecarReading reading = readSidecar(project);
+    ASSERT_TRUE(reading.sidecar.music) << reading.problem.toStdString();
+    EXPECT_EQ(reading.sidecar.music->bars, (std::vector<int>{100, 300}));
+    for (const char* bars : {"[4]", "[2, 1]", "[-1]", "[0.5]", "{}"}) {
+        dir.write(
+            QStringLiteral("show/SHOW.lumivor"),
+            QByteArray(R"({"music": {"file": "a.wav", "beats": [100, 200, 300, 400], "bars": )") +
+                bars + "}}");
+        const SidecarReading damaged = readSidecar(project);
+        EXPECT_TRUE(damaged.problem.contains(QStringLiteral("такты музыки")))
+            << bars << damaged.problem.toStdString();
+    }
+}
+
 // Marks the user took all away are kept as an empty list, and only music without any list is
 // left to the analysis.
 TEST_F(SidecarFixture, ClearedMarksAreAnEmptyListAndMissingOnesAwaitTheAnalysis) {

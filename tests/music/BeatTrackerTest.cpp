@@ -129,6 +129,35 @@ TEST(BeatTracker, NoBeatIsMarkedAfterTheMusicHasDiedAway) {
     EXPECT_GE(fMeasure(*found, truth), 0.95);
 }
 
+// A waltz whose bars start with a low chord: the first beat of each bar is told, three beats
+// apart, and a steady beat of one sound alone has no bars to tell apart but its own.
+TEST(BeatTracker, TheFirstBeatOfEachBarIsToldWhereTheMusicHasBars) {
+    const std::vector<double> truth = synthetic::beatTimes(250, 120, 40000);
+    std::vector<float> song = synthetic::render(truth, 40000, synthetic::Sound::ToneBursts);
+    std::vector<double> bars;
+    for (size_t k = 0; k < truth.size(); k += 3) {
+        bars.push_back(truth[k]);
+        const size_t start = size_t(truth[k] * synthetic::Rate / 1000);
+        for (size_t i = 0; i < size_t(synthetic::Rate) * 3 / 10 && start + i < song.size(); ++i) {
+            const double t = double(i) / synthetic::Rate;
+            song[start + i] +=
+                float(0.4 * (std::sin(2 * M_PI * 110 * t) + std::sin(2 * M_PI * 165 * t)) *
+                      std::exp(-t * 8));
+        }
+    }
+    const std::optional<FoundBeats> found =
+        findBeatsAndBars(song.data(), song.size(), 1, synthetic::Rate);
+    ASSERT_TRUE(found);
+    EXPECT_GE(fMeasure(found->beats, truth), 0.95);
+    EXPECT_GE(fMeasure(found->bars, bars), 0.9) << found->bars.size() << " bars";
+    std::vector<int> indices;
+    for (const int bar : found->bars) {
+        indices.push_back(int(std::lower_bound(found->beats.begin(), found->beats.end(), bar) -
+                              found->beats.begin()));
+    }
+    EXPECT_EQ(beatsPerBar(indices), 3);
+}
+
 // Music too short for the tempo model of the beats module still gets its beats.
 TEST(BeatTracker, AShortPieceHasItsBeatsToo) {
     const std::vector<double> truth = synthetic::beatTimes(250, 120, 6000);

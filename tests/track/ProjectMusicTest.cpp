@@ -194,6 +194,24 @@ TEST(ProjectMusic, BeatEditsAreStepsThatGiveTheSidecarsBytesBackAndForth) {
         EXPECT_EQ(bytes(), edited) << c.step;
         undo.undo();
     }
+    // A mark that starts a bar takes the bar along when it is moved; taken away, the bar goes
+    // with it, and comes back with the mark.
+    ProjectMusic barred = *music.music();
+    barred.bars = {500, 1500};
+    undo.setMusic(barred);
+    ASSERT_EQ(music.bars(), (std::vector<int>{500, 1500}));
+    ASSERT_TRUE(undo.moveBeat(1500, 1720));
+    EXPECT_EQ(music.bars(), (std::vector<int>{500, 1720}));
+    undo.undo();
+    ASSERT_TRUE(undo.removeBeat(500));
+    EXPECT_EQ(music.bars(), (std::vector<int>{1500}));
+    undo.undo();
+    EXPECT_EQ(music.bars(), (std::vector<int>{500, 1500}));
+    ASSERT_TRUE(undo.clearBeats());
+    EXPECT_TRUE(music.bars().empty());
+    undo.undo();
+    EXPECT_EQ(music.bars(), (std::vector<int>{500, 1500}));
+
     // Edits with nothing to do make no step.
     const int steps = undo.stepCount();
     EXPECT_FALSE(undo.tapBeat(1003)); // 1000 to 10 ms, there already

@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "Twips.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,11 +68,13 @@ AddFrames::AddFrames(Add add, Prompts& prompts, QWidget* parent)
     m_beats = new BeatsField(*Text1, this, twipsRect(2985, 960, 615, 285),
                              twipsRect(3705, 975, 840, 285));
     m_beats->lblBeats->setFont(font);
+    // The list of units wants a little more room than the word alone: up to the buttons.
+    m_beats->cboBeatUnit->setGeometry(twipsRect(3630, 960, 1020, 285));
     Text1->setText(QStringLiteral("10"));
 }
 
-void AddFrames::setBeatInterval(double ms) {
-    m_beats->setInterval(ms);
+void AddFrames::setBeatInterval(double ms, int beatsPerBar) {
+    m_beats->setInterval(ms, beatsPerBar);
 }
 
 void AddFrames::onTextChanged(const QString& text) {

@@ -22,7 +22,7 @@ public:
 
     int16_t AddCount = 10;
     // The median interval between the project's beat marks (0: none, no beats shown).
-    void setBeatInterval(double ms);
+    void setBeatInterval(double ms, int beatsPerBar = 0);
 
 private:
     void onTextChanged(const QString& text);

@@ -407,7 +407,7 @@ void EffEditor::showAddFrames() {
         m_addFrames =
             new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, m_prompts, this);
     }
-    m_addFrames->setBeatInterval(m_state.BeatIntervalMs);
+    m_addFrames->setBeatInterval(m_state.BeatIntervalMs, m_state.BeatsPerBar);
     m_addFrames->show();
     m_addFrames->raise();
 }

@@ -97,7 +97,7 @@ void EffectMaster::hideEvent(QHideEvent* event) {
 
 void EffectMaster::start() {
     Option1[std::min<int>(m_state.WizardType, 3)]->setChecked(true);
-    m_beats->setInterval(m_state.BeatIntervalMs);
+    m_beats->setInterval(m_state.BeatIntervalMs, m_state.BeatsPerBar);
     // The length in beats takes a row of its own under the rest, so the wizard grows by it only
     // while the project has beat marks.
     const int extra = m_state.BeatIntervalMs > 0 ? BeatsRow : 0;

@@ -100,6 +100,8 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     const MusicDocument& music = m_project.music();
     const auto beatsChanged = [this] {
         m_state.BeatIntervalMs = medianBeatInterval(m_project.music().beats());
+        const std::optional<ProjectMusic>& music = m_project.music().music();
+        m_state.BeatsPerBar = music ? beatsPerBar(music->barIndices()) : 0;
     };
     connect(&music, &MusicDocument::musicChanged, this, beatsChanged);
     connect(&music, &MusicDocument::waveformReady, this, beatsChanged);

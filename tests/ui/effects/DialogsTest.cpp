@@ -4,6 +4,7 @@
 #include "EffectMaster.h"
 #include "SettingsSandbox.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,28 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
         }
     }
     click(w, "Command1");
+
+    // Where the marks tell bars of three, the length can be counted in bars as well.
+    state.BeatsPerBar = 3;
+    editor->NewEffect(3, 10);
+    w = wizard();
+    d = dialog();
+    for (QWidget* dialog : {static_cast<QWidget*>(w), static_cast<QWidget*>(d)}) {
+        QLineEdit* beats = dialog->findChild<QLineEdit*>(QStringLiteral("txtBeats"));
+        auto* unit = dialog->findChild<QComboBox*>(QStringLiteral("cboBeatUnit"));
+        ASSERT_TRUE(unit && unit->isVisible());
+        EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("lblBeats"))->isVisible());
+        unit->setCurrentIndex(1);
+        beats->clear();
+        QTest::keyClicks(beats, QStringLiteral("2"));
+        EXPECT_EQ(text(dialog)->text(), QStringLiteral("26")); // six beats at 140 a minute
+        EXPECT_EQ(unit->currentText(), QStringLiteral("такта"));
+        unit->setCurrentIndex(0);
+        EXPECT_EQ(beats->text(), QStringLiteral("6,1"));
+        EXPECT_EQ(unit->currentText(), QStringLiteral("удара"));
+    }
+    click(w, "Command1");
+    state.BeatsPerBar = 0;
     state.BeatIntervalMs = 0;
     EXPECT_FALSE(wizard()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
     EXPECT_FALSE(dialog()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
