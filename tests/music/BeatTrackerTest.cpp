@@ -129,20 +129,22 @@ TEST(BeatTracker, NoBeatIsMarkedAfterTheMusicHasDiedAway) {
     EXPECT_GE(fMeasure(*found, truth), 0.95);
 }
 
-// A waltz whose bars start with a low chord: the first beat of each bar is told, three beats
-// apart, and a steady beat of one sound alone has no bars to tell apart but its own.
+// A waltz whose chord changes with every bar: the first beat of each bar is told, three beats
+// apart.
 TEST(BeatTracker, TheFirstBeatOfEachBarIsToldWhereTheMusicHasBars) {
     const std::vector<double> truth = synthetic::beatTimes(250, 120, 40000);
     std::vector<float> song = synthetic::render(truth, 40000, synthetic::Sound::ToneBursts);
     std::vector<double> bars;
     for (size_t k = 0; k < truth.size(); k += 3) {
         bars.push_back(truth[k]);
+        // The bar's chord, held through its three beats: two low notes, every other bar higher.
+        const double root = (k / 3) % 2 ? 147 : 110;
         const size_t start = size_t(truth[k] * synthetic::Rate / 1000);
-        for (size_t i = 0; i < size_t(synthetic::Rate) * 3 / 10 && start + i < song.size(); ++i) {
+        for (size_t i = 0; i < size_t(synthetic::Rate) * 3 / 2 && start + i < song.size(); ++i) {
             const double t = double(i) / synthetic::Rate;
             song[start + i] +=
-                float(0.4 * (std::sin(2 * M_PI * 110 * t) + std::sin(2 * M_PI * 165 * t)) *
-                      std::exp(-t * 8));
+                float(0.3 * (std::sin(2 * M_PI * root * t) + std::sin(2 * M_PI * root * 1.5 * t)) *
+                      std::exp(-t * 1.5));
         }
     }
     const std::optional<FoundBeats> found =
