@@ -72,6 +72,11 @@ su - player -s /bin/sh -c '
         lumivor render $demo/controller16/demo.prj $demo/house.scn -o show.mp4 --to 20 2>&1 | head -n 1 || true
     fi
     lumivor firmware $demo/controller16/demo.prj -o show.bin --controller
+    # The beats found anew in a copy of the demo, by the beats module the package installed (the
+    # loader names the module it starts).
+    cp -r $demo/controller16 beats
+    LD_DEBUG=files lumivor beats beats/demo.prj --find --csv 2>beats.err | head -n 3
+    grep -o "calling init: .*/lumivor_beats.so" beats.err
     for f in house.png show.gif show.mp4 show.bin; do
         [ -f "$f" ] && echo "$f: $(stat -c %s "$f") bytes"
     done
