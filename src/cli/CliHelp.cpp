@@ -10,8 +10,8 @@ struct VerbEntry {
 };
 
 const VerbEntry Verbs[] = {
-    {"info", "  info FILE.prj | FILE.scn | FILE.eff...\n"
-             "               описать проект, сцену или эффекты\n"},
+    {"info", "  info FILE.prj | FILE.scn | FILE.eff... | FILE.fseq\n"
+             "               описать проект, сцену, эффекты или последовательность FSEQ\n"},
     {"render", "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
                "           [--grid] [--picture PICTURE]\n"
                "               нарисовать сцену на её картинке, по желанию освещённую\n"
@@ -19,7 +19,11 @@ const VerbEntry Verbs[] = {
                "  render FILE.prj FILE.scn -o OUT.gif|OUT.mp4 [--interval MS] [--grid]\n"
                "           [--from F] [--to F] [--picture PICTURE]\n"
                "               трек, сыгранный на сцене, в анимацию GIF или (если\n"
-               "               установлен ffmpeg) в видео MP4\n"},
+               "               установлен ffmpeg) в видео MP4\n"
+               "  render FILE.prj -o OUT.fseq [--compress none|zstd]\n"
+               "               трек в последовательность FSEQ 2.0 для плееров шоу (FPP):\n"
+               "               каналы проекта в слотах вселенной DMX 1 с первого, яркости\n"
+               "               как в DMX, имя файла музыки; --compress zstd сжимает\n"},
     {"firmware", "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
                  "           [--speed 20|10|5]\n"
                  "               записать прошивку проекта\n"},
