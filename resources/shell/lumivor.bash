@@ -93,6 +93,7 @@ _lumivor_flags=(
     "play           --universe      *"
     "play           --address       *"
     "play           --priority      *"
+    "play           --sync-universe *"
     "play           --quiet         -"
     "play           --timing-log    @csv"
     "play           --no-music      -"

@@ -31,12 +31,13 @@ const VerbEntry Verbs[] = {
              "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
              "           [--com N] [--host HOST] [--universe N] [--address A]\n"
              "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
-             "           [--from F [--to G]]\n"
+             "           [--from F [--to G]] [--sync-universe N]\n"
              "               вывести трек на ламповый автомат, световой контроллер или\n"
              "               узел DMX в сети; --lpt-base только для lpt8 и lpt16, --com\n"
              "               только для com, --host, --universe и --address только для\n"
              "               sacn и artnet, --priority только для sacn; --from и --to:\n"
-             "               кадры трека, которые играет каждый проход\n"},
+             "               кадры трека, которые играет каждый проход; --sync-universe:\n"
+             "               пакет синхронизации E1.31 этой вселенной после каждого кадра\n"},
     {"test", "  test FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--channel N | --all]\n"
              "           [--level L] [--interval MS] [--lpt-base 378|278] [--com N]\n"
              "           [--host HOST] [--universe N] [--address A] [--priority P]\n"

@@ -116,7 +116,8 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     if (!problem.isEmpty()) {
         // The device's flags have said what is wrong.
     } else if (parser.isSet(syncUniverse) && !sacn) {
-        problem = QStringLiteral("«--sync-universe» только для устройства sacn");
+        problem = QStringLiteral("«--sync-universe» не относится к устройству %1")
+                      .arg(QLatin1String(outputDevices()[run.device].name));
     } else if (parser.isSet(syncUniverse) && !number(syncUniverse, run.network->syncUniverse)) {
         // The flag has said it is no number.
     } else if (parser.isSet(syncUniverse) && run.network->syncUniverse == 0) {
