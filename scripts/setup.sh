@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins
-          qt6-multimedia-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-multimedia-dev libgif-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation qt6-translations-l10n
           desktop-file-utils clang-format libsndfile1-dev libaubio-dev libfftw3-dev libqm-dsp-dev libfontconfig-dev gdb tzdata
           dpkg-dev fakeroot lintian appstream man-db xvfb xauth openbox x11-utils)

@@ -1,7 +1,10 @@
 // Exporting the demo show (the 16-channel project on the house scene and its picture) as an
 // animated GIF and, when ffmpeg is installed, as an MP4 video: frames per second of the export
-// and the size of the file per frame.
+// and the size of the file per frame; beside them the same show as a zstd FSEQ sequence for show
+// players.
 #include "AnimationFormats.h"
+#include "FileIo.h"
+#include "FseqCommand.h"
 #include "GifEncoder.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
@@ -85,5 +88,34 @@ void BM_ExportDemoShowToMp4(benchmark::State& bench) {
     exportDemo(bench, QStringLiteral("demo.mp4"));
 }
 BENCHMARK(BM_ExportDemoShowToMp4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The track walked into DMX levels, compressed and written, as `render -o show.fseq` does.
+void BM_ExportDemoShowToFseq(benchmark::State& bench) {
+    const DemoShow demo;
+    if (!demo.problem.empty()) {
+        bench.SkipWithError(demo.problem.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.fseq"));
+    uint32_t frames = 0;
+    for (auto _ : bench) {
+        QString error;
+        const std::optional<FseqSequence> sequence = showSequence(demo.state, QString(), &error);
+        const QByteArray bytes =
+            sequence ? fseqFileBytes(*sequence, FseqCompression::Zstd, 1, &error) : QByteArray();
+        if (bytes.isEmpty() || !saveAtomically(path, bytes, &error)) {
+            bench.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        frames = sequence->frameCount();
+    }
+    bench.counters["frames"] = frames;
+    bench.counters["frames_per_s"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+    bench.counters["bytes_per_frame"] =
+        static_cast<double>(QFileInfo(path).size()) / std::max<uint32_t>(frames, 1);
+}
+BENCHMARK(BM_ExportDemoShowToFseq)->Unit(benchmark::kMillisecond);
 
 } // namespace

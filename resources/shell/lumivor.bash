@@ -3,7 +3,7 @@
 
 # The files each verb takes, by their endings.
 declare -gA _lumivor_verbs=(
-    [info]="prj scn eff"
+    [info]="prj scn eff fseq"
     [beats]="prj"
     [render]="prj scn"
     [firmware]="prj"
@@ -33,7 +33,8 @@ _lumivor_flags=(
     "beats          --find          -"
     "beats          --csv           -"
     "render         -o              @png jpg jpeg bmp"
-    "render.prj     -o              @gif mp4"
+    "render.prj     -o              @gif mp4 fseq"
+    "render.prj     --compress      none zstd"
     "render         --levels        *"
     "render         --grid          -"
     "render         --picture       @png jpg jpeg bmp"
@@ -92,6 +93,7 @@ _lumivor_flags=(
     "play           --universe      *"
     "play           --address       *"
     "play           --priority      *"
+    "play           --sync-universe *"
     "play           --quiet         -"
     "play           --timing-log    @csv"
     "play           --no-music      -"

@@ -10,8 +10,8 @@ struct VerbEntry {
 };
 
 const VerbEntry Verbs[] = {
-    {"info", "  info FILE.prj | FILE.scn | FILE.eff...\n"
-             "               описать проект, сцену или эффекты\n"},
+    {"info", "  info FILE.prj | FILE.scn | FILE.eff... | FILE.fseq\n"
+             "               описать проект, сцену, эффекты или последовательность FSEQ\n"},
     {"render", "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
                "           [--grid] [--picture PICTURE]\n"
                "               нарисовать сцену на её картинке, по желанию освещённую\n"
@@ -19,7 +19,11 @@ const VerbEntry Verbs[] = {
                "  render FILE.prj FILE.scn -o OUT.gif|OUT.mp4 [--interval MS] [--grid]\n"
                "           [--from F] [--to F] [--picture PICTURE]\n"
                "               трек, сыгранный на сцене, в анимацию GIF или (если\n"
-               "               установлен ffmpeg) в видео MP4\n"},
+               "               установлен ffmpeg) в видео MP4\n"
+               "  render FILE.prj -o OUT.fseq [--compress none|zstd]\n"
+               "               трек в последовательность FSEQ 2.0 для плееров шоу (FPP):\n"
+               "               каналы проекта в слотах вселенной DMX 1 с первого, яркости\n"
+               "               как в DMX, имя файла музыки; --compress zstd сжимает\n"},
     {"firmware", "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
                  "           [--speed 20|10|5]\n"
                  "               записать прошивку проекта\n"},
@@ -27,12 +31,13 @@ const VerbEntry Verbs[] = {
              "           [--interval MS] [--at HH:MM:SS] [--lpt-base 378|278]\n"
              "           [--com N] [--host HOST] [--universe N] [--address A]\n"
              "           [--priority P] [--quiet] [--timing-log FILE.csv] [--no-music]\n"
-             "           [--from F [--to G]]\n"
+             "           [--from F [--to G]] [--sync-universe N]\n"
              "               вывести трек на ламповый автомат, световой контроллер или\n"
              "               узел DMX в сети; --lpt-base только для lpt8 и lpt16, --com\n"
              "               только для com, --host, --universe и --address только для\n"
              "               sacn и artnet, --priority только для sacn; --from и --to:\n"
-             "               кадры трека, которые играет каждый проход\n"},
+             "               кадры трека, которые играет каждый проход; --sync-universe:\n"
+             "               пакет синхронизации E1.31 этой вселенной после каждого кадра\n"},
     {"test", "  test FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--channel N | --all]\n"
              "           [--level L] [--interval MS] [--lpt-base 378|278] [--com N]\n"
              "           [--host HOST] [--universe N] [--address A] [--priority P]\n"

@@ -5,6 +5,7 @@
 #include "ChannelNames.h"
 #include "CliSupport.h"
 #include "EffectInfo.h"
+#include "FseqCommand.h"
 #include "MainModule.h"
 #include "MusicText.h"
 #include "NumberText.h"
@@ -65,6 +66,9 @@ int runInfoCommand(const QStringList& given, QTextStream& out, QTextStream& err)
     }
     if (arguments.size() == 1 && endsWith(".scn")(arguments.first())) {
         return printSceneInfo(arguments.first(), out, err);
+    }
+    if (arguments.size() == 1 && endsWith(".fseq")(arguments.first())) {
+        return printFseqInfo(arguments.first(), out, err);
     }
     if (arguments.isEmpty()) {
         return cli::usageError(verb, QStringLiteral("нужен файл проекта или сцены либо файлы "

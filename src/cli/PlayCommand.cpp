@@ -53,6 +53,10 @@ QString settingsFlag(const LiveRunSettings& run) {
     if (n.priority < 0 || n.priority > LastPriority) {
         return QStringLiteral("priority");
     }
+    if (n.syncUniverse != 0 &&
+        (n.syncUniverse < universes.first || n.syncUniverse > universes.last)) {
+        return QStringLiteral("sync-universe");
+    }
     if (!n.host.isEmpty() && !isWellFormedHost(n.host)) {
         return QStringLiteral("host");
     }
@@ -87,8 +91,13 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                 QStringLiteral("G"), QStringLiteral("0"));
     const QCommandLineOption noMusic(QStringLiteral("no-music"),
                                      QStringLiteral("leave the project's music out"));
+    const QCommandLineOption syncUniverse(
+        QStringLiteral("sync-universe"),
+        QStringLiteral("sacn 1..63999: a synchronisation packet of it after every frame"),
+        QStringLiteral("N"));
     devices.addTo(parser);
-    parser.addOptions({repeat, loop, interval, at, quiet, timingLog, from, to, noMusic});
+    parser.addOptions(
+        {repeat, loop, interval, at, quiet, timingLog, from, to, noMusic, syncUniverse});
     if (!cli::parse(parser, Verb, arguments)) {
         return std::nullopt;
     }
@@ -103,8 +112,16 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         run.startAt = QTime::fromString(parser.value(at), QStringLiteral("H:m:s"));
     }
     int passes = 1;
+    const bool sacn = run.network && run.network->protocol == NetworkProtocol::Sacn;
     if (!problem.isEmpty()) {
         // The device's flags have said what is wrong.
+    } else if (parser.isSet(syncUniverse) && !sacn) {
+        problem = QStringLiteral("«--sync-universe» не относится к устройству %1")
+                      .arg(QLatin1String(outputDevices()[run.device].name));
+    } else if (parser.isSet(syncUniverse) && !number(syncUniverse, run.network->syncUniverse)) {
+        // The flag has said it is no number.
+    } else if (parser.isSet(syncUniverse) && run.network->syncUniverse == 0) {
+        problem = QStringLiteral("«--sync-universe»: вселенная от 1 до 63999");
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||

@@ -3,6 +3,7 @@
 #include "AnimationCommand.h"
 #include "CliSupport.h"
 #include "FileIo.h"
+#include "FseqCommand.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 
@@ -49,7 +50,8 @@ int usage(const QString& why) {
 
 const QStringList ValueFlags = {QStringLiteral("-o"),        QStringLiteral("--levels"),
                                 QStringLiteral("--picture"), QStringLiteral("--interval"),
-                                QStringLiteral("--from"),    QStringLiteral("--to")};
+                                QStringLiteral("--from"),    QStringLiteral("--to"),
+                                QStringLiteral("--compress")};
 
 // Why an argument the loop did not take is wrong.
 QString strayArgument(const QString& a) {
@@ -75,6 +77,26 @@ const char* stillFormatOf(const QString& path) {
         return "BMP";
     }
     return nullptr;
+}
+
+// The track as a show player's sequence: the project alone, with nothing of the scene.
+int renderFseq(const QStringList& inputs, const QStringList& given, const QString& output,
+               const std::optional<QString>& compress, QTextStream& out, QTextStream& err) {
+    if (inputs.size() != 1) {
+        return usage(QStringLiteral("для OUT.fseq нужен только проект, без сцены"));
+    }
+    for (const QString& a : given) {
+        if (a.startsWith(u'-') && a != QLatin1String("-o") && a != QLatin1String("--compress")) {
+            return usage(QStringLiteral("с OUT.fseq флаг %1 не действует").arg(cli::quotedFlag(a)));
+        }
+    }
+    FseqCompression compression = FseqCompression::None;
+    if (compress && *compress == QLatin1String("zstd")) {
+        compression = FseqCompression::Zstd;
+    } else if (compress && *compress != QLatin1String("none")) {
+        return usage(QStringLiteral("--compress: нужно none или zstd"));
+    }
+    return runFseqRender(inputs.first(), output, compression, out, err);
 }
 
 } // namespace
@@ -103,6 +125,7 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     bool grid = false;
     std::optional<SceneTarget::Frame> levels;
     AnimationRequest animation;
+    std::optional<QString> compress;
     QStringList given;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -128,6 +151,8 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
             animation.from = arguments[++i];
         } else if (a == QLatin1String("--to") && hasValue) {
             animation.to = arguments[++i];
+        } else if (a == QLatin1String("--compress") && hasValue) {
+            compress = arguments[++i];
         } else if (a == QLatin1String("--grid")) {
             grid = true;
         } else if (!a.startsWith(u'-') && inputs.size() < 2) {
@@ -138,6 +163,12 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     const bool withProject =
         !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
+    if (withProject && output.endsWith(QLatin1String(".fseq"), Qt::CaseInsensitive)) {
+        return renderFseq(inputs, given, output, compress, out, err);
+    }
+    if (compress) {
+        return usage(QStringLiteral("--compress действует только с проектом и -o OUT.fseq"));
+    }
     if (withProject) {
         if (inputs.size() != 2 || output.isEmpty()) {
             return usage(QStringLiteral("нужны проект, сцена и -o OUT.gif"));

@@ -61,6 +61,13 @@ std::optional<QString> networkSettingsError(const NetworkSettings& s) {
     if (s.priority < 0 || s.priority > LastPriority) {
         return QStringLiteral("Приоритет должен быть от 0 до %1.").arg(LastPriority);
     }
+    if (s.syncUniverse != 0 && (s.protocol != NetworkProtocol::Sacn ||
+                                s.syncUniverse < universeRange(NetworkProtocol::Sacn).first ||
+                                s.syncUniverse > universeRange(NetworkProtocol::Sacn).last)) {
+        return QStringLiteral("Вселенная синхронизации бывает только у sACN (E1.31), от %1 до %2.")
+            .arg(universeRange(NetworkProtocol::Sacn).first)
+            .arg(universeRange(NetworkProtocol::Sacn).last);
+    }
     if (!s.host.isEmpty() && !isWellFormedHost(s.host)) {
         return QStringLiteral("«%1» не похоже ни на IP-адрес (например, 192.168.1.50), ни на "
                               "имя узла сети.")

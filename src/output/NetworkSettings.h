@@ -17,6 +17,9 @@ struct NetworkSettings {
     int startAddress = 1;
     int priority = 100;
     QString sourceName = QStringLiteral("Lumivor");
+    // sACN only, for a run: the universe whose synchronisation packet follows every frame; 0 for
+    // none. Not kept with the machine's settings.
+    int syncUniverse = 0;
     bool operator==(const NetworkSettings&) const = default;
 };
 

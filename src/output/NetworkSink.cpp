@@ -130,15 +130,20 @@ bool NetworkSink::open() {
     m_to.sin_family = AF_INET;
     m_to.sin_addr.s_addr = htonl(m_destination.value());
     m_to.sin_port = htons(m_port);
+    m_syncTo = m_to;
+    const Ipv4Address group = syncGroup();
+    if (m_output.settings.host.isEmpty() && !group.isNull()) {
+        m_syncTo.sin_addr.s_addr = htonl(group.value());
+    }
     return true;
 }
 
-bool NetworkSink::sendPacket(const QByteArray& packet) {
+bool NetworkSink::sendPacket(const QByteArray& packet, const sockaddr_in& to) {
     // The destination was made once at the opening, so a packet costs the system call alone:
     // the sending thread must not wait on the allocator as a frame is due.
     const ssize_t sent =
         ::sendto(m_socket.get(), packet.constData(), static_cast<size_t>(packet.size()), 0,
-                 reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
+                 reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent == packet.size()) {
         return true;
     }
@@ -150,11 +155,19 @@ bool NetworkSink::sendPacket(const QByteArray& packet) {
     return false;
 }
 
+bool NetworkSink::sendFrame(const QByteArray& packet) {
+    if (!sendPacket(packet, m_to)) {
+        return false;
+    }
+    const QByteArray* sync = syncPacket();
+    return !sync || sendPacket(*sync, m_syncTo);
+}
+
 bool NetworkSink::send(const FrameValues& values) {
     if (!m_socket) {
         return false;
     }
-    if (!sendPacket(
+    if (!sendFrame(
             packet(dmxSlots(values, m_output.settings.startAddress, m_output.levels), false))) {
         m_socket.reset();
         return false;
@@ -168,9 +181,9 @@ void NetworkSink::close() {
     }
     const DmxSlots dark{};
     // The stop steps go out even if one of them is lost: each is worth trying on its own.
-    sendPacket(packet(dark, false));
+    sendFrame(packet(dark, false));
     for (int i = 0; i < farewellPackets(); ++i) {
-        sendPacket(packet(dark, true));
+        sendPacket(packet(dark, true), m_to);
     }
     m_socket.reset();
 }
@@ -178,13 +191,33 @@ void NetworkSink::close() {
 const QByteArray& E131Sink::packet(const DmxSlots& dmx, bool terminated) {
     if (m_packet.isEmpty()) {
         const NetworkSettings& s = m_output.settings;
-        const E131Source source{m_output.cid, s.sourceName, static_cast<uint8_t>(s.priority)};
+        const E131Source source{m_output.cid, s.sourceName, static_cast<uint8_t>(s.priority),
+                                static_cast<uint16_t>(s.syncUniverse)};
         m_packet = e131DataPacket(source, static_cast<uint16_t>(s.universe), m_sequence++,
                                   terminated, dmx);
     } else {
         setE131Frame(m_packet, m_sequence++, terminated, dmx);
     }
     return m_packet;
+}
+
+const QByteArray* E131Sink::syncPacket() {
+    const auto universe = static_cast<uint16_t>(m_output.settings.syncUniverse);
+    if (universe == 0) {
+        return nullptr;
+    }
+    if (m_syncPacket.isEmpty()) {
+        m_syncPacket = e131SyncPacket(m_output.cid, universe, m_syncSequence++);
+    } else {
+        setE131SyncSequence(m_syncPacket, m_syncSequence++);
+    }
+    return &m_syncPacket;
+}
+
+Ipv4Address E131Sink::syncGroup() const {
+    return m_output.settings.syncUniverse == 0
+               ? Ipv4Address()
+               : e131MulticastGroup(static_cast<uint16_t>(m_output.settings.syncUniverse));
 }
 
 Ipv4Address E131Sink::defaultDestination() const {

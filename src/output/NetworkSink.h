@@ -63,17 +63,23 @@ protected:
     virtual QString hostMissingText() const = 0;
     virtual uint16_t standardPort() const = 0;
     virtual int farewellPackets() const { return 0; }
+    // The packet that follows every frame's data, or none; the sink keeps it, as the frames'.
+    virtual const QByteArray* syncPacket() { return nullptr; }
+    // Where it goes when no host is named (with a host it goes to the host).
+    virtual Ipv4Address syncGroup() const { return {}; }
 
     const NetworkOutput m_output;
 
 private:
     bool resolve();
-    bool sendPacket(const QByteArray& packet);
+    bool sendPacket(const QByteArray& packet, const sockaddr_in& to);
+    bool sendFrame(const QByteArray& packet);
 
     UniqueFd m_socket;
     Ipv4Address m_destination;
     uint16_t m_port = 0;
     sockaddr_in m_to{}; // the destination as the system takes it, made once at the opening
+    sockaddr_in m_syncTo{};
 };
 
 // ANSI E1.31 (streaming ACN) to a named node, or to the universe's multicast group.
@@ -89,10 +95,14 @@ protected:
     uint16_t standardPort() const override;
     // Three packets marked "stream terminated", so that receivers let go at once.
     int farewellPackets() const override { return 3; }
+    const QByteArray* syncPacket() override;
+    Ipv4Address syncGroup() const override;
 
 private:
     uint8_t m_sequence = 0;
     QByteArray m_packet;
+    uint8_t m_syncSequence = 0;
+    QByteArray m_syncPacket;
 };
 
 // Art-Net ArtDmx, to one node only.

@@ -143,6 +143,27 @@ TEST(E131Packet, LongNameIsCutBetweenCharactersAndEndsWithZero) {
     EXPECT_EQ(packet.mid(44, 64).toHex(' '), expected.toHex(' '));
 }
 
+TEST(E131Packet, SynchronisationPacketMatchesHandWorkedBytes) {
+    const QByteArray cid = bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    // Root layer of 33 bytes after its preamble with the extended vector, then the framing
+    // layer of 11: the synchronisation vector, the sequence, the universe 0x1234, two reserved.
+    QByteArray expected = bytes({0x00, 0x10, 0x00, 0x00, 'A',  'S',  'C',  '-',  'E',  '1',  '.',
+                                 '1',  '7',  0x00, 0x00, 0x00, 0x70, 0x21, 0x00, 0x00, 0x00, 0x08});
+    expected += cid;
+    expected += bytes({0x70, 0x0B, 0x00, 0x00, 0x00, 0x01, 0xC8, 0x12, 0x34, 0x00, 0x00});
+    QByteArray packet = e131SyncPacket(cid, 0x1234, 0xC8);
+    EXPECT_EQ(packet.toHex(' '), expected.toHex(' '));
+
+    setE131SyncSequence(packet, 0xC9);
+    expected[44] = static_cast<char>(0xC9);
+    EXPECT_EQ(packet.toHex(' '), expected.toHex(' '));
+}
+
+TEST(E131Packet, DataPacketNamesItsSynchronisationUniverse) {
+    const E131Source source{QByteArray(16, '\0'), QStringLiteral("Lumivor"), 100, 0x0203};
+    EXPECT_EQ(e131DataPacket(source, 1, 0, false, {}).mid(109, 2).toHex(' '), "02 03");
+}
+
 TEST(E131Packet, MulticastGroupIsTheUniverseInTheLastTwoBytes) {
     EXPECT_EQ(e131MulticastGroup(1).toString(), QStringLiteral("239.255.0.1"));
     EXPECT_EQ(e131MulticastGroup(256).toString(), QStringLiteral("239.255.1.0"));

@@ -71,6 +71,29 @@ TEST_F(NetworkSinks, E131RunSendsEachFrameThenDarkThenThreeTerminatedPackets) {
     EXPECT_EQ(sink->keepAliveMs(), 800);
 }
 
+TEST_F(NetworkSinks, WithASyncUniverseEachFrameAndTheDarkOneAreFollowedBySynchronisation) {
+    NetworkOutput o = output(NetworkProtocol::Sacn);
+    o.settings.syncUniverse = 7;
+    std::unique_ptr<NetworkSink> sink = makeNetworkSink(o);
+    ASSERT_TRUE(sink->open()) << sink->errorText().toStdString();
+    ASSERT_TRUE(sink->send(First));
+    ASSERT_TRUE(sink->send(Second));
+    sink->close();
+
+    const auto data = [](uint8_t sequence, const FrameValues& v, bool terminated = false) {
+        return e131DataPacket({Cid, QStringLiteral("Lumivor"), 150, 7}, 3, sequence, terminated,
+                              dmxSlots(v, 10, DmxLevels::Sixteen));
+    };
+    const std::vector<QByteArray> expected{
+        data(0, First),   e131SyncPacket(Cid, 7, 0), data(1, Second),   e131SyncPacket(Cid, 7, 1),
+        data(2, {}),      e131SyncPacket(Cid, 7, 2), data(3, {}, true), data(4, {}, true),
+        data(5, {}, true)};
+    for (const QByteArray& packet : expected) {
+        EXPECT_EQ(receiver.next().toHex(' '), packet.toHex(' '));
+    }
+    EXPECT_TRUE(receiver.drain().empty());
+}
+
 TEST_F(NetworkSinks, ArtNetRunSendsEachFrameThenDark) {
     NetworkOutput o = output(NetworkProtocol::ArtNet);
     o.levels = DmxLevels::OnOff;

@@ -444,6 +444,29 @@ TEST_F(Commands, PlayOnSacnSendsEveryFrameThenTheStopStepsFromTheFlagsAlone) {
     }
 }
 
+TEST_F(Commands, PlayWithASyncUniverseFollowsEveryFrameWithItsSynchronisation) {
+    const QString prj = project(3);
+    UdpReceiver node;
+    const RunResult r = lumivor(
+        {QStringLiteral("play"), prj, QStringLiteral("--device"), QStringLiteral("sacn"),
+         QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--interval"),
+         QStringLiteral("50"), QStringLiteral("--sync-universe"), QStringLiteral("9")},
+        networked(node.port()));
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    QSettings kept(settingsFile(), QSettings::IniFormat);
+    const std::vector<QByteArray> arrived = node.drain();
+    // Each frame and the dark one: data naming universe 9, then its synchronisation; then the
+    // three terminated packets.
+    const size_t frames = showFrames().size() + 1;
+    ASSERT_EQ(arrived.size(), 2 * frames + 3);
+    for (size_t i = 0; i < frames; ++i) {
+        EXPECT_EQ(arrived[2 * i].mid(109, 2).toHex(), "0009") << "data " << i;
+        EXPECT_EQ(arrived[2 * i + 1].toHex(' '),
+                  e131SyncPacket(sourceCid(kept), 9, static_cast<uint8_t>(i)).toHex(' '))
+            << "sync " << i;
+    }
+}
+
 TEST_F(Commands, PlayOnArtNetSendsThePortAddressGiven) {
     const QString prj = project(1);
     UdpReceiver node;
@@ -486,6 +509,8 @@ TEST_F(Commands, PlayOnTheNetworkRefusesBadFlagsAndArtNetWithoutANode) {
         {"sacn", {QStringLiteral("--address"), QStringLiteral("0")}},
         {"artnet", {QStringLiteral("--address"), QStringLiteral("498")}},
         {"sacn", {QStringLiteral("--priority"), QStringLiteral("201")}},
+        {"sacn", {QStringLiteral("--sync-universe"), QStringLiteral("0")}},
+        {"sacn", {QStringLiteral("--sync-universe"), QStringLiteral("64000")}},
         {"sacn", {QStringLiteral("--host"), QStringLiteral("node one")}},
         {"artnet", {QStringLiteral("--host"), QStringLiteral("10.0.0.256")}},
     };
@@ -571,6 +596,8 @@ TEST_F(Commands, AFlagOfAnotherDeviceIsAUsageError) {
         {"sacn", {QStringLiteral("--com"), QStringLiteral("2")}},
         {"artnet", {QStringLiteral("--lpt-base"), QStringLiteral("278")}},
         {"artnet", {QStringLiteral("--priority"), QStringLiteral("100")}},
+        {"artnet", {QStringLiteral("--sync-universe"), QStringLiteral("2")}},
+        {"com", {QStringLiteral("--sync-universe"), QStringLiteral("2")}},
     };
     for (const auto& c : cases) {
         QStringList args{QStringLiteral("play"), prj, QStringLiteral("--device"),
