@@ -1,6 +1,6 @@
 #include "OutputThread.h"
 
-#include "SenderThread.h"
+#include "SenderTuning.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
