@@ -4,6 +4,7 @@
 #include "ChangingShow.h"
 #include "OrdinaryUser.h"
 #include "OutputThread.h"
+#include "RunOpening.h"
 
 #include <QEventLoop>
 
@@ -72,14 +73,14 @@ void run(benchmark::State& state, Rig& rig) {
     OutputThread thread(
         std::make_unique<TransmissionEngine>(show.state, rig.ours, TransmissionSettings{}),
         IntervalMs);
-    bool started = false;
+    RunOpening opening;
     {
-        // The output thread tunes itself first thing, before the start returns.
+        // The output thread tunes itself first thing, before the opening is told.
         const OrdinaryUser user(state.range(2) != 0);
-        started = thread.startOutput();
+        opening = openRun(thread);
     }
-    if (!started) {
-        state.SkipWithError(thread.errorText().toStdString().c_str());
+    if (!opening.opened) {
+        state.SkipWithError(opening.error.toStdString().c_str());
         return;
     }
     Arrivals ourArrivals;

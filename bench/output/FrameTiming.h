@@ -31,6 +31,6 @@ struct Rig {
 // One run of the show through `rig`, with the figures as the benchmark's counters: the drift
 // (mean deviation of the last 20 frames minus that of the first 20) and the median and 99th
 // percentile of the deviation from start + k * interval, for both writers, and what the output
-// thread was granted (SenderThread.h).
+// thread was granted (SenderTuning.h).
 void run(benchmark::State& state, Rig& rig);
 } // namespace frametiming

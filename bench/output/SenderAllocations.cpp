@@ -9,6 +9,7 @@
 #include "PortIo.h"
 #include "PtyArrivals.h"
 #include "RecordingPortIo.h"
+#include "RunOpening.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,8 +83,8 @@ void countAllocations(benchmark::State& state, const SinkMaker& sink) {
     int heard = 0;
     QObject::connect(&thread, &OutputThread::frameShown, &window,
                      [&heard](const FrameValues&, int) { ++heard; });
-    if (!thread.startOutput()) {
-        state.SkipWithError(thread.errorText().toStdString().c_str());
+    if (const RunOpening opening = openRun(thread); !opening.opened) {
+        state.SkipWithError(opening.error.toStdString().c_str());
         return;
     }
     thread.go();

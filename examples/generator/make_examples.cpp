@@ -94,7 +94,8 @@ bool writeProject(const QDir& root, const QString& folder, uint8_t type, bool wi
             return fail(error);
         }
         effects.push_back(std::move(*written));
-        project.managerPaths << path;
+        // Named from the project's folder: a clone anywhere opens its own effects.
+        project.managerPaths << e.fileName;
     }
     project.trackPaths = showOrder(project.managerPaths);
     const QString projectPath = dir.absoluteFilePath(QStringLiteral("demo.prj"));

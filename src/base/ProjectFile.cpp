@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "MainModule.h"
+#include "StoredPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,12 +185,17 @@ void ProjectData::findMovedEffects(const QString& projectFolder) {
     const QDir folder(projectFolder);
     for (QStringList* list : {&managerPaths, &trackPaths}) {
         for (QString& effect : *list) {
-            if (QFileInfo::exists(effect)) {
+            const bool fromRoot = effect.startsWith(u'/');
+            const QString named = fromRoot ? effect : resolvedPath(effect, projectFolder);
+            if (QFileInfo::exists(named)) {
+                effect = named;
                 continue;
             }
             const QString beside = folder.filePath(fileNameOf(effect));
             if (QFileInfo::exists(beside)) {
                 effect = beside;
+            } else if (!fromRoot && !effect.contains(u'\\')) {
+                effect = named;
             }
         }
     }

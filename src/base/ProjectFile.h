@@ -20,8 +20,11 @@ struct ProjectData {
     // paths, and a track total of 0 until the track's owner adds up the effects' frames.
     void applyTo(MainModule& state) const;
 
-    // Projects travel between folders and machines while their files hold full paths: an effect
-    // that is not where the project says is looked for under the same name beside the project.
+    // A path that does not start at the root names an effect from the project's folder, never
+    // from the folder the program runs in. Projects travel between folders and machines while
+    // their files hold full paths: an effect that is not where the project says is looked for
+    // under the same name beside the project. A path from the root, or one in the other system's
+    // form (with backslashes), that names nothing here is kept as it was stored.
     void findMovedEffects(const QString& projectFolder);
 
     bool operator==(const ProjectData&) const = default;

@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "MainModule.h"
 #include "MessageText.h"
+#include "StoredPath.h"
 #include "SystemText.h"
 
 #include <QCryptographicHash>
@@ -35,23 +36,6 @@ constexpr qint64 ProjectLimit = 4 * 1024 * 1024;
 // The project file a sidecar was saved with, as the SHA-256 of its bytes in hex: the sidecar
 // beside a project file that is not the one it names belongs to the save before or after it.
 const QString ProjectDigestKey = QStringLiteral("projectSha256");
-
-QString storedPath(const QString& file, const QString& projectFolder) {
-    const QString absolute = QFileInfo(file).absoluteFilePath();
-    const QString relative = QDir(projectFolder).relativeFilePath(absolute);
-    const bool inside = !relative.startsWith(QStringLiteral("../")) && relative != u".." &&
-                        !QDir::isAbsolutePath(relative);
-    return inside ? relative : absolute;
-}
-
-QString resolvedPath(const QString& stored, const QString& projectFolder) {
-    // Only a path from the root is absolute here: Qt would take one that begins with ':' for
-    // one of its own resources, which no music of a user's show is.
-    if (stored.startsWith(u'/')) {
-        return QDir::cleanPath(stored);
-    }
-    return QDir::cleanPath(projectFolder + u'/' + stored);
-}
 
 QString damaged(const QString& what) {
     return QStringLiteral("Файл дополнений проекта повреждён: %1.").arg(what);

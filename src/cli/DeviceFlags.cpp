@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "OutputDevices.h"
 #include "ProjectFile.h"
+#include "TransmissionRules.h"
 
 namespace cli {
 
@@ -47,10 +48,9 @@ uint8_t projectTypeOf(const QCommandLineParser& parser) {
 
 QString hostRefusal(const LiveRunSettings& run) {
     const std::optional<NetworkSettings>& network = run.network;
-    if (network && network->protocol == NetworkProtocol::ArtNet && network->host.isEmpty()) {
+    if (network && needsHost(*network)) {
         // The window's words, with the flag in place of its settings.
-        return QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) флагом --host: "
-                              "Art-Net передаётся только на заданный узел.");
+        return missingHostText(QStringLiteral("флагом --host"));
     }
     return {};
 }
@@ -71,8 +71,9 @@ DeviceFlags::DeviceFlags()
     : m_device(QStringLiteral("device"), outputDeviceNames(), QStringLiteral("DEVICE")),
       m_lptBase(QStringLiteral("lpt-base"), QStringLiteral("378 or 278"), QStringLiteral("BASE"),
                 QStringLiteral("378")),
-      m_com(QStringLiteral("com"), QStringLiteral("COM port 1..10"), QStringLiteral("N"),
-            QStringLiteral("1")),
+      m_com(QStringLiteral("com"),
+            QStringLiteral("COM port %1..%2").arg(FirstComPort).arg(LastComPort),
+            QStringLiteral("N"), QStringLiteral("1")),
       m_host(QStringLiteral("host"),
              QStringLiteral("the node's IPv4 address or name (sacn without it: the universe's "
                             "multicast group)"),
@@ -117,8 +118,8 @@ QString DeviceFlags::read(const QCommandLineParser& parser, LiveRunSettings& run
             return problem;
         }
     }
-    if (run.ComPort < 1 || run.ComPort > 10) {
-        return QStringLiteral("--com: номер порта от 1 до 10");
+    if (run.ComPort < FirstComPort || run.ComPort > LastComPort) {
+        return QStringLiteral("--com: номер порта от %1 до %2").arg(FirstComPort).arg(LastComPort);
     }
     const QString base = parser.value(m_lptBase);
     if (base != QLatin1String("378") && base != QLatin1String("278")) {

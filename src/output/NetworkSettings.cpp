@@ -24,6 +24,16 @@ UniverseRange universeRange(NetworkProtocol protocol) {
     return {FirstE131Universe, LastE131Universe};
 }
 
+bool needsHost(const NetworkSettings& settings) {
+    return settings.protocol == NetworkProtocol::ArtNet && settings.host.isEmpty();
+}
+
+QString missingHostText(const QString& where) {
+    return QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) %1: Art-Net "
+                          "передаётся только на заданный узел.")
+        .arg(where);
+}
+
 bool isWellFormedHost(const QString& host) {
     QString name = host;
     if (name.endsWith(u'.')) {

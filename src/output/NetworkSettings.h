@@ -33,6 +33,12 @@ constexpr int LastPriority = 200;
 // The name travels in 63 bytes of UTF-8.
 constexpr int LongestSourceName = 63;
 
+// Art-Net is sent only to a node named; E1.31 without one goes to the universe's multicast group.
+bool needsHost(const NetworkSettings& settings);
+// The refusal of a run that names no node where one is needed; `where` says where the user
+// names it ("в настройках «Сеть (DMX)»", "флагом --host").
+QString missingHostText(const QString& where);
+
 // An IPv4 address in dotted form or a well-formed host name; nothing is looked up.
 bool isWellFormedHost(const QString& host);
 

@@ -73,12 +73,12 @@ NetworkSink::~NetworkSink() = default;
 
 bool NetworkSink::resolve() {
     const QString& host = m_output.settings.host;
+    if (needsHost(m_output.settings)) {
+        m_error = hostMissingText();
+        return false;
+    }
     if (host.isEmpty()) {
         m_destination = defaultDestination();
-        if (m_destination.isNull()) {
-            m_error = hostMissingText();
-            return false;
-        }
     } else {
         m_destination = Ipv4Address::fromText(host);
     }
@@ -239,8 +239,7 @@ const QByteArray& ArtNetSink::packet(const DmxSlots& dmx, bool) {
 }
 
 QString ArtNetSink::hostMissingText() const {
-    return QStringLiteral("Для Art-Net укажите адрес узла (IP-адрес или имя) в настройках «Сеть "
-                          "(DMX)»: Art-Net передаётся только на заданный узел.");
+    return missingHostText(QStringLiteral("в настройках «Сеть (DMX)»"));
 }
 
 uint16_t ArtNetSink::standardPort() const {

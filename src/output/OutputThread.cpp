@@ -1,6 +1,6 @@
 #include "OutputThread.h"
 
-#include "SenderThread.h"
+#include "SenderTuning.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -88,18 +88,6 @@ void OutputThread::beginOutput() {
     start();
 }
 
-bool OutputThread::startOutput() {
-    beginOutput();
-    std::unique_lock lock(m_mutex);
-    m_openWait.wait(lock, [this] { return m_openDone; });
-    if (!m_opened) {
-        lock.unlock();
-        wait();
-        return false;
-    }
-    return true;
-}
-
 OutputThread::Progress OutputThread::progress() const {
     return m_progress.latest();
 }
@@ -146,15 +134,6 @@ void OutputThread::run() {
     m_tuning = tuneSenderThread();
     const bool isOpen = m_engine->open();
     const Clock::time_point openedAt = Clock::now();
-    {
-        std::lock_guard lock(m_mutex);
-        m_opened = isOpen;
-        m_openDone = true;
-        if (!isOpen) {
-            m_openError = m_engine->errorText();
-        }
-    }
-    m_openWait.notify_all();
     if (!isOpen) {
         emit openFailed(m_engine->errorText());
         return;

@@ -3,7 +3,9 @@
 #include "FrameEncoding.h"
 #include "FrameSchedule.h"
 #include "HandOverRing.h"
-#include "SenderThread.h"
+#include "LatestValue.h"
+#include "SenderRequests.h"
+#include "SenderTuning.h"
 #include "TimingMeter.h"
 #include "TimingRing.h"
 #include "TransmissionEngine.h"
@@ -13,9 +15,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 Q_DECLARE_METATYPE(FrameValues)
 
@@ -34,9 +34,6 @@ public:
     // Runs the start steps on the output thread and returns at once; opened() or openFailed()
     // tells how they went.
     void beginOutput();
-    // The same, waiting for the start steps. False, with errorText(), when they fail; the thread
-    // has ended then.
-    bool startOutput();
     // Starts the frame schedule: the first frame one interval from now.
     void go();
     // The pass under way is the last: its last frame is held its interval, then the run ends.
@@ -48,8 +45,7 @@ public:
     // Ends the run with the stop steps and waits until they are done.
     void stopOutput();
 
-    const QString& errorText() const { return m_openError; }
-    // What the output thread got of the system for its timing; valid once startOutput() returned.
+    // What the output thread got of the system for its timing; valid once opened() is told.
     const SenderTuning& tuning() const { return m_tuning; }
 
     // Where the run is and how it has kept its time, as of the last frame sent. Read it as often
@@ -61,7 +57,7 @@ public:
         TimingFigures timing;
     };
     Progress progress() const;
-    // Every frame sent is also put into `ring` for a timing log; set before startOutput().
+    // Every frame sent is also put into `ring` for a timing log; set before beginOutput().
     void setTimingRing(TimingRing* ring) { m_ring = ring; }
 
 signals:
@@ -106,13 +102,7 @@ private:
     bool deliverFrames();
 
     std::unique_ptr<TransmissionEngine> m_engine;
-    // Only the start steps are waited for under a lock, by the window's thread; once the frames
-    // run, the two threads share nothing the sender could have to wait for.
-    std::mutex m_mutex;
-    std::condition_variable m_openWait;
-    bool m_opened = false;
-    bool m_openDone = false;
-    QString m_openError;
+    // Once the frames run, the two threads share nothing the sender could have to wait for.
     SenderTuning m_tuning;
     SenderRequests m_requests;
     std::atomic<Clock::rep> m_goAt{0};

@@ -5,6 +5,7 @@
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "SystemText.h"
+#include "TransmissionRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,10 +174,14 @@ std::optional<QString> readDevice(const QJsonObject& object, ScheduleDevice& dev
         f.fail(QStringLiteral("lptBase"), QStringLiteral("нужно \"378\" или \"278\""));
     }
     device.lptBase = base == QLatin1String("278") ? 0x278 : 0x378;
-    f.integer(QStringLiteral("com"), 1, 10, device.com);
-    f.integer(QStringLiteral("intervalMs"), 50, 1000, device.intervalMs);
-    if (device.intervalMs % 50 != 0) {
-        f.fail(QStringLiteral("intervalMs"), QStringLiteral("нужно от 50 до 1000 с шагом 50"));
+    f.integer(QStringLiteral("com"), FirstComPort, LastComPort, device.com);
+    f.integer(QStringLiteral("intervalMs"), FirstFrameInterval, LastFrameInterval,
+              device.intervalMs);
+    if (device.intervalMs % FrameIntervalStep != 0) {
+        f.fail(QStringLiteral("intervalMs"), QStringLiteral("нужно от %1 до %2 с шагом %3")
+                                                 .arg(FirstFrameInterval)
+                                                 .arg(LastFrameInterval)
+                                                 .arg(FrameIntervalStep));
     }
     if (const std::optional<QJsonValue> music = f.get(QStringLiteral("music"))) {
         if (!music->isBool()) {

@@ -29,7 +29,6 @@ public:
     void frameSent(Time deadline, Time returned, Duration interval);
 
     const TimingFigures& figures() const { return m_figures; }
-    Time startedAt() const { return m_start; }
 
     static double ms(Duration d);
 

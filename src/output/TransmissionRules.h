@@ -22,6 +22,10 @@ FieldValue repeatCountField(const QString& text);
 // An hour (limit 23) or a minute or second (limit 59) of a timed start.
 FieldValue timeField(const QString& text, int limit);
 
+// The numbers of the COM ports the serial controller can be on.
+constexpr int FirstComPort = 1;
+constexpr int LastComPort = 10;
+
 // Milliseconds per frame: the speed slider's range and its steps.
 constexpr int FirstFrameInterval = 50;
 constexpr int LastFrameInterval = 1000;

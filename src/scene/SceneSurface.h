@@ -15,9 +15,7 @@ public:
     SceneSurface(QSize size, QRgb fill);
 
     QSize size() const { return m_image.size(); }
-    QRgb fillColor() const { return m_fill; }
     const QImage& image() const { return m_image; }
-    bool hasPicture() const { return !m_picture.isNull(); }
     const QImage& picture() const { return m_picture; }
 
     // Changing the fill or the picture starts the drawing afresh on the new background.

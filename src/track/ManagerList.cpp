@@ -3,7 +3,7 @@
 #include "Effect.h"
 #include "MainModule.h"
 
-std::optional<ManagerList::Refusal> ManagerList::add(const QString& path) {
+std::optional<ManagerList::Refusal> ManagerList::refusal(const QString& path) const {
     if (m_state.ManagerCount >= MainModule::MaxListEntries) {
         return Refusal{QStringLiteral("Слишком много открытых эффектов"), Prompts::Icon::None};
     }
@@ -17,10 +17,11 @@ std::optional<ManagerList::Refusal> ManagerList::add(const QString& path) {
         return Refusal{QStringLiteral("Выбранный эффект не подходит к типу проекта"),
                        Prompts::Icon::Critical};
     }
-    const int n = ++m_state.ManagerCount;
-    m_state.ManagerNames[n] = fileNameOf(path);
-    m_state.ManagerPaths[n] = path;
     return std::nullopt;
+}
+
+bool ManagerList::holds(int line) const {
+    return line >= 0 && line < m_state.ManagerCount;
 }
 
 bool ManagerList::remove(int line) {

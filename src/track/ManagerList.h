@@ -21,13 +21,15 @@ public:
         Prompts::Icon icon;
     };
 
-    // Adds the effect at `path` as the new last entry, or says why not. The limit is checked
-    // first, then the file is read and its type checked against the project.
-    std::optional<Refusal> add(const QString& path);
+    // Why the effect at `path` may not become the new last entry, or nothing when it may. The
+    // limit is checked first, then the file is read and its type checked against the project.
+    std::optional<Refusal> refusal(const QString& path) const;
+    // Whether list line `line` (from 0) holds an entry.
+    bool holds(int line) const;
     // Removes the entry shown on list line `line` (from 0); a line outside the list does nothing.
     bool remove(int line);
-    // Puts an entry that was taken out back on list line `line`, the later ones moving down; the
-    // list has room for it and the file was admitted when it was first added.
+    // Puts an entry on list line `line`, the later ones moving down; the list has room for it
+    // and the file was admitted (refusal() said nothing) when it was first added.
     void insert(int line, const QString& path);
 
     // The names the list shows, in list order.

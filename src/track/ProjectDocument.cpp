@@ -127,21 +127,18 @@ void ProjectDocument::putMusic(const std::optional<ProjectMusic>& music) {
 }
 
 std::optional<ManagerList::Refusal> ProjectDocument::addToManager(const QString& path) {
-    std::optional<ManagerList::Refusal> refusal = m_manager.add(path);
+    std::optional<ManagerList::Refusal> refusal = m_manager.refusal(path);
     if (!refusal) {
-        const int line = m_state.ManagerCount - 1;
-        emit managerAdded(line);
-        push(new ManagerEntryStep(*this, true, line, path));
+        push(new ManagerEntryStep(*this, true, m_state.ManagerCount, path));
     }
     return refusal;
 }
 
 bool ProjectDocument::removeFromManager(int line) {
     const QString path = m_state.ManagerPaths[std::clamp(line + 1, 0, MainModule::SlotCount - 1)];
-    if (!m_manager.remove(line)) {
+    if (!m_manager.holds(line)) {
         return false;
     }
-    emit managerRemoved(line);
     push(new ManagerEntryStep(*this, false, line, path));
     return true;
 }
@@ -182,25 +179,19 @@ bool ProjectDocument::deleteCurrent() {
 
 bool ProjectDocument::moveLeft() {
     const int from = m_track.current();
-    if (!m_track.moveLeft()) {
+    if (from < 1 || from >= m_state.TrackCount) {
         return false;
     }
-    const int to = m_track.current();
-    syncTotal();
-    emit trackMoved(from, to);
-    push(new TrackMoveStep(*this, from, to));
+    push(new TrackMoveStep(*this, from, from - 1));
     return true;
 }
 
 bool ProjectDocument::moveRight() {
     const int from = m_track.current();
-    if (!m_track.moveRight()) {
+    if (from < 0 || from + 1 >= m_state.TrackCount) {
         return false;
     }
-    const int to = m_track.current();
-    syncTotal();
-    emit trackMoved(from, to);
-    push(new TrackMoveStep(*this, from, to));
+    push(new TrackMoveStep(*this, from, from + 1));
     return true;
 }
 
@@ -213,9 +204,6 @@ bool ProjectDocument::dragTo(int from, int before) {
     if (to == from) {
         return false;
     }
-    m_track.moveTo(from, to);
-    syncTotal();
-    emit trackMoved(from, to);
     push(new TrackMoveStep(*this, from, to, TrackMoveStep::Kind::Dragged));
     return true;
 }

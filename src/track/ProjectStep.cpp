@@ -5,9 +5,9 @@
 #include <utility>
 
 ManagerEntryStep::ManagerEntryStep(ProjectDocument& doc, bool added, int line, const QString& path)
-    : ListStep(added ? QStringLiteral("Добавить в менеджер")
-                     : QStringLiteral("Удалить из менеджера"),
-               doc),
+    : ProjectStep(added ? QStringLiteral("Добавить в менеджер")
+                        : QStringLiteral("Удалить из менеджера"),
+                  doc),
       m_added(added), m_line(line), m_path(path) {}
 
 void ManagerEntryStep::put() {
@@ -18,7 +18,7 @@ void ManagerEntryStep::take() {
     m_doc.takeManagerEntry(m_line);
 }
 
-void ManagerEntryStep::again() {
+void ManagerEntryStep::redo() {
     m_added ? put() : take();
 }
 
@@ -57,9 +57,9 @@ QString moveName(int from, int to, TrackMoveStep::Kind kind) {
 } // namespace
 
 TrackMoveStep::TrackMoveStep(ProjectDocument& doc, int from, int to, Kind kind)
-    : ListStep(moveName(from, to, kind), doc), m_from(from), m_to(to) {}
+    : ProjectStep(moveName(from, to, kind), doc), m_from(from), m_to(to) {}
 
-void TrackMoveStep::again() {
+void TrackMoveStep::redo() {
     m_doc.moveTrackEntry(m_from, m_to);
 }
 

@@ -21,8 +21,8 @@ protected:
     ProjectDocument& m_doc;
 };
 
-// A change of the lists: the lists' own rules decide whether it can be made and make it at once,
-// so the document records the step once the change is made, and the first redo (the push's)
+// A change of the track's entries made by the track's own rule before the step is recorded: a
+// drop tells the new column by its number, which a redo does not, so the first redo (the push's)
 // finds nothing to do.
 class ListStep : public ProjectStep {
 public:
@@ -42,13 +42,13 @@ private:
 };
 
 // An effect put on the manager's list at `line`, or taken off it.
-class ManagerEntryStep : public ListStep {
+class ManagerEntryStep : public ProjectStep {
 public:
     ManagerEntryStep(ProjectDocument& doc, bool added, int line, const QString& path);
     void undo() override;
+    void redo() override;
 
 private:
-    void again() override;
     void put();
     void take();
 
@@ -77,15 +77,14 @@ private:
 
 // The effect at `from` moved to its neighbour `to` with «Влево» or «Вправо», or dragged there
 // along the track.
-class TrackMoveStep : public ListStep {
+class TrackMoveStep : public ProjectStep {
 public:
     enum class Kind { Button, Dragged };
     TrackMoveStep(ProjectDocument& doc, int from, int to, Kind kind = Kind::Button);
     void undo() override;
+    void redo() override;
 
 private:
-    void again() override;
-
     int m_from;
     int m_to;
 };

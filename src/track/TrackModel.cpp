@@ -163,32 +163,6 @@ bool TrackModel::deleteCurrent() {
     return true;
 }
 
-bool TrackModel::moveLeft() {
-    const int k = m_current + 1;
-    if (m_state.TrackCount == 0 || k <= 1) {
-        return false;
-    }
-    std::swap(m_state.TrackPaths[k], m_state.TrackPaths[k - 1]);
-    std::swap(m_state.TrackNames[k], m_state.TrackNames[k - 1]);
-    labellingPass(true, 0);
-    setCurrent(k - 2);
-    showCurrent();
-    return true;
-}
-
-bool TrackModel::moveRight() {
-    const int k = m_current + 1;
-    if (m_state.TrackCount == 0 || k < 1 || k >= m_state.TrackCount) {
-        return false;
-    }
-    std::swap(m_state.TrackPaths[k], m_state.TrackPaths[k + 1]);
-    std::swap(m_state.TrackNames[k], m_state.TrackNames[k + 1]);
-    labellingPass(true, 0);
-    setCurrent(k);
-    showCurrent();
-    return true;
-}
-
 void TrackModel::zoom(int i) {
     const int step = i == 0 ? 1 : -1;
     m_state.TrackZoom =

@@ -69,15 +69,13 @@ public:
     int firstFrameOf(int column) const;
     int lastFrameOf(int column) const;
     bool deleteCurrent();
-    bool moveLeft();
-    bool moveRight();
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
     // Lays the whole track out afresh after the project was replaced (new or opened).
     void projectChanged();
 
-    // What undo and redo put back: an entry in at `column` (it becomes current), the entry at
-    // `column` out, and the entry at `from` moved to its neighbour `to` (it stays current).
+    // The changes the project's steps make: an entry in at `column` (it becomes current), the
+    // entry at `column` out, and the entry at `from` moved to `to` (it stays current).
     void insertAt(int column, const QString& path, const QString& name);
     void removeAt(int column);
     // Also what a drag along the track does: the entry at `from` taken out and put back in so

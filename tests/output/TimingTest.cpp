@@ -1,6 +1,7 @@
 #include "DiskLimit.h"
 #include "OutputThread.h"
 #include "RecordingSink.h"
+#include "RunOpening.h"
 #include "TempDir.h"
 #include "TimingLog.h"
 #include "TimingText.h"
@@ -147,7 +148,7 @@ TEST(TimingLog, RowsMatchWhatTheSinkReceived) {
                         1);
     thread.setTimingRing(&ring);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
-    ASSERT_TRUE(thread.startOutput());
+    ASSERT_TRUE(openRun(thread).opened);
     thread.go();
     ASSERT_TRUE(ended.wait(5000));
     thread.stopOutput();

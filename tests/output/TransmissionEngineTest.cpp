@@ -5,6 +5,7 @@
 #include "Pty.h"
 #include "RecordingPortIo.h"
 #include "RecordingSink.h"
+#include "RunOpening.h"
 #include "SerialLine.h"
 #include "TrackFixture.h"
 
@@ -269,8 +270,8 @@ TEST_F(Transmission, OutputThreadSendsEveryFrameThenEndsWithTheStopSteps) {
         1);
     QSignalSpy frames(thread.get(), &OutputThread::frameShown);
     QSignalSpy ended(thread.get(), &OutputThread::outputEnded);
-    ASSERT_TRUE(thread->startOutput());
-    EXPECT_EQ(port.writes(), resetAt(0x378)); // the start steps are done when start returns
+    ASSERT_TRUE(openRun(*thread).opened);
+    EXPECT_EQ(port.writes(), resetAt(0x378)); // the start steps are done when opened() is told
     thread->go();
     ASSERT_TRUE(ended.wait(5000));
     thread->stopOutput();
@@ -293,7 +294,7 @@ TEST_F(Transmission, TheWindowHearsEveryFrameInOrderWhateverItWasBusyWith) {
                      [&heard](const FrameValues&, int shown) { heard << QString::number(shown); });
     QObject::connect(&thread, &OutputThread::passFinished,
                      [&heard](int passes) { heard << QStringLiteral("pass %1").arg(passes); });
-    ASSERT_TRUE(thread.startOutput());
+    ASSERT_TRUE(openRun(thread).opened);
     thread.go();
     for (int busyMs = 0; heard.size() < 600 && busyMs < 400; ++busyMs) {
         QThread::msleep(busyMs % 7); // 0 to 6 frames pile up between two looks
@@ -316,7 +317,7 @@ TEST_F(Transmission, NewIntervalTakesEffectFromTheNextFrame) {
                                                              TransmissionSettings{2, false}),
                         1000);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
-    ASSERT_TRUE(thread.startOutput());
+    ASSERT_TRUE(openRun(thread).opened);
     thread.go();
     thread.setInterval(1);
     EXPECT_TRUE(ended.wait(5000));
@@ -329,7 +330,7 @@ TEST_F(Transmission, StoppingAWaitingRunDoesTheStopStepsAndSendsNoFrame) {
                                                              TransmissionSettings{1, false}),
                         50);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
-    ASSERT_TRUE(thread.startOutput());
+    ASSERT_TRUE(openRun(thread).opened);
     thread.stopOutput();
     EXPECT_EQ(port.writes(), resetAt(0x378) + resetAt(0x378));
     EXPECT_TRUE(ended.isEmpty());
@@ -342,7 +343,7 @@ TEST_F(Transmission, SlowFramesAreRepeatedForASinkThatForgetsASilentSource) {
                         100);
     QSignalSpy frames(&thread, &OutputThread::frameShown);
     QSignalSpy ended(&thread, &OutputThread::outputEnded);
-    ASSERT_TRUE(thread.startOutput());
+    ASSERT_TRUE(openRun(thread).opened);
     thread.go();
     ASSERT_TRUE(ended.wait(5000));
     thread.stopOutput();

@@ -186,11 +186,6 @@ void EffEditor::channelNamesChanged() {
     g->updateAll();
 }
 
-void EffEditor::DrawCell(int channel, int frame) {
-    m_cells.repaint(channel, frame);
-    grid()->updateCell(channel, frame);
-}
-
 void EffEditor::repaintBlock(const FrameBlock& b) {
     if (b.empty()) {
         return;

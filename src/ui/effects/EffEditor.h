@@ -127,8 +127,6 @@ private:
     void connectControls();
     // Lays the grid out for the effect held and paints every cell.
     void layoutGrid();
-    // Repaints one cell of the grid from the effect.
-    void DrawCell(int channel, int frame);
     // Paints a block of cells again from the effect.
     void repaintBlock(const FrameBlock& block);
     // The last cell of a block (its last channel and frame) becomes current, as after any

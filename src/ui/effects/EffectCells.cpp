@@ -31,10 +31,6 @@ void EffectCells::markBlack(int channel, int frame) {
     m_black.insert(key(channel, frame));
 }
 
-void EffectCells::repaint(int channel, int frame) {
-    m_black.erase(key(channel, frame));
-}
-
 void EffectCells::repaint(int firstChannel, int firstFrame, int lastChannel, int lastFrame) {
     // Only the few cells the mouse toggled are remembered, so walking them beats walking the block.
     std::erase_if(m_black, [&](uint32_t k) {

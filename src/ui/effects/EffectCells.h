@@ -24,7 +24,6 @@ public:
     // grey of 0; the cell keeps that black until it is painted again.
     void markBlack(int channel, int frame);
     // The cells are painted again from their values.
-    void repaint(int channel, int frame);
     void repaint(int firstChannel, int firstFrame, int lastChannel, int lastFrame);
     void repaintAll() { m_black.clear(); }
     // Chooses the face of the frame numbers so that the largest, the frame count, fits a column

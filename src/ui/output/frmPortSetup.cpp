@@ -8,6 +8,7 @@
 #include "PortIo.h"
 #include "ProgramSettings.h"
 #include "Prompts.h"
+#include "TransmissionRules.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ frmPortSetup::frmPortSetup(MainModule& state, Prompts& prompts, PortIo& port, QW
     // setting, the base address and the driver state found at start-up.
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = FirstComPort; n <= LastComPort; ++n) {
         Combo1->addItem(QStringLiteral("COM %1").arg(n));
     }
     Combo1->setCurrentIndex(-1);

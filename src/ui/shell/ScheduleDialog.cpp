@@ -10,6 +10,7 @@
 #include "ScheduleFile.h"
 #include "ScheduleLog.h"
 #include "SchedulePlan.h"
+#include "TransmissionRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,8 +64,9 @@ ScheduleDialog::ScheduleDialog(Prompts& prompts, QString path, QWidget* parent)
     cboLptBase = new QComboBox(this);
     cboLptBase->setObjectName(QStringLiteral("cboLptBase"));
     cboLptBase->addItems({QStringLiteral("378"), QStringLiteral("278")});
-    spnCom = spinBox(this, "spnCom", 1, 10);
-    spnInterval = spinBox(this, "spnInterval", 50, 1000, 50);
+    spnCom = spinBox(this, "spnCom", FirstComPort, LastComPort);
+    spnInterval =
+        spinBox(this, "spnInterval", FirstFrameInterval, LastFrameInterval, FrameIntervalStep);
     chkMusic = new QCheckBox(QStringLiteral("С музыкой проекта"), this);
     chkMusic->setObjectName(QStringLiteral("chkMusic"));
 
@@ -323,7 +325,7 @@ ScheduleDevice ScheduleDialog::device() const {
     d.priority = spnPriority->value();
     d.lptBase = cboLptBase->currentIndex() == 1 ? 0x278 : 0x378;
     d.com = spnCom->value();
-    d.intervalMs = spnInterval->value() / 50 * 50;
+    d.intervalMs = spnInterval->value() / FrameIntervalStep * FrameIntervalStep;
     d.music = chkMusic->isChecked();
     return d;
 }

@@ -69,7 +69,6 @@ public:
 
 private:
     void load();
-    void showRows();
     void deviceChanged();
     void updateNext();
     void showLastFailure();

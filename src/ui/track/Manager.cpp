@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "ChildWindow.h"
 #include "Fonts.h"
+#include "IndicatorBox.h"
 #include "MainModule.h"
 #include "ManagerListBox.h"
 #include "PlayerWidgets.h"

@@ -8,6 +8,7 @@
 #include "ColumnDragger.h"
 #include "DragScope.h"
 #include "Fonts.h"
+#include "IndicatorBox.h"
 #include "MainModule.h"
 #include "Manager.h"
 #include "ManagerListBox.h"

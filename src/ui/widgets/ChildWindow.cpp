@@ -1,8 +1,5 @@
 #include "ChildWindow.h"
 
-#include "IndicatorBox.h"
-#include "Twips.h"
-
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
@@ -29,16 +26,4 @@ void showChildWindow(QWidget& window) {
     window.show();
     frame.raise();
     frame.activateWindow();
-}
-
-std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width,
-                                       const QStringList& names) {
-    std::array<QLabel*, 16> boxes{};
-    for (int k = 0; k < 16; ++k) {
-        auto* box = new IndicatorBox(k + 1, parent, &names);
-        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
-        box->setGeometry(twipsRect(x, 120 * k, width, 135));
-        boxes[k] = box;
-    }
-    return boxes;
 }

@@ -1,6 +1,7 @@
 #include "IndicatorBox.h"
 
 #include "ChannelNames.h"
+#include "Twips.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -36,4 +37,16 @@ void IndicatorBox::paintEvent(QPaintEvent*) {
     p.setPen(digitColor(palette().color(QPalette::Window)));
     p.setClipRect(inside);
     p.drawText(inside, Qt::AlignCenter, QString::number(m_channel));
+}
+
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width,
+                                       const QStringList& names) {
+    std::array<QLabel*, 16> boxes{};
+    for (int k = 0; k < 16; ++k) {
+        auto* box = new IndicatorBox(k + 1, parent, &names);
+        box->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+        box->setGeometry(twipsRect(x, 120 * k, width, 135));
+        boxes[k] = box;
+    }
+    return boxes;
 }

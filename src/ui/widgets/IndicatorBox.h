@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <array>
+
 // One channel's indicator box of a player or of the transmission: filled with its palette's
 // Window colour (the channel's grey), with a thin dark border so that neighbouring boxes stay
 // apart even when lit as light as the dialog, and the channel's number in small digits that
@@ -29,3 +31,8 @@ private:
     int m_channel;
     const QStringList* m_names;
 };
+
+// The sixteen indicator boxes of a player, one per channel, box k at (x, 120 k) twips, 135 twips
+// high, painted in their background colour, each with its border and channel number, and the
+// channel's name from `names` in its tooltip.
+std::array<QLabel*, 16> indicatorBoxes(QWidget* parent, int x, int width, const QStringList& names);

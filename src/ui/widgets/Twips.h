@@ -9,9 +9,6 @@ constexpr int TwipsPerPixel = 15;
 constexpr int twips(int t) {
     return t / TwipsPerPixel;
 }
-constexpr int toTwips(int pixels) {
-    return pixels * TwipsPerPixel;
-}
 inline QRect twipsRect(int x, int y, int w, int h) {
     return QRect(twips(x), twips(y), twips(w), twips(h));
 }

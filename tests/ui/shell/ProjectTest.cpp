@@ -13,6 +13,7 @@
 #include "frmNewProject.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -296,4 +297,28 @@ TEST(ProjectMoved, EffectsMissingFromTheirPathsAreFoundBesideTheProject) {
     // A file found nowhere keeps its path, so the track can show it as missing.
     EXPECT_EQ(read->trackPaths, QStringList({here.path(QStringLiteral("moved.eff")),
                                              QStringLiteral("/old/gone.eff")}));
+}
+
+// A path that does not start at the root names an effect from the project's folder, so that a
+// copy of a show anywhere opens its own effects, never those of the folder the program runs in.
+TEST(ProjectMoved, RelativePathsNameEffectsFromTheProjectsFolder) {
+    TempDir project;
+    TempDir working;
+    project.write(QStringLiteral("own.eff"), encodeEffect(Effect(0, 3)));
+    working.write(QStringLiteral("own.eff"), encodeEffect(Effect(0, 5)));
+    ProjectData written;
+    written.managerPaths = {QStringLiteral("own.eff"), QStringLiteral("gone.eff")};
+    written.trackPaths = {QStringLiteral("./own.eff")};
+    const QString file = project.write(QStringLiteral("show.prj"), encodeProject(written));
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path(QStringLiteral("."))));
+    QString error;
+    const std::optional<ProjectData> read = readProjectFile(file, &error);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(read) << error.toStdString();
+    // One found nowhere is still named from the project's folder, so it shows as missing.
+    EXPECT_EQ(read->managerPaths, QStringList({project.path(QStringLiteral("own.eff")),
+                                               project.path(QStringLiteral("gone.eff"))}));
+    EXPECT_EQ(read->trackPaths, QStringList({project.path(QStringLiteral("own.eff"))}));
 }

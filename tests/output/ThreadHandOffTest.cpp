@@ -1,4 +1,5 @@
-#include "SenderThread.h"
+#include "LatestValue.h"
+#include "SenderRequests.h"
 
 #include <gtest/gtest.h>
 
