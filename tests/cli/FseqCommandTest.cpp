@@ -4,6 +4,7 @@
 #include "ProjectSidecar.h"
 #include "SceneCommands.h"
 #include "TrackFixture.h"
+#include "VerbOutput.h"
 #include "WavFile.h"
 
 #include <QFile>
@@ -11,24 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Printed {
-    int status;
-    QString out;
-    QString err;
-};
-
-Printed printed(int (*verb)(const QStringList&, QTextStream&, QTextStream&),
-                const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = verb(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 
 // A project of `type` whose one effect has `levels` as its three frames on every channel.
 QString project(TrackFixture& t, uint8_t type, const std::array<uint8_t, 3>& levels) {

@@ -5,6 +5,7 @@
 #include "ProjectFile.h"
 #include "ProjectSidecar.h"
 #include "TempDir.h"
+#include "VerbOutput.h"
 #include "WavFile.h"
 
 #include <QCoreApplication>
@@ -13,25 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Printed {
-    int status;
-    QString out;
-    QString err;
-};
-
-// What a verb printed, and its status.
-Printed printed(int (*verb)(const QStringList&, QTextStream&, QTextStream&),
-                const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = verb(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 
 Printed info(const QStringList& args) {
     return printed(runInfoCommand, args);
