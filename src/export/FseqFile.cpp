@@ -173,15 +173,16 @@ std::optional<FseqInfo> readFseqInfo(const QByteArray& bytes, QString* error) {
         dataOffset < headerLength || dataOffset > static_cast<uint32_t>(bytes.size())) {
         return damaged(QStringLiteral("заголовок не сходится с длиной файла"));
     }
-    qint64 dataLength = 0;
+    // Two 32-bit counts multiplied, and up to 4095 32-bit lengths added, fit 64 unsigned bits.
+    quint64 dataLength = 0;
     if (info.compressionType == 0) {
-        dataLength = static_cast<qint64>(info.channels) * info.frames;
+        dataLength = quint64(info.channels) * quint64(info.frames);
     } else {
         for (int k = 0; k < info.blocks; ++k) {
             dataLength += u32At(bytes, HeaderSize + k * BlockEntrySize + 4);
         }
     }
-    if (dataOffset + dataLength > bytes.size()) {
+    if (dataLength > quint64(bytes.size()) - dataOffset) {
         return damaged(QStringLiteral("кадров меньше, чем сказано в заголовке"));
     }
     for (uint32_t at = headerLength; at + 4 <= dataOffset;) {

@@ -175,13 +175,19 @@ TEST(FseqFile, TheReaderRefusesWhatIsNoWholeSequence) {
     const QByteArray whole = written(sequence(16, 10, QString()), FseqCompression::None);
     QByteArray otherVersion = whole;
     otherVersion[7] = 1;
+    // Counts so large that their product overflows a signed 64-bit number (found by the fuzzer).
+    QByteArray huge = whole;
+    for (const int at : {10, 14}) {
+        huge[at + 3] = char(0xc0);
+    }
     const struct {
         const char* name;
         QByteArray bytes;
         const char* says;
     } cases[] = {{"not an FSEQ", QByteArray("PNG\r\n") + QByteArray(40, 'x'), "не файл FSEQ"},
                  {"cut short", whole.left(whole.size() - 1), "повреждён"},
-                 {"another version", otherVersion, "версии 1"}};
+                 {"another version", otherVersion, "версии 1"},
+                 {"counts beyond any file", huge, "повреждён"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
