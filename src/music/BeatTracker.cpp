@@ -233,19 +233,14 @@ std::optional<FoundBeats> findBeatsAndBars(const float* samples, std::size_t fra
     return search.found();
 }
 
-std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
-                                          int sampleRate, const std::atomic<bool>* cancel) {
+std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
+                                          const std::atomic<bool>* cancel) {
     std::optional<FoundBeats> found =
-        findBeatsAndBars(samples, frames, channels, sampleRate, cancel);
+        findBeatsAndBars(mono.data(), mono.size(), 1, sampleRate, cancel);
     if (!found) {
         return std::nullopt;
     }
     return std::move(found->beats);
-}
-
-std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
-                                          const std::atomic<bool>* cancel) {
-    return findBeats(mono.data(), mono.size(), 1, sampleRate, cancel);
 }
 
 double medianBeatInterval(const std::vector<int>& beatsMs) {

@@ -41,12 +41,8 @@ private:
     bool m_keepMono = true;
 };
 
-// Beat times in whole milliseconds of the music, sorted, from `frames` frames of `channels`
-// interleaved samples. Nothing when `cancel` was raised while working; silence gives an empty list.
-std::optional<std::vector<int>> findBeats(const float* samples, std::size_t frames, int channels,
-                                          int sampleRate,
-                                          const std::atomic<bool>* cancel = nullptr);
-// The same for mono samples.
+// Beat times in whole milliseconds of mono music, sorted. Nothing when `cancel` was raised while
+// working; silence gives an empty list.
 std::optional<std::vector<int>> findBeats(const std::vector<float>& mono, int sampleRate,
                                           const std::atomic<bool>* cancel = nullptr);
 // The beats and the bars of `frames` frames of `channels` interleaved samples.
