@@ -152,23 +152,29 @@ void BM_UndoRedoFadeAll(benchmark::State& st) {
 }
 BENCHMARK(BM_UndoRedoFadeAll)->Unit(benchmark::kMillisecond);
 
-// Each pattern over all of the longest effect, with the repaint.
-void BM_PatternAll(benchmark::State& st) {
+// A pattern laid over all of the longest effect again and again, with the repaint; each round
+// first undoes the last, so that every round changes the effect.
+void patternOverAll(benchmark::State& st, const PatternParams& p) {
     Bench b;
-    PatternParams p;
-    p.kind = static_cast<PatternKind>(st.range(0));
-    p.width = 2;
-    p.bounce = p.kind == PatternKind::Chase;
     const FrameBlock all{1, 16, 1, Effect::MaxFrames};
     for (auto _ : st) {
         st.PauseTiming();
         b.undoLast();
         st.ResumeTiming();
         if (!b.editor.document().applyPattern(all, p)) {
-            st.SkipWithError("the pattern was refused");
+            st.SkipWithError("the pattern changed nothing");
         }
         b.paint();
     }
+}
+
+// Each pattern over all of the longest effect, with the repaint.
+void BM_PatternAll(benchmark::State& st) {
+    PatternParams p;
+    p.kind = static_cast<PatternKind>(st.range(0));
+    p.width = 2;
+    p.bounce = p.kind == PatternKind::Chase;
+    patternOverAll(st, p);
     st.SetLabel(patternWord(p.kind).toStdString());
 }
 BENCHMARK(BM_PatternAll)->DenseRange(0, PatternKindCount - 1)->Unit(benchmark::kMillisecond);
@@ -273,20 +279,10 @@ BENCHMARK(BM_InsertCopiedFramesAll)->Unit(benchmark::kMillisecond);
 
 // A twinkle laid over the longest effect by each blend.
 void BM_BlendAll(benchmark::State& st) {
-    Bench b;
     PatternParams p;
     p.kind = PatternKind::Twinkle;
     p.blend = static_cast<Blend>(st.range(0));
-    const FrameBlock all{1, 16, 1, Effect::MaxFrames};
-    for (auto _ : st) {
-        st.PauseTiming();
-        b.undoLast();
-        st.ResumeTiming();
-        if (!b.editor.document().applyPattern(all, p)) {
-            st.SkipWithError("the pattern changed nothing");
-        }
-        b.paint();
-    }
+    patternOverAll(st, p);
     st.SetLabel(blendWord(p.blend).toStdString());
 }
 BENCHMARK(BM_BlendAll)->DenseRange(0, BlendCount - 1)->Unit(benchmark::kMillisecond);
