@@ -7,8 +7,7 @@
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "OutputDevices.h"
-#include "PortIo.h"
-#include "ProjectDocument.h"
+#include "ShowSetUp.h"
 #include "StopSignals.h"
 #include "TransmissionRules.h"
 
@@ -84,18 +83,14 @@ int runTestCommand(const QStringList& arguments) {
     if (const QString refusal = cli::hostRefusal(options->run); !refusal.isEmpty()) {
         return cli::refuse(refusal);
     }
-    MainModule state;
-    ProjectDocument project(state);
+    ShowProject project(&cli::tell);
     QString error;
-    QString notice;
-    if (!project.open(parser.positionalArguments().first(), &error, &notice)) {
+    // The lit channel is named as the sidecar names it.
+    if (!project.open(parser.positionalArguments().first(), ShowParts::TrackAndNames, &error)) {
         return cli::refuse(error);
     }
+    const MainModule& state = project.state();
     QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (!notice.isEmpty()) {
-        err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
-    }
     const DeviceType& type = deviceType(state.ProjectType);
     if (options->channel > type.channels) {
         return cli::usageError(
@@ -105,7 +100,7 @@ int runTestCommand(const QStringList& arguments) {
     const bool onOff =
         type.gradations == 2 || outputDevices()[options->run.device].line == DeviceLine::Lpt;
     if (onOff && options->levelGiven && options->level != 15) {
-        err << "lumivor: устройство только включает и выключает каналы: они горят на 15\n";
+        cli::tell(QStringLiteral("устройство только включает и выключает каналы: они горят на 15"));
     }
     const auto test = std::make_shared<ChannelTest>(type.channels, onOff ? 15 : options->level);
     if (options->channel == 0) {
@@ -114,10 +109,8 @@ int runTestCommand(const QStringList& arguments) {
         test->toggle(options->channel);
     }
 
-    std::unique_ptr<PortIo> port = makePortIo();
-    // As in the window: output runs whether or not the port layer reports itself ready.
-    port->InitializeWinIo();
-    LiveRun run(*port);
+    ShowPort port;
+    LiveRun run(port.io());
     StopSignals stopSignals;
     QEventLoop loop;
     int status = 0;
@@ -141,12 +134,10 @@ int runTestCommand(const QStringList& arguments) {
     });
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     if (const std::optional<LiveRunProblem> problem = run.startTest(state, options->run, test)) {
-        port->ShutdownWinIo();
         return cli::refuse(problem->text);
     }
     loop.exec();
     run.stop();
-    port->ShutdownWinIo();
     if (status == 0) {
         out << QStringLiteral("Каналы погашены.\n");
     }
