@@ -3,7 +3,9 @@
 #include "OutputDevices.h"
 #include "ProjectFile.h"
 #include "TrackFixture.h"
+#include "WavFile.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -52,5 +54,57 @@ TEST(ScheduleShow, TellsTheEndOfEveryPassTheRunPlays) {
         EXPECT_EQ(ended.first().first().toString(), QString());
         EXPECT_EQ(passes.count(), 2);
         EXPECT_EQ(told, QStringList());
+    }
+}
+
+TEST(ScheduleShow, TellsOnceWhatIsWrongWithTheMusicAndPlaysWithoutIt) {
+    struct Case {
+        const char* what;
+        QByteArray sidecar;
+        bool music;       // the schedule's device takes the music along
+        const char* told; // the one line told; none when empty
+    };
+    const Case cases[] = {
+        {"music, no sound server", R"({"music": {"file": "song.wav", "offsetMs": 0}})", true,
+         "Звук выводить некуда: нет ни звукового сервера, ни устройства. Показ идёт без музыки."},
+        {"a damaged sidecar", "{\"music\":", true, "повреждён"},
+        {"a damaged sidecar, the music left out", "{\"music\":", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackFixture t;
+        const EnvVar trace("LUMIVOR_PORT_TRACE", t.dir.path(QStringLiteral("trace.txt")));
+        // A machine without a sound server: none under the user's runtime folder, and the one
+        // named does not exist.
+        QDir().mkpath(t.dir.path(QStringLiteral("runtime")));
+        const EnvVar runtime("XDG_RUNTIME_DIR", t.dir.path(QStringLiteral("runtime")));
+        const EnvVar server("PULSE_SERVER",
+                            QStringLiteral("unix:") + t.dir.path(QStringLiteral("runtime/none")));
+        t.dir.write(QStringLiteral("song.wav"), encodeWav(QList<int16_t>(8000, 2000), 8000));
+        t.dir.write(QStringLiteral("show.lumivor"), c.sidecar);
+        t.addToTrack(t.effect(QStringLiteral("a.eff"), 2), 2);
+        const QString project = t.dir.path(QStringLiteral("show.prj"));
+        QString error;
+        ASSERT_TRUE(saveProjectFile(project, ProjectData::fromState(t.state), &error));
+
+        QStringList told;
+        ScheduleShow show([&told](const QString& message) { told << message; });
+        QSignalSpy ended(&show, &ScheduleShow::runEnded);
+        ShowRequest request{project, {}, 1};
+        request.device.device = outputDeviceIndex(QLatin1String("lpt8"));
+        request.device.intervalMs = 50;
+        request.device.music = c.music;
+        ASSERT_TRUE(show.prepare(request, &error)) << error.toStdString();
+        show.go();
+
+        ASSERT_TRUE(ended.wait(5000));
+        EXPECT_EQ(ended.first().first().toString(), QString());
+        if (*c.told) {
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told.first().contains(QString::fromUtf8(c.told)))
+                << told.first().toStdString();
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
     }
 }
