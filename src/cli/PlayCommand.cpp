@@ -65,12 +65,7 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                     QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
-    const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
-                                          .arg(FirstFrameInterval)
-                                          .arg(LastFrameInterval)
-                                          .arg(FrameIntervalStep),
-                                      QStringLiteral("MS"), QStringLiteral("100"));
+    const QCommandLineOption interval = cli::intervalFlag();
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
                                 QStringLiteral("HH:MM:SS"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),

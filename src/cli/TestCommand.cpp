@@ -9,7 +9,6 @@
 #include "OutputDevices.h"
 #include "ShowSetUp.h"
 #include "StopSignals.h"
-#include "TransmissionRules.h"
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -33,12 +32,7 @@ std::optional<TestOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption level(QStringLiteral("level"),
                                    QStringLiteral("brightness 1..15 (on/off devices: 15)"),
                                    QStringLiteral("L"), QStringLiteral("15"));
-    const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
-                                          .arg(FirstFrameInterval)
-                                          .arg(LastFrameInterval)
-                                          .arg(FrameIntervalStep),
-                                      QStringLiteral("MS"), QStringLiteral("100"));
+    const QCommandLineOption interval = cli::intervalFlag();
     devices.addTo(parser);
     parser.addOptions({channel, all, level, interval});
     if (!cli::parse(parser, Verb, arguments)) {
