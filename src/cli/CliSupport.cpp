@@ -10,9 +10,13 @@
 
 namespace cli {
 
-int refuse(const QString& text) {
+void tell(const QString& text) {
     // Messages of several lines (a damaged file's path and the reason) stay one line here.
     QTextStream(stderr) << "lumivor: " << QString(text).replace(u'\n', u' ') << "\n";
+}
+
+int refuse(const QString& text) {
+    tell(text);
     return Refused;
 }
 

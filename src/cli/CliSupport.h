@@ -14,6 +14,8 @@ namespace cli {
 constexpr int Refused = 1;
 constexpr int UsageError = 2;
 
+// What is wrong, told on one line of stderr while the verb goes on.
+void tell(const QString& text);
 int refuse(const QString& text);
 // The text ends with a pointer to the verb's help; an empty verb points to the program's.
 int usageError(const QString& verb, const QString& text);

@@ -46,6 +46,15 @@ uint8_t projectTypeOf(const QCommandLineParser& parser) {
 
 } // namespace
 
+QCommandLineOption intervalFlag() {
+    return {QStringLiteral("interval"),
+            QStringLiteral("ms per frame, %1..%2 in steps of %3")
+                .arg(FirstFrameInterval)
+                .arg(LastFrameInterval)
+                .arg(FrameIntervalStep),
+            QStringLiteral("MS"), QStringLiteral("100")};
+}
+
 QString hostRefusal(const LiveRunSettings& run) {
     const std::optional<NetworkSettings>& network = run.network;
     if (network && needsHost(*network)) {

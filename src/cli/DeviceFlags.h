@@ -32,6 +32,9 @@ private:
     QCommandLineOption m_priority;
 };
 
+// --interval, the run's frame interval, as the dialog's speed box offers it.
+QCommandLineOption intervalFlag();
+
 // Art-Net without --host has nowhere to go: the refusal's text, or an empty one.
 QString hostRefusal(const LiveRunSettings& run);
 

@@ -3,7 +3,7 @@
 #include "CliSupport.h"
 #include "FirmwareImage.h"
 #include "MainModule.h"
-#include "ProjectDocument.h"
+#include "ShowSetUp.h"
 
 int runFirmwareCommand(const QStringList& arguments) {
     const QString verb = QStringLiteral("firmware");
@@ -31,14 +31,13 @@ int runFirmwareCommand(const QStringList& arguments) {
         return cli::usageError(verb, QStringLiteral("--speed: скорость 20, 10 или 5"));
     }
 
-    MainModule state;
-    ProjectDocument project(state);
+    ShowProject project(&cli::tell);
     QString error;
-    QString notice;
     // The firmware holds no music: whatever is wrong with it does not matter here.
-    if (!project.open(parser.positionalArguments().first(), &error, &notice)) {
+    if (!project.open(parser.positionalArguments().first(), ShowParts::Track, &error)) {
         return cli::refuse(error);
     }
+    const MainModule& state = project.state();
     FirmwareRequest request;
     request.kind = parser.isSet(simple)       ? FirmwareKind::Simple
                    : parser.isSet(controller) ? FirmwareKind::Controller

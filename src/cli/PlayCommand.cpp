@@ -4,15 +4,10 @@
 #include "DeviceFlags.h"
 #include "DmxUniverse.h"
 #include "LiveRun.h"
-#include "MainModule.h"
-#include "MusicPlayer.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "PlayProgress.h"
-#include "PortIo.h"
-#include "ProjectDocument.h"
-#include "ProjectFile.h"
-#include "SoundOutput.h"
+#include "ShowSetUp.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
 #include "TransmissionRules.h"
@@ -70,12 +65,7 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
                                     QStringLiteral("passes, 1..%1").arg(MostPasses),
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("repeat endlessly"));
-    const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
-                                          .arg(FirstFrameInterval)
-                                          .arg(LastFrameInterval)
-                                          .arg(FrameIntervalStep),
-                                      QStringLiteral("MS"), QStringLiteral("100"));
+    const QCommandLineOption interval = cli::intervalFlag();
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("start at a time of day"),
                                 QStringLiteral("HH:MM:SS"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
@@ -167,31 +157,6 @@ void withoutSoundSystemTalk(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-// Everything play reads of the project: the file and, unless left out, its music. Whatever is
-// wrong with the music is told, and the lamps go on without it.
-bool openProject(const QString& path, bool withMusic, ProjectDocument& project, MusicPlayer& music,
-                 QString* error) {
-    QString notice;
-    if (!project.open(path, error, &notice)) {
-        return false;
-    }
-    if (!withMusic) {
-        return true;
-    }
-    if (!notice.isEmpty()) {
-        QTextStream(stderr) << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
-    }
-    if (const std::optional<ProjectMusic>& attached = project.music().music();
-        attached && !project.musicMissing()) {
-        if (!anySoundOutput()) {
-            QTextStream(stderr) << "lumivor: Звук выводить некуда: нет ни звукового сервера, ни "
-                                   "устройства. Показ идёт без музыки.\n";
-        } else {
-            music.setMusic(attached->file, attached->offsetMs);
-        }
-    }
-    return true;
-}
 } // namespace
 
 int runPlayCommand(const QStringList& arguments) {
@@ -204,17 +169,14 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(refusal);
     }
     passedOn = qInstallMessageHandler(withoutSoundSystemTalk);
-    MainModule state;
-    MusicPlayer music;
-    QObject::connect(&music, &MusicPlayer::failed, &music, [](const QString& message) {
-        QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
-    });
-    ProjectDocument project(state);
+    ShowProject project(&cli::tell);
     QString error;
-    if (!openProject(parser.positionalArguments().first(), options->music, project, music,
-                     &error)) {
+    // Without its music, whatever is wrong with the sidecar is no matter to the lamps.
+    if (!project.open(parser.positionalArguments().first(),
+                      options->music ? ShowParts::WithMusic : ShowParts::Track, &error)) {
         return cli::refuse(error);
     }
+    const MainModule& state = project.state();
     if (const std::optional<LiveRunProblem> problem = LiveRun::problem(state, options->run)) {
         // On the command line the devices go by their --device names.
         return cli::refuse(problem->kind != LiveRunProblem::Kind::DeviceMismatch
@@ -227,9 +189,7 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::usageError(
             Verb, QStringLiteral("--from: в треке только %1 кадров").arg(state.TrackFrames));
     }
-    if (music.hasMusic()) {
-        options->run.music = &music;
-    }
+    options->run.music = project.music();
 
     std::optional<TimingLog> timingLog;
     if (!options->timingLog.isEmpty()) {
@@ -239,12 +199,10 @@ int runPlayCommand(const QStringList& arguments) {
         }
     }
 
-    std::unique_ptr<PortIo> port = makePortIo();
-    // As in the window: output runs whether or not the port layer reports itself ready.
-    port->InitializeWinIo();
+    ShowPort port;
     // Some minutes of frames at the fastest speed: the log is written out every second.
     TimingRing ring(8192);
-    LiveRun run(*port);
+    LiveRun run(port.io());
     if (timingLog) {
         run.setTimingRing(&ring);
     }
@@ -292,7 +250,6 @@ int runPlayCommand(const QStringList& arguments) {
         }
     });
     if (const std::optional<LiveRunProblem> problem = run.start(state, options->run)) {
-        port->ShutdownWinIo();
         return cli::refuse(problem->text);
     }
     statusLine.setTimerType(Qt::PreciseTimer);
@@ -300,7 +257,6 @@ int runPlayCommand(const QStringList& arguments) {
     logTimer.start();
     loop.exec();
     run.stop();
-    port->ShutdownWinIo();
     if (!opened) {
         return status;
     }

@@ -71,7 +71,7 @@ int printCheck(const Schedule& schedule) {
 
 int play(const QString& path, const Schedule& schedule, const QTimeZone& zone) {
     QTextStream out(stdout);
-    ScheduleShow show;
+    ScheduleShow show(&cli::tell);
     const SystemScheduleClock clock;
     const ScheduleLog log(ScheduleLog::defaultPath());
     bool logFailed = false;

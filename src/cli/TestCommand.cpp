@@ -7,10 +7,8 @@
 #include "LiveRun.h"
 #include "MainModule.h"
 #include "OutputDevices.h"
-#include "PortIo.h"
-#include "ProjectDocument.h"
+#include "ShowSetUp.h"
 #include "StopSignals.h"
-#include "TransmissionRules.h"
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -34,12 +32,7 @@ std::optional<TestOptions> readOptions(QCommandLineParser& parser, const QString
     const QCommandLineOption level(QStringLiteral("level"),
                                    QStringLiteral("brightness 1..15 (on/off devices: 15)"),
                                    QStringLiteral("L"), QStringLiteral("15"));
-    const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QStringLiteral("ms per frame, %1..%2 in steps of %3")
-                                          .arg(FirstFrameInterval)
-                                          .arg(LastFrameInterval)
-                                          .arg(FrameIntervalStep),
-                                      QStringLiteral("MS"), QStringLiteral("100"));
+    const QCommandLineOption interval = cli::intervalFlag();
     devices.addTo(parser);
     parser.addOptions({channel, all, level, interval});
     if (!cli::parse(parser, Verb, arguments)) {
@@ -84,18 +77,14 @@ int runTestCommand(const QStringList& arguments) {
     if (const QString refusal = cli::hostRefusal(options->run); !refusal.isEmpty()) {
         return cli::refuse(refusal);
     }
-    MainModule state;
-    ProjectDocument project(state);
+    ShowProject project(&cli::tell);
     QString error;
-    QString notice;
-    if (!project.open(parser.positionalArguments().first(), &error, &notice)) {
+    // The lit channel is named as the sidecar names it.
+    if (!project.open(parser.positionalArguments().first(), ShowParts::TrackAndNames, &error)) {
         return cli::refuse(error);
     }
+    const MainModule& state = project.state();
     QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (!notice.isEmpty()) {
-        err << "lumivor: " << notice.replace(u'\n', u' ') << "\n";
-    }
     const DeviceType& type = deviceType(state.ProjectType);
     if (options->channel > type.channels) {
         return cli::usageError(
@@ -105,7 +94,7 @@ int runTestCommand(const QStringList& arguments) {
     const bool onOff =
         type.gradations == 2 || outputDevices()[options->run.device].line == DeviceLine::Lpt;
     if (onOff && options->levelGiven && options->level != 15) {
-        err << "lumivor: устройство только включает и выключает каналы: они горят на 15\n";
+        cli::tell(QStringLiteral("устройство только включает и выключает каналы: они горят на 15"));
     }
     const auto test = std::make_shared<ChannelTest>(type.channels, onOff ? 15 : options->level);
     if (options->channel == 0) {
@@ -114,10 +103,8 @@ int runTestCommand(const QStringList& arguments) {
         test->toggle(options->channel);
     }
 
-    std::unique_ptr<PortIo> port = makePortIo();
-    // As in the window: output runs whether or not the port layer reports itself ready.
-    port->InitializeWinIo();
-    LiveRun run(*port);
+    ShowPort port;
+    LiveRun run(port.io());
     StopSignals stopSignals;
     QEventLoop loop;
     int status = 0;
@@ -141,12 +128,10 @@ int runTestCommand(const QStringList& arguments) {
     });
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     if (const std::optional<LiveRunProblem> problem = run.startTest(state, options->run, test)) {
-        port->ShutdownWinIo();
         return cli::refuse(problem->text);
     }
     loop.exec();
     run.stop();
-    port->ShutdownWinIo();
     if (status == 0) {
         out << QStringLiteral("Каналы погашены.\n");
     }

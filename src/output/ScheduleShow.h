@@ -2,6 +2,7 @@
 
 #include "LiveRun.h"
 #include "ScheduleRunner.h"
+#include "ShowSetUp.h"
 
 #include <QObject>
 
@@ -9,11 +10,12 @@
 
 // The live runs of a schedule: the project opened as the main window opens it, and a LiveRun
 // as play's, held open ahead of the window and let go on its start, with the project's music
-// following the frames. This is the one place that knows how a scheduled show is played.
+// following the frames. This is the one place that knows how a scheduled show is played; what
+// goes wrong with a show's music is told through `tell` and the show goes on.
 class ScheduleShow : public QObject, public ShowStarter {
     Q_OBJECT
 public:
-    ScheduleShow();
+    explicit ScheduleShow(ShowTell tell);
     ~ScheduleShow() override;
 
     bool prepare(const ShowRequest& request, QString* error) override;
@@ -34,7 +36,8 @@ private:
     struct Run;
     // The run's port and live run, begun on its device.
     bool startDevice(Run& run, QString* error);
-    void frameShown(int framesShown);
+    void frameShown();
+    ShowTell m_tell;
     std::unique_ptr<Run> m_run;
     std::unique_ptr<Run> m_next; // opened while m_run plays, let go by go()
     int m_serial = 0;

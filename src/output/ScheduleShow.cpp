@@ -1,45 +1,25 @@
 #include "ScheduleShow.h"
 
 #include "LiveRun.h"
-#include "MainModule.h"
-#include "MusicPlayer.h"
-#include "OutputDevices.h"
-#include "PortIo.h"
-#include "ProjectDocument.h"
 #include "ScheduleCheck.h"
+#include "ShowSetUp.h"
 
-#include <QTextStream>
 #include <QTimer>
 
 struct ScheduleShow::Run {
-    MainModule state;
-    std::unique_ptr<PortIo> port;
-    MusicPlayer music;
+    explicit Run(const ShowTell& tell) : project(tell) {}
+
+    ShowProject project;
+    // The port outlives the live run on it: the run's stop steps are done before it shuts down.
+    std::optional<ShowPort> port;
     std::unique_ptr<LiveRun> live;
     LiveRunSettings settings;
     int serial = 0;
     bool going = false; // go() has been given: its frames are under way
     bool frameSeen = false;
-
-    ~Run() {
-        if (live) {
-            live->stop();
-        }
-        if (port) {
-            port->ShutdownWinIo();
-        }
-    }
 };
 
-namespace {
-
-void tell(const QString& message) {
-    QTextStream(stderr) << "lumivor: " << QString(message).replace(u'\n', u' ') << "\n";
-}
-
-} // namespace
-
-ScheduleShow::ScheduleShow() = default;
+ScheduleShow::ScheduleShow(ShowTell tell) : m_tell(std::move(tell)) {}
 ScheduleShow::~ScheduleShow() = default;
 
 bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
@@ -48,29 +28,18 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
         m_run.reset();
     }
     m_next.reset();
-    auto run = std::make_unique<Run>();
-    ProjectDocument project(run->state);
-    QString notice;
-    if (!project.open(request.project, error, &notice)) {
+    auto run = std::make_unique<Run>(m_tell);
+    if (!run->project.open(request.project,
+                           request.device.music ? ShowParts::WithMusic : ShowParts::Track, error)) {
         return false;
     }
     run->settings = scheduleRunSettings(request.device, request.passes);
-    if (const std::optional<LiveRunProblem> problem = LiveRun::problem(run->state, run->settings)) {
+    if (const std::optional<LiveRunProblem> problem =
+            LiveRun::problem(run->project.state(), run->settings)) {
         *error = problem->text;
         return false;
     }
-    if (request.device.music) {
-        // Whatever is wrong with the music is told and the lamps go on without it.
-        if (!notice.isEmpty()) {
-            tell(notice);
-        }
-        if (const std::optional<ProjectMusic>& attached = project.music().music();
-            attached && !project.musicMissing()) {
-            run->music.setMusic(attached->file, attached->offsetMs);
-            connect(&run->music, &MusicPlayer::failed, this, &tell);
-            run->settings.music = &run->music;
-        }
-    }
+    run->settings.music = run->project.music();
     if (playing) {
         // The device is the one the show playing holds: it is opened when go() hands it over,
         // and only the project is ready ahead.
@@ -87,18 +56,16 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
 }
 
 bool ScheduleShow::startDevice(Run& run, QString* error) {
-    run.port = makePortIo();
-    // As in the window: output runs whether or not the port layer reports itself ready.
-    run.port->InitializeWinIo();
-    run.live = std::make_unique<LiveRun>(*run.port);
+    run.port.emplace();
+    run.live = std::make_unique<LiveRun>(run.port->io());
     // Queued: a run that ends is let go of after its own signal is over. Whatever of a run
     // already stopped is still on its way is not this run's.
     const int serial = run.serial = ++m_serial;
     connect(
         run.live.get(), &LiveRun::frameShown, this,
-        [this, serial](const FrameValues&, int shown) {
+        [this, serial] {
             if (m_run && m_run->serial == serial) {
-                frameShown(shown);
+                frameShown();
             }
         },
         Qt::QueuedConnection);
@@ -108,9 +75,20 @@ bool ScheduleShow::startDevice(Run& run, QString* error) {
             emit runEnded(failure);
         }
     };
+    // The live run tells where a pass ends: the part of the track it plays may be shorter than
+    // the track, and the effects are read as the run goes.
+    connect(
+        run.live.get(), &LiveRun::passFinished, this,
+        [this, serial] {
+            if (m_run && m_run->serial == serial) {
+                emit passEnded();
+            }
+        },
+        Qt::QueuedConnection);
     connect(run.live.get(), &LiveRun::ended, this, ended, Qt::QueuedConnection);
     connect(run.live.get(), &LiveRun::failed, this, ended, Qt::QueuedConnection);
-    if (const std::optional<LiveRunProblem> problem = run.live->start(run.state, run.settings)) {
+    if (const std::optional<LiveRunProblem> problem =
+            run.live->start(run.project.state(), run.settings)) {
         *error = problem->text;
         return false;
     }
@@ -155,13 +133,9 @@ void ScheduleShow::stop() {
     m_run.reset();
 }
 
-void ScheduleShow::frameShown(int framesShown) {
+void ScheduleShow::frameShown() {
     if (!m_run->frameSeen) {
         m_run->frameSeen = true;
         emit firstFrame();
     }
-    if (framesShown % m_run->state.TrackFrames != 0) {
-        return;
-    }
-    emit passEnded();
 }
