@@ -97,6 +97,9 @@ std::optional<QString> readPartDevice(const RigDocument& rig, int part, RigPartO
     if (const std::optional<LiveRunProblem> p = LiveRun::problem(project, out.settings)) {
         return p->text;
     }
+    if (out.settings.network && needsHost(*out.settings.network)) {
+        return missingHostText(QStringLiteral("в поле «host» устройства части"));
+    }
     return std::nullopt;
 }
 

@@ -149,6 +149,11 @@ TEST(RigDevices, APartsDeviceIsCheckedAsItsRunWouldBe) {
          part("a.prj", R"({"kind": "lpt8"})"),
          {},
          "Часть 1 («a.prj»): Трансляция невозможна т.к. тип проекта не соответствует"},
+        {"Art-Net without a node",
+         part("a.prj", R"({"kind": "artnet", "universe": 2})"),
+         {},
+         "Часть 1 («a.prj»): Для Art-Net укажите адрес узла (IP-адрес или имя) в поле «host» "
+         "устройства части"},
         {"an interval no device keeps to", part("a.prj", R"({"kind": "com"})"),
          R"("intervalMs": 70, )", "Часть 1 («a.prj»): Время кадра должно быть от 50 до 1000 мс"},
     };
