@@ -30,9 +30,7 @@ TransformAmount::TransformAmount(const QString& title, const QString& label, int
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto* form = new QFormLayout;
     top->addLayout(form);
-    m_value = new QSpinBox(this);
-    m_value->setObjectName(QStringLiteral("valueBox"));
-    m_value->setRange(std::min(low, 0), std::max(high, Typed));
+    m_value = spinBox(this, "valueBox", std::min(low, 0), std::max(high, Typed));
     m_value->setValue(value);
     m_value->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     form->addRow(label, m_value);

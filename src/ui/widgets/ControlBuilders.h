@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <QSpinBox>
 
 // The controls several windows build alike.
 
@@ -26,6 +27,14 @@ B* pictureButton(QWidget* parent, QAnyStringView name, QAnyStringView tip, const
 inline QLabel* placedLabel(QWidget* parent, const char* name, const QRect& place,
                            const QString& text = {}) {
     return placed(new QLabel(text, parent), QLatin1String(name), place);
+}
+
+// A spin box of `first`..`last`, going by `step`, named for a layout to place.
+inline QSpinBox* spinBox(QWidget* parent, const char* name, int first, int last, int step = 1) {
+    QSpinBox* box = named(new QSpinBox(parent), name);
+    box->setRange(first, last);
+    box->setSingleStep(step);
+    return box;
 }
 
 // The line under a dialog's fields that names what is wrong with them, in red.
