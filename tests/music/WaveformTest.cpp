@@ -1,7 +1,7 @@
 #include "Waveform.h"
+#include "AnalysisCache.h"
 #include "TempDir.h"
 #include "WavFile.h"
-#include "AnalysisCache.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
