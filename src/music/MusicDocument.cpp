@@ -4,7 +4,7 @@
 #include <iterator>
 
 MusicDocument::MusicDocument(QObject* parent) : QObject(parent) {
-    connect(&m_waveforms, &WaveformCache::ready, this, [this](const QString& path) {
+    connect(&m_analyses, &AnalysisCache::ready, this, [this](const QString& path) {
         if (music() && music()->file == path) {
             adoptFoundBeats();
             finishFinding();
@@ -33,7 +33,7 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
     m_sidecar.music = music;
     m_finding = false;
     const bool done =
-        m_waveformsWanted && music && m_waveforms.request(music->file, music->awaitsBeats());
+        m_waveformsWanted && music && m_analyses.request(music->file, music->awaitsBeats());
     if (done && anew) {
         adoptFoundBeats();
     }
@@ -44,19 +44,18 @@ void MusicDocument::apply(const std::optional<ProjectMusic>& music) {
 }
 
 void MusicDocument::requestWaveform() {
-    if (m_waveformsWanted && music() &&
-        m_waveforms.request(music()->file, music()->awaitsBeats())) {
+    if (m_waveformsWanted && music() && m_analyses.request(music()->file, music()->awaitsBeats())) {
         adoptFoundBeats();
         emit waveformReady();
     }
 }
 
 const Waveform* MusicDocument::waveform() const {
-    return music() ? m_waveforms.waveform(music()->file) : nullptr;
+    return music() ? m_analyses.waveform(music()->file) : nullptr;
 }
 
 QString MusicDocument::waveformError() const {
-    return music() ? m_waveforms.error(music()->file) : QString();
+    return music() ? m_analyses.error(music()->file) : QString();
 }
 
 const std::vector<int>& MusicDocument::beats() const {
@@ -66,7 +65,7 @@ const std::vector<int>& MusicDocument::beats() const {
 
 void MusicDocument::adoptFoundBeats() {
     if (m_sidecar.music && m_sidecar.music->awaitsBeats() && !m_finding) {
-        const FoundBeats found = m_waveforms.beats(m_sidecar.music->file);
+        const FoundBeats found = m_analyses.beats(m_sidecar.music->file);
         m_sidecar.music->beats = found.beats;
         m_sidecar.music->bars = found.bars;
         emit beatsChanged();
@@ -88,7 +87,7 @@ void MusicDocument::findBeats() {
         return;
     }
     m_finding = true;
-    if (m_waveforms.request(music()->file, true)) {
+    if (m_analyses.request(music()->file, true)) {
         finishFinding();
     }
 }
@@ -96,7 +95,7 @@ void MusicDocument::findBeats() {
 void MusicDocument::finishFinding() {
     if (m_finding && music()) {
         m_finding = false;
-        emit beatsFound(m_waveforms.beats(music()->file));
+        emit beatsFound(m_analyses.beats(music()->file));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AnalysisCache.h"
 #include "ProjectSidecar.h"
-#include "WaveformCache.h"
 
 #include <QObject>
 
@@ -42,7 +42,7 @@ public:
     QString waveformError() const;
     // Gives up the decoding under way and waits for its worker: called before the windows that
     // are told of waveforms go. Nothing more is worked out afterwards.
-    void shutDown() { m_waveforms.shutDown(); }
+    void shutDown() { m_analyses.shutDown(); }
 
     // The attached music's beat marks: the project's own, or (while it has none) the ones the
     // analysis found, which join the project without a step and are saved with it.
@@ -77,7 +77,7 @@ private:
     void swapBeats(const BeatChange& change);
 
     ProjectSidecar m_sidecar;
-    WaveformCache m_waveforms;
+    AnalysisCache m_analyses;
     bool m_waveformsWanted = false;
     bool m_finding = false;
 };

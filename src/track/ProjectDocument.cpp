@@ -144,14 +144,11 @@ bool ProjectDocument::removeFromManager(int line) {
 }
 
 TrackModel::DropResult ProjectDocument::drop(int managerLine) {
-    const TrackModel::DropResult result = m_track.drop(managerLine);
+    const TrackModel::DropResult result = m_track.dropCheck(managerLine);
     if (result == TrackModel::DropResult::Added) {
-        const int column = m_track.current();
-        const QString path = m_state.TrackPaths[column + 1];
-        const QString name = m_state.TrackNames[column + 1];
-        syncTotal();
-        emit trackAdded(column);
-        push(new TrackEntryStep(*this, true, column, path, name));
+        push(new TrackEntryStep(*this, TrackEntryStep::Kind::Dropped, m_state.TrackCount,
+                                m_state.ManagerPaths[managerLine + 1],
+                                m_state.ManagerNames[managerLine + 1]));
     }
     return result;
 }
@@ -165,15 +162,12 @@ void ProjectDocument::click(int column) {
 }
 
 bool ProjectDocument::deleteCurrent() {
-    const int column = std::max(m_track.current(), 0);
-    const QString path = m_state.TrackPaths[column + 1];
-    const QString name = m_state.TrackNames[column + 1];
-    if (!m_track.deleteCurrent()) {
+    if (m_state.TrackCount == 0) {
         return false;
     }
-    syncTotal();
-    emit trackRemoved(column);
-    push(new TrackEntryStep(*this, false, column, path, name));
+    const int column = std::max(m_track.current(), 0);
+    push(new TrackEntryStep(*this, TrackEntryStep::Kind::Deleted, column,
+                            m_state.TrackPaths[column + 1], m_state.TrackNames[column + 1]));
     return true;
 }
 
@@ -263,6 +257,12 @@ void ProjectDocument::putManagerEntry(int line, const QString& path) {
 void ProjectDocument::takeManagerEntry(int line) {
     m_manager.remove(line);
     emit managerRemoved(line);
+}
+
+void ProjectDocument::appendTrackEntry(const QString& path, const QString& name) {
+    m_track.append(path, name);
+    syncTotal();
+    emit trackAdded(m_state.TrackCount - 1);
 }
 
 void ProjectDocument::putTrackEntry(int column, const QString& path, const QString& name) {

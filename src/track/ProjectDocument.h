@@ -141,9 +141,11 @@ private:
     void syncDirty();
     void setFileName(const QString& path);
 
-    // What undo and redo run: one entry put in or taken out, or moved to its neighbour.
+    // What undo and redo run: one entry put in or taken out (a dropped one on the track's end),
+    // or moved to its neighbour.
     void putManagerEntry(int line, const QString& path);
     void takeManagerEntry(int line);
+    void appendTrackEntry(const QString& path, const QString& name);
     void putTrackEntry(int column, const QString& path, const QString& name);
     void takeTrackEntry(int column);
     void moveTrackEntry(int from, int to);

@@ -26,25 +26,27 @@ void ManagerEntryStep::undo() {
     m_added ? take() : put();
 }
 
-TrackEntryStep::TrackEntryStep(ProjectDocument& doc, bool added, int column, const QString& path,
+TrackEntryStep::TrackEntryStep(ProjectDocument& doc, Kind kind, int column, const QString& path,
                                const QString& name)
-    : ListStep(added ? QStringLiteral("Добавить на трек") : QStringLiteral("Удалить с трека"), doc),
-      m_added(added), m_column(column), m_path(path), m_name(name) {}
+    : ProjectStep(kind == Kind::Dropped ? QStringLiteral("Добавить на трек")
+                                        : QStringLiteral("Удалить с трека"),
+                  doc),
+      m_kind(kind), m_column(column), m_path(path), m_name(name) {}
 
-void TrackEntryStep::put() {
-    m_doc.putTrackEntry(m_column, m_path, m_name);
-}
-
-void TrackEntryStep::take() {
-    m_doc.takeTrackEntry(m_column);
-}
-
-void TrackEntryStep::again() {
-    m_added ? put() : take();
+void TrackEntryStep::redo() {
+    if (m_kind == Kind::Dropped) {
+        m_doc.appendTrackEntry(m_path, m_name);
+    } else {
+        m_doc.takeTrackEntry(m_column);
+    }
 }
 
 void TrackEntryStep::undo() {
-    m_added ? take() : put();
+    if (m_kind == Kind::Dropped) {
+        m_doc.takeTrackEntry(m_column);
+    } else {
+        m_doc.putTrackEntry(m_column, m_path, m_name);
+    }
 }
 
 namespace {

@@ -21,26 +21,6 @@ protected:
     ProjectDocument& m_doc;
 };
 
-// A change of the track's entries made by the track's own rule before the step is recorded: a
-// drop tells the new column by its number, which a redo does not, so the first redo (the push's)
-// finds nothing to do.
-class ListStep : public ProjectStep {
-public:
-    void redo() final {
-        if (m_pushed) {
-            again();
-        }
-        m_pushed = true;
-    }
-
-protected:
-    using ProjectStep::ProjectStep;
-    virtual void again() = 0;
-
-private:
-    bool m_pushed = false;
-};
-
 // An effect put on the manager's list at `line`, or taken off it.
 class ManagerEntryStep : public ProjectStep {
 public:
@@ -57,19 +37,17 @@ private:
     QString m_path;
 };
 
-// An effect put on the track at `column`, or taken off it.
-class TrackEntryStep : public ListStep {
+// An effect dropped on the track's end, or taken off it at `column` with «Удалить».
+class TrackEntryStep : public ProjectStep {
 public:
-    TrackEntryStep(ProjectDocument& doc, bool added, int column, const QString& path,
+    enum class Kind { Dropped, Deleted };
+    TrackEntryStep(ProjectDocument& doc, Kind kind, int column, const QString& path,
                    const QString& name);
     void undo() override;
+    void redo() override;
 
 private:
-    void again() override;
-    void put();
-    void take();
-
-    bool m_added;
+    Kind m_kind;
     int m_column;
     QString m_path;
     QString m_name;

@@ -103,7 +103,7 @@ void TrackModel::labellingPass(bool names, int firstWidth) {
     setCurrent(lastColumn());
 }
 
-TrackModel::DropResult TrackModel::drop(int managerLine) {
+TrackModel::DropResult TrackModel::dropCheck(int managerLine) {
     if (!m_state.DragArmed) {
         return DropResult::NotArmed;
     }
@@ -114,14 +114,17 @@ TrackModel::DropResult TrackModel::drop(int managerLine) {
     if (m_state.TrackCount >= MainModule::MaxListEntries) {
         return DropResult::Full;
     }
+    return DropResult::Added;
+}
+
+void TrackModel::append(const QString& path, const QString& name) {
     const int n = ++m_state.TrackCount;
-    m_state.TrackPaths[n] = m_state.ManagerPaths[managerLine + 1];
-    m_state.TrackNames[n] = m_state.ManagerNames[managerLine + 1];
+    m_state.TrackPaths[n] = path;
+    m_state.TrackNames[n] = name;
     labellingPass(true, n - 1);
     totalText = QString::number(m_total);
-    nameText = m_state.TrackNames[n];
+    nameText = name;
     positionText = u'#' + QString::number(n);
-    return DropResult::Added;
 }
 
 void TrackModel::click(int column) {
@@ -145,12 +148,9 @@ void TrackModel::showCurrent() {
         QStringLiteral("%1  (%2)").arg(frames).arg(columnTimesText(before, before + frames));
 }
 
-bool TrackModel::deleteCurrent() {
+void TrackModel::removeAt(int column) {
     const int count = m_state.TrackCount;
-    if (count == 0) {
-        return false;
-    }
-    for (int k = std::max(m_current, 0) + 1; k < count; ++k) {
+    for (int k = column + 1; k < count; ++k) {
         m_state.TrackNames[k] = m_state.TrackNames[k + 1];
         m_state.TrackPaths[k] = m_state.TrackPaths[k + 1];
     }
@@ -160,7 +160,6 @@ bool TrackModel::deleteCurrent() {
     labellingPass(true, 0);
     totalText = QString::number(m_total);
     showCurrent();
-    return true;
 }
 
 void TrackModel::zoom(int i) {
@@ -192,11 +191,6 @@ void TrackModel::insertAt(int column, const QString& path, const QString& name) 
     totalText = QString::number(m_total);
     setCurrent(column);
     showCurrent();
-}
-
-void TrackModel::removeAt(int column) {
-    setCurrent(column);
-    deleteCurrent();
 }
 
 void TrackModel::moveTo(int from, int to) {

@@ -56,9 +56,10 @@ public:
     explicit TrackModel(MainModule& state);
 
     enum class DropResult { Added, NotArmed, NoSelection, Full };
-    // The manager's armed list hands over the entry on its line `managerLine` (from 0, -1 for
-    // none). Only the first call per arming counts; the list is disarmed whatever comes of it.
-    DropResult drop(int managerLine);
+    // Whether the manager's armed list may hand over the entry on its line `managerLine` (from
+    // 0, -1 for none): Added when it may go on the track's end, which append() then does. Only
+    // the first call per arming counts; the list is disarmed whatever comes of it.
+    DropResult dropCheck(int managerLine);
     void click(int column);
     // The run of columns from the current one to `corner` (either side of it) chosen with Shift.
     void setCorner(int corner);
@@ -68,14 +69,17 @@ public:
     // The track frame (from 1) where column `column` starts, and the last frame of `column`.
     int firstFrameOf(int column) const;
     int lastFrameOf(int column) const;
-    bool deleteCurrent();
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
     // Lays the whole track out afresh after the project was replaced (new or opened).
     void projectChanged();
 
-    // The changes the project's steps make: an entry in at `column` (it becomes current), the
-    // entry at `column` out, and the entry at `from` moved to `to` (it stays current).
+    // The changes the project's steps make: a dropped entry on the track's end, labelled as a
+    // drop labels it (the earlier columns keep their widths, the texts name it with "#" and its
+    // place), an entry in at `column` (it becomes current), the entry at `column` out (the last
+    // column becomes current, as after every labelling), and the entry at `from` moved to `to`
+    // (it stays current).
+    void append(const QString& path, const QString& name);
     void insertAt(int column, const QString& path, const QString& name);
     void removeAt(int column);
     // Also what a drag along the track does: the entry at `from` taken out and put back in so

@@ -151,9 +151,5 @@ QString TrackPlayer::counterText() const {
 }
 
 std::array<QColor, 16> TrackPlayer::boxColours() const {
-    std::array<QColor, 16> out;
-    for (size_t c = 0; c < out.size(); ++c) {
-        out[c] = indicatorColor(m_levels[c], GreyRule::Device);
-    }
-    return out;
+    return deviceColours(m_levels);
 }

@@ -1,7 +1,7 @@
 #include "Waveform.h"
+#include "AnalysisCache.h"
 #include "TempDir.h"
 #include "WavFile.h"
-#include "WaveformCache.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -79,13 +79,13 @@ TEST(Waveform, AFileThatIsNoMusicGivesAReason) {
     }
 }
 
-TEST(WaveformCache, WorksAFileOutOnceInTheBackground) {
+TEST(AnalysisCache, WorksAFileOutOnceInTheBackground) {
     TempDir dir;
     const QString file =
         dir.write(QStringLiteral("a.wav"), encodeWav(QList<int16_t>(8000, 1000), 8000));
     const QString bad = dir.write(QStringLiteral("b.wav"), "RIFF");
-    WaveformCache cache;
-    QSignalSpy ready(&cache, &WaveformCache::ready);
+    AnalysisCache cache;
+    QSignalSpy ready(&cache, &AnalysisCache::ready);
 
     EXPECT_FALSE(cache.request(file, true));
     EXPECT_FALSE(cache.request(file, true));

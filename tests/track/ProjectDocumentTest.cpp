@@ -239,6 +239,39 @@ TEST_F(ProjectUndoTest, EveryChangeOfTheListsUndoesAndRedoesToTheExactBytes) {
                                                    QStringLiteral("c.eff")}));
 }
 
+TEST_F(ProjectUndoTest, ARedoneDropOrDeleteLeavesTheTextsTheChangeLeft) {
+    const auto texts = [this] {
+        const TrackModel& track = project.track();
+        return QStringList{track.totalText, track.nameText, track.positionText,
+                           QString::number(track.current())};
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> step;
+        QStringList after;
+    } table[] = {
+        {"a drop",
+         [&] { return drop(1) == TrackModel::DropResult::Added; },
+         {QStringLiteral("80"), QStringLiteral("b.eff"), QStringLiteral("#4"),
+          QStringLiteral("3")}},
+        {"a delete",
+         [&] {
+             project.setCurrent(0);
+             return project.deleteCurrent();
+         },
+         {QStringLiteral("50"), QStringLiteral("c.eff"), QStringLiteral("30  (0:02,0-0:05,0)"),
+          QStringLiteral("1")}},
+    };
+    for (const auto& row : table) {
+        ASSERT_TRUE(row.step()) << row.name;
+        EXPECT_EQ(texts(), row.after) << row.name;
+        project.undo();
+        project.redo();
+        EXPECT_EQ(texts(), row.after) << row.name << ", redone";
+        project.undo();
+    }
+}
+
 TEST_F(ProjectUndoTest, TheProjectIsChangedWhileTheStackIsAwayFromTheSavedState) {
     EXPECT_FALSE(state.ProjectDirty);
     EXPECT_FALSE(project.canUndo());

@@ -6,13 +6,13 @@
 #include "Artwork.h"
 #include "BusyGuard.h"
 #include "CellGrid.h"
+#include "DocumentFileFlow.h"
 #include "EffectInfo.h"
 #include "EffectMaster.h"
 #include "MainModule.h"
 #include "PaletteBox.h"
 #include "PreviewPanel.h"
 #include "Prompts.h"
-#include "RecentFiles.h"
 #include "RecentMenu.h"
 #include "Twips.h"
 
@@ -336,36 +336,25 @@ void EffEditor::openEffect() {
 
 bool EffEditor::openEffectFile(const QString& path) {
     BusyGuard busy;
-    QString error;
     QString notice;
-    if (!m_doc.open(path, &error, &notice)) {
-        m_prompts.error(error);
+    if (!DocumentFileFlow(m_prompts, Filter, RecentKind)
+             .open(path, [&](const QString& file, QString* error) {
+                 return m_doc.open(file, error, &notice);
+             })) {
         return false;
     }
     if (!notice.isEmpty()) {
         m_prompts.message(notice, QStringLiteral("Предупреждение"), Prompts::Icon::Warning);
     }
-    RecentFiles(RecentKind).add(path);
-    // However it was opened, its folder is where the next effect is looked for and saved.
-    m_prompts.remember(Filter, path);
     return true;
 }
 
 bool EffEditor::saveEffect() {
-    if (!m_doc.hasEffect()) {
-        return false;
-    }
-    const QString path = m_prompts.saveFileFor(Filter, m_doc.fileName());
-    if (path.isEmpty()) {
-        return false;
-    }
-    QString error;
-    if (!m_doc.save(path, &error)) {
-        m_prompts.error(error);
-        return false;
-    }
-    RecentFiles(RecentKind).add(path);
-    return true;
+    return m_doc.hasEffect() &&
+           DocumentFileFlow(m_prompts, Filter, RecentKind)
+               .save(m_doc.fileName(), [this](const QString& path, QString* error) {
+                   return m_doc.save(path, error);
+               });
 }
 
 bool EffEditor::settleChanges() {

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "CellGrid.h"
+#include "ControlBuilders.h"
 #include "EffectCells.h"
 #include "Fonts.h"
 #include "FrameProgressBar.h"
@@ -27,9 +28,7 @@ namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* tip, QRect where,
                     const QIcon& icon) {
-    QPushButton* b = placed(new QPushButton(parent), QString::fromUtf8(name), where);
-    b->setToolTip(QString::fromUtf8(tip));
-    b->setIcon(icon);
+    auto* b = pictureButton<QPushButton>(parent, name, tip, icon, where);
     b->setIconSize(where.size() * 2 / 3);
     b->setFocusPolicy(Qt::NoFocus);
     return b;

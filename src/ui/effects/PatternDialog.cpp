@@ -1,5 +1,6 @@
 #include "PatternDialog.h"
 
+#include "ControlBuilders.h"
 #include "Indicators.h"
 
 #include <QCheckBox>
@@ -105,20 +106,10 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
 
     m_preview = new PatternPreview(this);
     columns->addWidget(m_preview, 0, Qt::AlignTop);
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("problemLabel"));
-    m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_problem = problemLabel(this);
     top->addWidget(m_problem);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    QPushButton* cancel = nullptr;
+    top->addLayout(okCancelRow(this, &m_ok, &cancel));
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &PatternDialog::switchKind);
     connect(m_blend, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);

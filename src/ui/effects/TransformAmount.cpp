@@ -1,5 +1,6 @@
 #include "TransformAmount.h"
 
+#include "ControlBuilders.h"
 #include "TitleRoom.h"
 
 #include <QFormLayout>
@@ -29,27 +30,15 @@ TransformAmount::TransformAmount(const QString& title, const QString& label, int
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto* form = new QFormLayout;
     top->addLayout(form);
-    m_value = new QSpinBox(this);
-    m_value->setObjectName(QStringLiteral("valueBox"));
-    m_value->setRange(std::min(low, 0), std::max(high, Typed));
+    m_value = spinBox(this, "valueBox", std::min(low, 0), std::max(high, Typed));
     m_value->setValue(value);
     m_value->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     form->addRow(label, m_value);
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("problemLabel"));
-    m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_problem = problemLabel(this);
     m_problem->hide();
     top->addWidget(m_problem);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    QPushButton* cancel = nullptr;
+    top->addLayout(okCancelRow(this, &m_ok, &cancel));
     // The window manager shows the title whole only in a window wide enough for it.
     const QMargins margins = top->contentsMargins();
     top->addItem(new QSpacerItem(widthForTitle(*this, title) - margins.left() - margins.right(), 0,

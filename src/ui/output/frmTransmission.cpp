@@ -427,9 +427,7 @@ void frmTransmission::goAhead() {
 }
 
 void frmTransmission::showFrame(const FrameValues& values, int framesShown) {
-    for (size_t k = 0; k < values.size(); ++k) {
-        fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
-    }
+    paintIndicatorBoxes(Picture2, deviceColours(values));
     // The test's frames are no frames of the track: no counter, and its own status line.
     if (!m_test) {
         FramesShown = framesShown;

@@ -139,9 +139,7 @@ void frmTransmission::darkenAllChannels() {
 void frmTransmission::showTestLit() {
     const FrameValues values = m_test->values();
     // At once, not a frame later: the boxes answer the click.
-    for (size_t k = 0; k < values.size(); ++k) {
-        fillBox(Picture2[k], indicatorColor(values[k], GreyRule::Device));
-    }
+    paintIndicatorBoxes(Picture2, deviceColours(values));
     const int lit = m_test->litChannel();
     const bool any = std::any_of(values.begin(), values.end(), [](uint8_t v) { return v > 0; });
     QString text = QStringLiteral("Проверка каналов: ");

@@ -1,6 +1,7 @@
 #include "ExportDialog.h"
 
 #include "AnimationFormats.h"
+#include "Placed.h"
 #include "Prompts.h"
 
 #include <QCheckBox>
@@ -14,15 +15,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 ExportDialog::ExportDialog(Prompts& prompts, int trackFrames, bool grid, bool videoAvailable,
                            QWidget* parent)

@@ -2,6 +2,7 @@
 // «Файл» and «Вид» menus. The window asks, the document does what the answers say.
 #include "View.h"
 
+#include "DocumentFileFlow.h"
 #include "Prompts.h"
 
 #include <QImageReader>
@@ -26,16 +27,9 @@ void View::newScene() {
 }
 
 bool View::saveScene() {
-    const QString path = m_prompts.saveFileFor(SceneFilter, m_document.fileName());
-    if (path.isEmpty()) {
-        return false;
-    }
-    QString error;
-    if (!m_document.save(path, &error)) {
-        m_prompts.error(error);
-        return false;
-    }
-    return true;
+    return DocumentFileFlow(m_prompts, SceneFilter)
+        .save(m_document.fileName(),
+              [this](const QString& path, QString* error) { return m_document.save(path, error); });
 }
 
 void View::openScene() {
@@ -49,14 +43,9 @@ void View::openScene() {
 }
 
 bool View::openSceneFile(const QString& path) {
-    QString error;
-    if (!m_document.open(path, &error)) {
-        m_prompts.error(error);
-        return false;
-    }
-    // However it was opened, its folder is where the next scene is looked for and saved.
-    m_prompts.remember(SceneFilter, path);
-    return true;
+    return DocumentFileFlow(m_prompts, SceneFilter)
+        .open(path,
+              [this](const QString& file, QString* error) { return m_document.open(file, error); });
 }
 
 void View::loadBackground() {

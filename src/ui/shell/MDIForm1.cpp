@@ -6,6 +6,7 @@
 #include "BusyGuard.h"
 #include "ChannelNamesDialog.h"
 #include "ChildWindow.h"
+#include "DocumentFileFlow.h"
 #include "EffEditor.h"
 #include "MainModule.h"
 #include "Manager.h"
@@ -14,7 +15,6 @@
 #include "MusicText.h"
 #include "PortIo.h"
 #include "Prompts.h"
-#include "RecentFiles.h"
 #include "RecentMenu.h"
 #include "Registry.h"
 #include "RememberedPlace.h"
@@ -438,14 +438,13 @@ void MDIForm1::OpenProject() {
 }
 
 bool MDIForm1::openProjectFile(const QString& path) {
-    QString error;
     QString notice;
-    if (!m_project.open(path, &error, &notice)) {
-        m_prompts.error(error);
+    if (!DocumentFileFlow(m_prompts, ProjectFilter, RecentKind)
+             .open(path, [&](const QString& file, QString* error) {
+                 return m_project.open(file, error, &notice);
+             })) {
         return false;
     }
-    RecentFiles(RecentKind).add(path);
-    m_prompts.remember(ProjectFilter, path);
     if (!notice.isEmpty()) {
         m_prompts.error(notice);
         return true;
@@ -468,17 +467,9 @@ bool MDIForm1::openProjectFile(const QString& path) {
 }
 
 bool MDIForm1::SaveProject() {
-    const QString path = m_prompts.saveFileFor(ProjectFilter, m_project.fileName());
-    if (path.isEmpty()) {
-        return false;
-    }
-    QString error;
-    if (!m_project.save(path, &error)) {
-        m_prompts.error(error);
-        return false;
-    }
-    RecentFiles(RecentKind).add(path);
-    return true;
+    return DocumentFileFlow(m_prompts, ProjectFilter, RecentKind)
+        .save(m_project.fileName(),
+              [this](const QString& path, QString* error) { return m_project.save(path, error); });
 }
 
 void MDIForm1::exitFromMenu() {

@@ -1,5 +1,6 @@
 #include "ScheduleDialog.h"
 
+#include "ControlBuilders.h"
 #include "DetachControls.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
@@ -29,17 +30,8 @@
 
 namespace {
 
-QSpinBox* spinBox(QWidget* parent, const char* name, int first, int last, int step = 1) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setRange(first, last);
-    box->setSingleStep(step);
-    return box;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
+    QPushButton* b = named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
 }

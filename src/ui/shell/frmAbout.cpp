@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "Artwork.h"
+#include "ControlBuilders.h"
 #include "Prompts.h"
 #include "Registry.h"
 #include "Twips.h"
@@ -15,13 +16,6 @@
 namespace {
 
 const QString AppTitle = QStringLiteral("Lumivor");
-
-QLabel* label(QWidget* parent, const char* name, const QRect& place, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    return l;
-}
 
 QFrame* line(QWidget* parent, const char* name, int y, const QColor& colour, int width) {
     auto* f = new QFrame(parent);
@@ -45,22 +39,22 @@ frmAbout::frmAbout(Prompts& prompts, Registry& registry, QWidget* parent)
     setFixedSize(twipsSize(5730, 3750));
     setWindowTitle(QStringLiteral("About ") + AppTitle);
 
-    auto* picIcon = label(this, "picIcon", twipsRect(240, 240, 480, 480));
+    auto* picIcon = placedLabel(this, "picIcon", twipsRect(240, 240, 480, 480));
     picIcon->setPixmap(QPixmap::fromImage(Artwork::appIcon(twips(480))));
 
-    lblTitle = label(this, "lblTitle", twipsRect(1080, 240, 3975, 375), AppTitle);
+    lblTitle = placedLabel(this, "lblTitle", twipsRect(1080, 240, 3975, 375), AppTitle);
     QFont big = lblTitle->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     lblTitle->setFont(big);
 
-    lblVersion = label(this, "lblVersion", twipsRect(1050, 780, 3885, 225));
+    lblVersion = placedLabel(this, "lblVersion", twipsRect(1050, 780, 3885, 225));
     lblVersion->setText(QStringLiteral("Version %1.%2.%3")
                             .arg(LUMIVOR_VERSION_MAJOR)
                             .arg(LUMIVOR_VERSION_MINOR)
                             .arg(LUMIVOR_VERSION_PATCH));
 
-    auto* lblDescription = label(
+    auto* lblDescription = placedLabel(
         this, "lblDescription", twipsRect(1080, 1125, 3885, 1170),
         QStringLiteral("Редактор световых эффектов для ламповых автоматов на 8 и 16 каналов."));
     lblDescription->setWordWrap(true);
@@ -70,7 +64,7 @@ frmAbout::frmAbout(Prompts& prompts, Registry& registry, QWidget* parent)
     line(this, "Line1_0", twips(2520), QColor(128, 128, 128), 1);
     line(this, "Line1_1", twips(2520) + 1, Qt::white, 2);
 
-    auto* lblDisclaimer = label(this, "lblDisclaimer", twipsRect(255, 2625, 3870, 825));
+    auto* lblDisclaimer = placedLabel(this, "lblDisclaimer", twipsRect(255, 2625, 3870, 825));
     lblDisclaimer->setStyleSheet(QStringLiteral("color: black"));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

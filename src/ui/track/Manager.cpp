@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "ChildWindow.h"
+#include "ControlBuilders.h"
 #include "Fonts.h"
 #include "IndicatorBox.h"
 #include "MainModule.h"
@@ -16,19 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip, const QIcon& icon,
-                           const QRect& place) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    button->setIcon(icon);
-    button->setIconSize(place.size() * 3 / 4);
-    button->setGeometry(place);
-    return button;
-}
-} // namespace
-
 Manager::Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent)
     : QWidget(parent), m_project(project), m_state(project.state()), m_prompts(prompts) {
     setObjectName(QStringLiteral("Manager"));
@@ -41,22 +29,23 @@ Manager::Manager(ProjectDocument& project, Prompts& prompts, QWidget* parent)
     connect(List1, &ManagerListBox::armRequested, this, &Manager::arm);
     connect(List1, &ManagerListBox::disarmRequested, this, &Manager::disarm);
 
-    Command1 = pictureButton(this, "Command1", QStringLiteral("Открыть эффект"),
-                             Artwork::openGlyph(), twipsRect(120, 3000, 615, 615));
-    Command2 = pictureButton(this, "Command2", QStringLiteral("Удалить из списка"),
-                             Artwork::removeGlyph(), twipsRect(840, 3000, 615, 615));
-    Command3 = pictureButton(this, "Command3", QStringLiteral("Воспроизвести"),
-                             Artwork::playGlyph(), twipsRect(1800, 3120, 495, 495));
+    Command1 = pictureButton<QToolButton>(this, "Command1", QStringLiteral("Открыть эффект"),
+                                          Artwork::openGlyph(), twipsRect(120, 3000, 615, 615));
+    Command2 = pictureButton<QToolButton>(this, "Command2", QStringLiteral("Удалить из списка"),
+                                          Artwork::removeGlyph(), twipsRect(840, 3000, 615, 615));
+    Command3 = pictureButton<QToolButton>(this, "Command3", QStringLiteral("Воспроизвести"),
+                                          Artwork::playGlyph(), twipsRect(1800, 3120, 495, 495));
+    for (QToolButton* button : {Command1, Command2, Command3}) {
+        button->setIconSize(button->size() * 3 / 4);
+    }
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     connect(Command1, &QToolButton::clicked, this, &Manager::openEffect);
     connect(Command2, &QToolButton::clicked, this, &Manager::removeEffect);
     connect(Command3, &QToolButton::clicked, this, &Manager::togglePreview);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = placedLabel(this, "Label1", twipsRect(2400, 3240, 855, 255));
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label1->setGeometry(twipsRect(2400, 3240, 855, 255));
     // A narrow face a size smaller keeps the longest effect's counter whole in the designed box.
     Label1->setFont(arialNarrow(7.5));
 

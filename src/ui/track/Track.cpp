@@ -6,6 +6,7 @@
 #include "CellGrid.h"
 #include "ChildWindow.h"
 #include "ColumnDragger.h"
+#include "ControlBuilders.h"
 #include "DragScope.h"
 #include "Fonts.h"
 #include "IndicatorBox.h"
@@ -44,21 +45,9 @@ constexpr int InnerHeight = 2385;
 constexpr int MinInnerWidth = 7770;
 constexpr int RightMargin = 135;
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip,
-                           const QIcon& icon, const QRect& place) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(icon);
-    button->setGeometry(place);
-    return button;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QRect& place, bool border) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
+    QLabel* l = placedLabel(parent, name, place);
     l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(place);
     if (border) {
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
     }
@@ -125,13 +114,13 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setGeometry(twipsRect(0, 1320, 4455, 735));
     cmdDelete =
-        pictureButton(Frame1, QStringLiteral("cmdDelete"), QStringLiteral("Удалить эффект с трека"),
-                      Artwork::removeGlyph(), twipsRect(120, 240, 375, 375));
-    cmdLeft = pictureButton(Frame1, QStringLiteral("cmdLeft"), QStringLiteral("Переместить влево"),
-                            Artwork::arrowGlyph(true), twipsRect(720, 240, 495, 375));
+        pictureButton<QToolButton>(Frame1, "cmdDelete", QStringLiteral("Удалить эффект с трека"),
+                                   Artwork::removeGlyph(), twipsRect(120, 240, 375, 375));
+    cmdLeft = pictureButton<QToolButton>(Frame1, "cmdLeft", QStringLiteral("Переместить влево"),
+                                         Artwork::arrowGlyph(true), twipsRect(720, 240, 495, 375));
     cmdRight =
-        pictureButton(Frame1, QStringLiteral("cmdRight"), QStringLiteral("Переместить вправо"),
-                      Artwork::arrowGlyph(false), twipsRect(1320, 240, 495, 375));
+        pictureButton<QToolButton>(Frame1, "cmdRight", QStringLiteral("Переместить вправо"),
+                                   Artwork::arrowGlyph(false), twipsRect(1320, 240, 495, 375));
     connect(cmdDelete, &QToolButton::clicked, this, &Track::deleteEffect);
     connect(cmdLeft, &QToolButton::clicked, this, &Track::moveLeft);
     connect(cmdRight, &QToolButton::clicked, this, &Track::moveRight);
@@ -144,10 +133,12 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
     Label2 = label(this, "Label2", twipsRect(5160, 1440, 1095, 255), true);
     // A narrow face a size smaller keeps the longest track's counter whole in the designed box.
     Label2->setFont(arialNarrow(7.5));
-    Command1[0] = pictureButton(this, QStringLiteral("Command1_0"), QStringLiteral("Увеличить"),
-                                Artwork::zoomGlyph(true), twipsRect(6600, 1440, 300, 270));
-    Command1[1] = pictureButton(this, QStringLiteral("Command1_1"), QStringLiteral("Уменьшить"),
-                                Artwork::zoomGlyph(false), twipsRect(7320, 1440, 285, 270));
+    Command1[0] =
+        pictureButton<QToolButton>(this, "Command1_0", QStringLiteral("Увеличить"),
+                                   Artwork::zoomGlyph(true), twipsRect(6600, 1440, 300, 270));
+    Command1[1] =
+        pictureButton<QToolButton>(this, "Command1_1", QStringLiteral("Уменьшить"),
+                                   Artwork::zoomGlyph(false), twipsRect(7320, 1440, 285, 270));
     for (int i = 0; i < 2; ++i) {
         connect(Command1[i], &QToolButton::clicked, this, [this, i] { zoom(i); });
     }

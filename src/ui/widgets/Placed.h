@@ -7,6 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+// Names a control that a layout places.
+template <typename W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 // Names a control and puts it where the window's design has it, in pixels.
 template <typename W> W* placed(W* widget, const QString& name, QRect where) {
     widget->setObjectName(name);

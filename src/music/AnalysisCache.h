@@ -9,16 +9,16 @@
 
 #include <atomic>
 
-// The waveforms of the run, worked out once per file on a background worker so the windows never
-// wait for a decoder. Ask with request(); ready() follows when the waveform (or the reason it
-// could not be made) is there, on the thread the cache lives on. The worker runs no event loop;
-// shutDown() (and the destructor) cancel what is under way and join it, so nothing reaches a
-// window that is going.
-class WaveformCache : public QObject {
+// What the run's music files were found to hold, their waveforms and beats, worked out once per
+// file on a background worker so the windows never wait for a decoder. Ask with request();
+// ready() follows when the waveform (or the reason it could not be made) is there, on the thread
+// the cache lives on. The worker runs no event loop; shutDown() (and the destructor) cancel what is
+// under way and join it, so nothing reaches a window that is going.
+class AnalysisCache : public QObject {
     Q_OBJECT
 public:
-    explicit WaveformCache(QObject* parent = nullptr);
-    ~WaveformCache() override;
+    explicit AnalysisCache(QObject* parent = nullptr);
+    ~AnalysisCache() override;
 
     // Starts working the file out unless it is done or under way; true when it is done. Only the
     // waveform stays: the samples go once it is drawn, and the player decodes its own copy when

@@ -1,19 +1,19 @@
-#include "WaveformCache.h"
+#include "AnalysisCache.h"
 
 #include <QMetaObject>
 
-WaveformCache::WaveformCache(QObject* parent) : QObject(parent) {}
+AnalysisCache::AnalysisCache(QObject* parent) : QObject(parent) {}
 
-WaveformCache::~WaveformCache() {
+AnalysisCache::~AnalysisCache() {
     shutDown();
 }
 
-void WaveformCache::shutDown() {
+void AnalysisCache::shutDown() {
     m_cancel = true;
     m_worker.join();
 }
 
-bool WaveformCache::request(const QString& path, bool withBeats) {
+bool AnalysisCache::request(const QString& path, bool withBeats) {
     if (const auto found = m_entries.find(path); found != m_entries.end()) {
         if (withBeats && !found->beatsLooked && !found->beatsWanted) {
             found->beatsWanted = true;
@@ -34,7 +34,7 @@ bool WaveformCache::request(const QString& path, bool withBeats) {
     return false;
 }
 
-void WaveformCache::post(const QString& path, bool withBeats) {
+void AnalysisCache::post(const QString& path, bool withBeats) {
     if (m_cancel) {
         return;
     }
@@ -51,7 +51,7 @@ void WaveformCache::post(const QString& path, bool withBeats) {
     });
 }
 
-void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis, bool withBeats) {
+void AnalysisCache::deliver(const QString& path, const MusicAnalysis& analysis, bool withBeats) {
     Entry& entry = m_entries[path];
     entry.waveform = analysis.waveform;
     entry.error = analysis.error;
@@ -68,15 +68,15 @@ void WaveformCache::deliver(const QString& path, const MusicAnalysis& analysis, 
     emit ready(path);
 }
 
-const Waveform* WaveformCache::waveform(const QString& path) const {
+const Waveform* AnalysisCache::waveform(const QString& path) const {
     const auto found = m_entries.constFind(path);
     return found != m_entries.cend() && found->waveform ? &*found->waveform : nullptr;
 }
 
-QString WaveformCache::error(const QString& path) const {
+QString AnalysisCache::error(const QString& path) const {
     return m_entries.value(path).error;
 }
 
-FoundBeats WaveformCache::beats(const QString& path) const {
+FoundBeats AnalysisCache::beats(const QString& path) const {
     return m_entries.value(path).beats;
 }
