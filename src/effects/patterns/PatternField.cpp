@@ -1,0 +1,17 @@
+#include "PatternField.h"
+
+bool insideRange(const PatternField& field, long long value) {
+    return value >= field.low && value <= field.high;
+}
+
+PatternProblem outsideRange(const PatternField& field) {
+    return outsideRange(field, field.low, field.high);
+}
+
+PatternProblem outsideRange(const PatternField& field, long long low, long long high) {
+    return {QStringLiteral("%1: допустимо от %2 до %3")
+                .arg(QString::fromUtf8(field.what))
+                .arg(low)
+                .arg(high),
+            field.flag};
+}
