@@ -68,11 +68,8 @@ std::span<const KindField<ChasePattern>> ChasePattern::fields() {
 }
 
 PatternProblem ChasePattern::check(int lamps) const {
-    if (!insideRange(Width, width)) {
-        return outsideRange(Width);
-    }
-    if (!insideRange(Step, step)) {
-        return outsideRange(Step);
+    if (PatternProblem p = firstOutside({{Width, width}, {Step, step}}); !p.ok()) {
+        return p;
     }
     if (bounce && width > lamps) {
         PatternField there = Width;

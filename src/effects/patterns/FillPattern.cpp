@@ -24,10 +24,7 @@ std::span<const KindField<FillPattern>> FillPattern::fields() {
 }
 
 PatternProblem FillPattern::check(int) const {
-    if (!insideRange(Step, step)) {
-        return outsideRange(Step);
-    }
-    return {};
+    return firstOutside({{Step, step}});
 }
 
 void FillPattern::write(const PatternTarget& t) const {

@@ -15,3 +15,12 @@ PatternProblem outsideRange(const PatternField& field, long long low, long long 
                 .arg(high),
             field.flag};
 }
+
+PatternProblem firstOutside(std::initializer_list<PatternFieldValue> values) {
+    for (const PatternFieldValue& v : values) {
+        if (!insideRange(v.field, v.value)) {
+            return outsideRange(v.field);
+        }
+    }
+    return {};
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <variant>
 
 // One parameter of a pattern kind as the dialog shows it, the command line names it and the
@@ -34,6 +35,14 @@ bool insideRange(const PatternField& field, long long value);
 // "Ширина: допустимо от 1 до 16", or with the range the block allows.
 PatternProblem outsideRange(const PatternField& field);
 PatternProblem outsideRange(const PatternField& field, long long low, long long high);
+
+// A value beside the field it is of.
+struct PatternFieldValue {
+    const PatternField& field;
+    long long value;
+};
+// The first value outside its field's range, in the order given; none when every one fits.
+PatternProblem firstOutside(std::initializer_list<PatternFieldValue> values);
 
 // A field of the kind P, bound to the member of P that holds its value; the member's type
 // gives the field's type.

@@ -24,13 +24,7 @@ std::span<const KindField<StrobePattern>> StrobePattern::fields() {
 }
 
 PatternProblem StrobePattern::check(int) const {
-    if (!insideRange(On, on)) {
-        return outsideRange(On);
-    }
-    if (!insideRange(Off, off)) {
-        return outsideRange(Off);
-    }
-    return {};
+    return firstOutside({{On, on}, {Off, off}});
 }
 
 void StrobePattern::write(const PatternTarget& t) const {

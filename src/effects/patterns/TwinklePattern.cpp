@@ -36,13 +36,7 @@ std::span<const KindField<TwinklePattern>> TwinklePattern::fields() {
 }
 
 PatternProblem TwinklePattern::check(int) const {
-    if (!insideRange(Density, density)) {
-        return outsideRange(Density);
-    }
-    if (!insideRange(Flash, flash)) {
-        return outsideRange(Flash);
-    }
-    return {};
+    return firstOutside({{Density, density}, {Flash, flash}});
 }
 
 void TwinklePattern::write(const PatternTarget& t) const {

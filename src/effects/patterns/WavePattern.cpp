@@ -46,10 +46,7 @@ PatternProblem WavePattern::check(int) const {
     if (length != 0 && !insideRange(Length, length)) {
         return outsideRange(Length);
     }
-    if (!insideRange(Period, period)) {
-        return outsideRange(Period);
-    }
-    return {};
+    return firstOutside({{Period, period}});
 }
 
 void WavePattern::write(const PatternTarget& t) const {
