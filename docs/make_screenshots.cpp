@@ -79,20 +79,16 @@ bool savePatterns(EffEditor& editor, const QString& out) {
         return false;
     }
     dialog->findChild<QComboBox*>(QStringLiteral("kindBox"))
-        ->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+        ->setCurrentIndex(patternKindOf<WavePattern>);
     bool ok = save(*dialog, out + QStringLiteral("/pattern-dialog.png"));
     dialog->reject();
     for (int k = 0; k < PatternKindCount; ++k) {
         PatternParams p;
-        p.kind = static_cast<PatternKind>(k);
-        p.width = 2;
-        p.step = 2;
-        p.bounce = true;
-        p.period = 16;
-        p.density = 30;
-        p.on = 2;
-        p.off = 2;
-        p.alternate = true;
+        p.kind = k;
+        p.of<ChasePattern>() = {.width = 2, .step = 2, .bounce = true};
+        p.of<WavePattern>().period = 16;
+        p.of<TwinklePattern>().density = 30;
+        p.of<StrobePattern>() = {.on = 2, .off = 2, .alternate = true};
         Effect cells(3, 48);
         writePattern(cells, {1, 16, 1, 48}, p);
         PatternPreview picture;

@@ -171,9 +171,9 @@ void patternOverAll(benchmark::State& st, const PatternParams& p) {
 // Each pattern over all of the longest effect, with the repaint.
 void BM_PatternAll(benchmark::State& st) {
     PatternParams p;
-    p.kind = static_cast<PatternKind>(st.range(0));
-    p.width = 2;
-    p.bounce = p.kind == PatternKind::Chase;
+    p.kind = static_cast<int>(st.range(0));
+    p.of<ChasePattern>().width = 2;
+    p.of<ChasePattern>().bounce = true;
     patternOverAll(st, p);
     st.SetLabel(patternWord(p.kind).toStdString());
 }
@@ -214,7 +214,7 @@ BENCHMARK(BM_ChangeLengthOfTheLongest)->Unit(benchmark::kMillisecond);
 void BM_UndoRedoPatternAll(benchmark::State& st) {
     undoRedoOverAll(st, [](EffEditor& e) {
         PatternParams p;
-        p.kind = PatternKind::Twinkle;
+        p.kind = patternKindOf<TwinklePattern>;
         e.document().applyPattern({1, 16, 1, Effect::MaxFrames}, p);
     });
 }
@@ -280,7 +280,7 @@ BENCHMARK(BM_InsertCopiedFramesAll)->Unit(benchmark::kMillisecond);
 // A twinkle laid over the longest effect by each blend.
 void BM_BlendAll(benchmark::State& st) {
     PatternParams p;
-    p.kind = PatternKind::Twinkle;
+    p.kind = patternKindOf<TwinklePattern>;
     p.blend = static_cast<Blend>(st.range(0));
     patternOverAll(st, p);
     st.SetLabel(blendWord(p.blend).toStdString());

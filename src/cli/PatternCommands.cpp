@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 
-#include <map>
 #include <optional>
 #include <tuple>
 #include <variant>
@@ -16,6 +15,8 @@ namespace {
 
 const QString PatternVerb = QStringLiteral("pattern");
 const QString TransformVerb = QStringLiteral("transform");
+// The direction belongs to the kinds that have one.
+const QString UpFlag = QStringLiteral("up");
 
 // A whole number, or nothing when the text is not one.
 std::optional<long long> wholeNumber(const QString& text) {
@@ -116,16 +117,75 @@ int save(EffectDocument& doc, const QCommandLineParser& parser, const Common& c,
     return 0;
 }
 
-// Each kind's own flags; --level belongs to every kind.
-const std::map<PatternKind, QStringList>& kindFlags() {
-    static const std::map<PatternKind, QStringList> flags = {
-        {PatternKind::Chase, {"width", "step", "spacing", "return", "up"}},
-        {PatternKind::Wave, {"length", "period", "up"}},
-        {PatternKind::Twinkle, {"density", "flash", "seed"}},
-        {PatternKind::Strobe, {"on", "off", "alternate"}},
-        {PatternKind::Fill, {"step", "keep", "up"}},
-    };
-    return flags;
+// A flag some kind takes, and whether it is a switch.
+struct KindFlag {
+    QString name;
+    bool isSwitch;
+    bool operator==(const KindFlag&) const = default;
+};
+
+// The level, every kind's own flags and the direction, the numbers before the switches, each
+// once: kinds that share a flag ("--step") share its option.
+QList<KindFlag> allFlags() {
+    QList<KindFlag> flags = {{QLatin1String(PatternLevel.flag), false}};
+    QList<KindFlag> switches;
+    for (int k = 0; k < PatternKindCount; ++k) {
+        for (const PatternField& f : patternFields(k)) {
+            const bool isSwitch = f.type == PatternField::Type::Switch;
+            QList<KindFlag>& list = isSwitch ? switches : flags;
+            const KindFlag flag{QLatin1String(f.flag), isSwitch};
+            if (!list.contains(flag)) {
+                list.append(flag);
+            }
+        }
+    }
+    return flags + switches + QList<KindFlag>{{UpFlag, true}};
+}
+
+// "chase, wave, twinkle, strobe или fill".
+QString kindWords() {
+    QStringList words;
+    for (int k = 0; k < PatternKindCount; ++k) {
+        words << patternWord(k);
+    }
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
+}
+
+// Reads the kind's own fields from the flags into `p`. Gives the exit status of a value that is
+// no number.
+std::optional<int> readKindFlags(const QCommandLineParser& parser, const QString& verb, int kind,
+                                 PatternParams& p) {
+    const std::vector<PatternField> fields = patternFields(kind);
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        const PatternField& f = fields[size_t(i)];
+        const QString name = QLatin1String(f.flag);
+        if (f.type == PatternField::Type::Switch) {
+            setPatternValue(p, kind, i, parser.isSet(name) != f.flagClears);
+            continue;
+        }
+        if (!parser.isSet(name)) {
+            continue;
+        }
+        const std::optional<long long> v = wholeNumber(parser.value(name));
+        if (f.type == PatternField::Type::Seed) {
+            if (!v || !insideRange(f, *v)) {
+                return cli::usageError(verb, QStringLiteral("%1: допустимо от %2 до %3")
+                                                 .arg(cli::quotedFlag(name))
+                                                 .arg(f.low)
+                                                 .arg(f.high));
+            }
+            setPatternValue(p, kind, i, *v);
+            continue;
+        }
+        if (!v || *v < -1'000'000 || *v > 1'000'000) {
+            return cli::usageError(
+                verb, QStringLiteral("%1: нужно целое число").arg(cli::quotedFlag(name)));
+        }
+        // 0 means "as many as the lamps" inside the model: a typed 0 is out of range.
+        setPatternValue(p, kind, i, *v == 0 && f.zeroText ? -1 : *v);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -135,14 +195,11 @@ int runPatternCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     Common common;
     parser.addOptions({common.channels, common.frames, common.output});
-    const QStringList valued = {"level",   "width", "step", "spacing", "length", "period",
-                                "density", "flash", "seed", "on",      "off"};
-    const QStringList switches = {"return", "alternate", "keep", "up"};
-    for (const QString& name : valued) {
-        parser.addOption(QCommandLineOption(name, name, QStringLiteral("N")));
-    }
-    for (const QString& name : switches) {
-        parser.addOption(QCommandLineOption(name, name));
+    const QList<KindFlag> flags = allFlags();
+    for (const KindFlag& flag : flags) {
+        parser.addOption(flag.isSwitch
+                             ? QCommandLineOption(flag.name, flag.name)
+                             : QCommandLineOption(flag.name, flag.name, QStringLiteral("N")));
     }
     const QCommandLineOption blend(QStringLiteral("blend"), QStringLiteral("blend"),
                                    QStringLiteral("replace|max|add|lit|dark"));
@@ -154,52 +211,43 @@ int runPatternCommand(const QStringList& arguments) {
     if (positional.size() != 2) {
         return cli::usageError(verb, QStringLiteral("нужны файл эффекта и узор"));
     }
-    std::optional<PatternKind> kind;
+    std::optional<int> kind;
     for (int k = 0; k < PatternKindCount; ++k) {
-        if (patternWord(PatternKind(k)) == positional[1]) {
-            kind = PatternKind(k);
+        if (patternWord(k) == positional[1]) {
+            kind = k;
         }
     }
     if (!kind) {
-        return cli::usageError(verb, QStringLiteral("неизвестный узор «%1»: chase, wave, twinkle, "
-                                                    "strobe или fill")
-                                         .arg(positional[1]));
+        return cli::usageError(
+            verb, QStringLiteral("неизвестный узор «%1»: %2").arg(positional[1], kindWords()));
     }
-    const QStringList& own = kindFlags().at(*kind);
-    for (const QString& name : valued + switches) {
-        if (parser.isSet(name) && name != QLatin1String("level") && !own.contains(name)) {
+    QStringList own = {QLatin1String(PatternLevel.flag)};
+    for (const PatternField& f : patternFields(*kind)) {
+        own << QLatin1String(f.flag);
+    }
+    if (patternHasDirection(*kind)) {
+        own << UpFlag;
+    }
+    for (const KindFlag& flag : flags) {
+        if (parser.isSet(flag.name) && !own.contains(flag.name)) {
             return cli::usageError(verb, QStringLiteral("%1 не относится к узору %2")
-                                             .arg(cli::quotedFlag(name), positional[1]));
+                                             .arg(cli::quotedFlag(flag.name), positional[1]));
         }
     }
     PatternParams p;
     p.kind = *kind;
-    p.bounce = parser.isSet(QStringLiteral("return"));
-    p.alternate = parser.isSet(QStringLiteral("alternate"));
-    p.clear = !parser.isSet(QStringLiteral("keep"));
-    p.up = parser.isSet(QStringLiteral("up"));
-    std::map<QString, int*> fields = {
-        {"level", &p.level},     {"width", &p.width},
-        {"spacing", &p.spacing}, {"length", &p.length},
-        {"period", &p.period},   {"density", &p.density},
-        {"flash", &p.flash},     {"on", &p.on},
-        {"off", &p.off},         {"step", *kind == PatternKind::Fill ? &p.fillStep : &p.step},
-    };
-    for (const auto& [name, field] : fields) {
-        if (!parser.isSet(name)) {
-            continue;
-        }
-        const std::optional<long long> v = wholeNumber(parser.value(name));
+    p.up = parser.isSet(UpFlag);
+    const QString level = QLatin1String(PatternLevel.flag);
+    if (parser.isSet(level)) {
+        const std::optional<long long> v = wholeNumber(parser.value(level));
         if (!v || *v < -1'000'000 || *v > 1'000'000) {
             return cli::usageError(
-                verb, QStringLiteral("%1: нужно целое число").arg(cli::quotedFlag(name)));
+                verb, QStringLiteral("%1: нужно целое число").arg(cli::quotedFlag(level)));
         }
-        // 0 means "as many as the lamps" inside the model: a typed 0 is out of range.
-        if (*v == 0 && (name == QLatin1String("spacing") || name == QLatin1String("length"))) {
-            *field = -1;
-        } else {
-            *field = int(*v);
-        }
+        p.level = int(*v);
+    }
+    if (const std::optional<int> failed = readKindFlags(parser, verb, *kind, p)) {
+        return *failed;
     }
     if (parser.isSet(blend)) {
         std::optional<Blend> chosen;
@@ -214,13 +262,6 @@ int runPatternCommand(const QStringList& arguments) {
         }
         p.blend = *chosen;
     }
-    if (parser.isSet(QStringLiteral("seed"))) {
-        const std::optional<long long> seed = wholeNumber(parser.value(QStringLiteral("seed")));
-        if (!seed || *seed < 0 || *seed > 0xFFFFFFFFLL) {
-            return cli::usageError(verb, QStringLiteral("«--seed»: допустимо от 0 до 4294967295"));
-        }
-        p.seed = static_cast<uint32_t>(*seed);
-    }
 
     EffectDocument doc;
     if (const std::optional<int> failed = openEffect(doc, positional[0])) {
@@ -231,7 +272,7 @@ int runPatternCommand(const QStringList& arguments) {
         return *status;
     }
     const FrameBlock& b = std::get<FrameBlock>(block);
-    if (parser.isSet(QStringLiteral("level")) && !doc.graded()) {
+    if (parser.isSet(level) && !doc.graded()) {
         return cli::usageError(
             verb, QStringLiteral("«--level»: яркость задаётся только у эффектов с 16 градациями"));
     }

@@ -13,6 +13,15 @@ FrameBlock shownBlock(const Effect& effect, int row, int col, int rowSel, int co
     return b;
 }
 
+FrameBlock toolBlock(const Effect& effect, const FrameBlock& selection) {
+    const bool single = selection.firstChannel == selection.lastChannel &&
+                        selection.firstFrame == selection.lastFrame;
+    if (single) {
+        return {1, effect.ChannelCount(), 1, effect.FrameCount()};
+    }
+    return selection;
+}
+
 uint8_t steppedValue(uint8_t value, bool up) {
     if (up) {
         return value >= Effect::MaxValue ? 0 : value + 1;

@@ -24,6 +24,9 @@ struct FrameBlock {
 // that lies on the channels and frames the effect shows.
 FrameBlock shownBlock(const Effect& effect, int row, int col, int rowSel, int colSel);
 
+// A tool works on the selection, or on the whole effect when just one cell is selected.
+FrameBlock toolBlock(const Effect& effect, const FrameBlock& selection);
+
 // A mouse press on a 16-gradation effect: one step up (15 wraps to 0) or down (0 wraps to 15).
 uint8_t steppedValue(uint8_t value, bool up);
 // A mouse press on a 2-gradation effect: 0 becomes 15, anything else 0.

@@ -1,5 +1,6 @@
 #include "CellRows.h"
 #include "Effect.h"
+#include "Patterns.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -57,6 +58,49 @@ TEST(PatternCommands, APatternGoesIntoTheNamedBlockOfTheOutputFile) {
     EXPECT_EQ(row(e, 3), "2209002222");
     EXPECT_EQ(row(e, 4), "3300903333");
     EXPECT_EQ(row(e, 5), "4444444444");
+}
+
+// Each kind's own flags, switches included, reach the kind's parameters: the verb writes what
+// the model writes with the parameters the flags name.
+TEST(PatternCommands, EveryKindTakesItsOwnFlags) {
+    const auto with = []<typename K>(const K& own, bool up = false) {
+        PatternParams p;
+        p.kind = patternKindOf<K>;
+        p.of<K>() = own;
+        p.level = 9;
+        p.up = up;
+        return p;
+    };
+    const struct {
+        std::vector<const char*> flags;
+        PatternParams params;
+    } cases[] = {
+        {{"chase", "--width", "2", "--step", "3", "--spacing", "5", "--up"},
+         with(ChasePattern{2, 3, 5, false}, true)},
+        {{"chase", "--width", "3", "--return"}, with(ChasePattern{3, 1, 0, true})},
+        {{"wave", "--length", "4", "--period", "9", "--up"}, with(WavePattern{4, 9}, true)},
+        {{"twinkle", "--density", "35", "--flash", "3", "--seed", "77"},
+         with(TwinklePattern{35, 3, 77})},
+        {{"strobe", "--on", "2", "--off", "3", "--alternate"}, with(StrobePattern{2, 3, true})},
+        {{"fill", "--step", "2", "--keep", "--up"}, with(FillPattern{2, false}, true)},
+        {{"fill", "--step", "2"}, with(FillPattern{2, true})},
+    };
+    Files f;
+    const FrameBlock block{2, 4, 1, 10};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags.front());
+        QStringList args = {QStringLiteral("pattern"), f.graded};
+        for (const char* flag : c.flags) {
+            args << QString::fromLatin1(flag);
+        }
+        args << QStringLiteral("--level") << QStringLiteral("9") << QStringLiteral("--channels")
+             << QStringLiteral("2-4") << QStringLiteral("-o") << f.out;
+        const RunResult r = lumivor(args);
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        Effect want = f.read(f.graded);
+        writePattern(want, block, c.params);
+        EXPECT_EQ(f.read(f.out).values(), want.values());
+    }
 }
 
 TEST(PatternCommands, ABlendMeetsWhatTheBlockHolds) {

@@ -68,6 +68,12 @@ TEST(SelectionBlock, IsClippedToTheShownChannelsAndFrames) {
     EXPECT_TRUE(shownBlock(Effect(3, 0), 1, 1, 1, 1).empty());
 }
 
+TEST(SelectionBlock, ASingleCellMeansTheWholeEffect) {
+    const Effect e(2, 30);
+    EXPECT_EQ(toolBlock(e, {4, 4, 9, 9}), (FrameBlock{1, 8, 1, 30}));
+    EXPECT_EQ(toolBlock(e, {4, 5, 9, 9}), (FrameBlock{4, 5, 9, 9}));
+}
+
 // An effect whose every cell says where it is: value (channel + frame) % 16.
 Effect numbered(uint8_t type, int frames) {
     Effect e(type, static_cast<int16_t>(frames));

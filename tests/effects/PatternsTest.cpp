@@ -2,11 +2,6 @@
 
 #include "CellRows.h"
 
-#include "ProgramSettings.h"
-#include "SettingsSandbox.h"
-
-#include <QSettings>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,54 +18,34 @@ struct Case {
     std::vector<std::string> rows; // lamp rows in channel order
 };
 
-PatternParams chase(int width, int step, int spacing, bool bounce, int level = 15,
-                    bool up = false) {
+template <typename K> PatternParams of(const K& own, int level = 15, bool up = false) {
     PatternParams p;
-    p.kind = PatternKind::Chase;
-    p.width = width;
-    p.step = step;
-    p.spacing = spacing;
-    p.bounce = bounce;
+    p.kind = patternKindOf<K>;
+    p.of<K>() = own;
     p.level = level;
     p.up = up;
     return p;
+}
+
+PatternParams chase(int width, int step, int spacing, bool bounce, int level = 15,
+                    bool up = false) {
+    return of(ChasePattern{width, step, spacing, bounce}, level, up);
 }
 
 PatternParams wave(int length, int period, int level = 15) {
-    PatternParams p;
-    p.kind = PatternKind::Wave;
-    p.length = length;
-    p.period = period;
-    p.level = level;
-    return p;
+    return of(WavePattern{length, period}, level);
 }
 
 PatternParams twinkle(int density, int flash, bool up = false) {
-    PatternParams p;
-    p.kind = PatternKind::Twinkle;
-    p.density = density;
-    p.flash = flash;
-    p.seed = 1;
-    p.up = up;
-    return p;
+    return of(TwinklePattern{density, flash, 1}, 15, up);
 }
 
 PatternParams strobe(int on, int off, bool alternate) {
-    PatternParams p;
-    p.kind = PatternKind::Strobe;
-    p.on = on;
-    p.off = off;
-    p.alternate = alternate;
-    return p;
+    return of(StrobePattern{on, off, alternate});
 }
 
 PatternParams fill(int step, bool clear, bool up = false) {
-    PatternParams p;
-    p.kind = PatternKind::Fill;
-    p.fillStep = step;
-    p.clear = clear;
-    p.up = up;
-    return p;
+    return of(FillPattern{step, clear}, 15, up);
 }
 
 // The cells of every pattern worked out by hand from its rule. The block starts at channel 3 and
@@ -140,10 +115,10 @@ TEST(Patterns, OnOffEffectsGetOnlyDarkAndFull) {
     for (uint8_t type : {uint8_t(0), uint8_t(1)}) {
         for (int kind = 0; kind < PatternKindCount; ++kind) {
             PatternParams p;
-            p.kind = static_cast<PatternKind>(kind);
+            p.kind = kind;
             p.level = 6;
-            p.period = 7;
-            p.density = 50;
+            p.of<WavePattern>().period = 7;
+            p.of<TwinklePattern>().density = 50;
             Effect e(type, 40);
             const FrameBlock block{1, e.ChannelCount(), 1, 40};
             writePattern(e, block, p);
@@ -184,26 +159,6 @@ TEST(Patterns, ParametersOutOfRangeAreNamedWithTheirRange) {
     // A spacing as wide as the light and a light as wide as the lamps are allowed.
     EXPECT_TRUE(patternProblem(chase(3, 1, 3, false), 8).isEmpty());
     EXPECT_TRUE(patternProblem(chase(4, 1, 0, true), 4).isEmpty());
-}
-
-TEST(Patterns, ASingleCellMeansTheWholeEffect) {
-    const Effect e(2, 30);
-    EXPECT_EQ(toolBlock(e, {4, 4, 9, 9}), (FrameBlock{1, 8, 1, 30}));
-    EXPECT_EQ(toolBlock(e, {4, 5, 9, 9}), (FrameBlock{4, 5, 9, 9}));
-}
-
-TEST(Patterns, TheLastParametersComeBackFromTheSettings) {
-    SettingsSandbox sandbox;
-    PatternParams p = twinkle(35, 4);
-    p.seed = 4000000000u;
-    p.width = 3;
-    p.clear = false;
-    writePatternParams(*openProgramSettings(), p);
-    const std::unique_ptr<QSettings> s = openProgramSettings();
-    EXPECT_EQ(readPatternParams(*s), p);
-    // A value no dialog could have written gives the defaults back.
-    s->setValue(QStringLiteral("patterns/period"), 1);
-    EXPECT_EQ(readPatternParams(*s), PatternParams());
 }
 
 } // namespace

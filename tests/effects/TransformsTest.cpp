@@ -153,10 +153,10 @@ TEST(Transforms, EveryPatternAndTransformIsOneStepThatUndoesToTheExactBytes) {
     std::vector<std::pair<QString, Edit>> edits;
     for (int k = 0; k < PatternKindCount; ++k) {
         PatternParams p;
-        p.kind = static_cast<PatternKind>(k);
+        p.kind = k;
         p.level = 9;
-        p.density = 50;
-        p.period = 6;
+        p.of<TwinklePattern>().density = 50;
+        p.of<WavePattern>().period = 6;
         edits.emplace_back(patternName(p.kind),
                            [p, block](EffectDocument& d) { return d.applyPattern(block, p); });
     }
@@ -202,8 +202,8 @@ TEST(Transforms, TheLockTheOnOffTypesAndBlocksOutsideTheEffectAreRefused) {
     EXPECT_FALSE(onOff.doc.changeLength(0));
     EXPECT_FALSE(onOff.doc.changeLength(32001));
     PatternParams tooWide;
-    tooWide.bounce = true;
-    tooWide.width = 5;
+    tooWide.of<ChasePattern>().bounce = true;
+    tooWide.of<ChasePattern>().width = 5;
     EXPECT_FALSE(onOff.doc.applyPattern({1, 4, 1, 10}, tooWide));
     EXPECT_EQ(onOff.doc.stepCount(), 0);
     EXPECT_FALSE(EffectDocument().applyPattern({1, 4, 1, 10}, PatternParams()));

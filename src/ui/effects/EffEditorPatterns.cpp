@@ -4,6 +4,7 @@
 
 #include "BusyGuard.h"
 #include "PatternDialog.h"
+#include "PatternSettings.h"
 #include "Patterns.h"
 #include "ProgramSettings.h"
 #include "TransformAmount.h"

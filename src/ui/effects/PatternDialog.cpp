@@ -23,7 +23,28 @@ constexpr int CellSize = 9;       // pixels
 // The fields take numbers of this many digits, so that one out of range is shown as typed and
 // named in the red line, never silently put back to the last good one.
 constexpr int Typed = 99999;
-constexpr double MaxSeed = 4294967295.0;
+
+long long boxValue(const QWidget* box, const PatternField& f) {
+    if (const auto* c = qobject_cast<const QCheckBox*>(box)) {
+        return c->isChecked();
+    }
+    if (const auto* d = qobject_cast<const QDoubleSpinBox*>(box)) {
+        // A seed out of range is named by refresh; it is never handed on.
+        return d->value() > static_cast<double>(f.high) ? 0 : static_cast<long long>(d->value());
+    }
+    return static_cast<const QSpinBox*>(box)->value();
+}
+
+void setBoxValue(QWidget* box, long long v) {
+    if (auto* c = qobject_cast<QCheckBox*>(box)) {
+        c->setChecked(v != 0);
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(box)) {
+        d->setValue(static_cast<double>(v));
+    } else {
+        static_cast<QSpinBox*>(box)->setValue(static_cast<int>(v));
+    }
+}
+
 } // namespace
 
 PatternPreview::PatternPreview(QWidget* parent) : QWidget(parent) {
@@ -68,35 +89,22 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("kindBox"));
     for (int k = 0; k < PatternKindCount; ++k) {
-        m_kind->addItem(patternName(PatternKind(k)));
+        m_kind->addItem(patternName(k));
     }
     m_form->addRow(QStringLiteral("Узор:"), m_kind);
-    using namespace PatternLimits;
-    m_level = spin("levelBox", QStringLiteral("Яркость:"), Level.low, Level.high);
+    m_level = spin("levelBox", QString::fromUtf8(PatternLevel.label), int(PatternLevel.low),
+                   int(PatternLevel.high));
     m_direction = new QComboBox(this);
     m_direction->setObjectName(QStringLiteral("directionBox"));
     m_direction->addItems({QStringLiteral("вниз"), QStringLiteral("вверх")});
     m_form->addRow(QStringLiteral("Направление:"), m_direction);
-    m_width = spin("widthBox", QStringLiteral("Ширина, ламп:"), Width.low, Width.high);
-    m_step = spin("stepBox", QStringLiteral("Шаг, кадров:"), Step.low, Step.high);
-    m_spacing = spin("spacingBox", QStringLiteral("Промежуток, ламп:"), 0, MaxSpacing);
-    m_spacing->setSpecialValueText(QStringLiteral("один огонь"));
-    m_bounce = check("bounceBox", QStringLiteral("туда и обратно"));
-    m_length = spin("lengthBox", QStringLiteral("Длина волны, ламп:"), 0, Length.high);
-    m_length->setSpecialValueText(QStringLiteral("все лампы"));
-    m_period = spin("periodBox", QStringLiteral("Период, кадров:"), Period.low, Period.high);
-    m_density = spin("densityBox", QStringLiteral("Плотность, %:"), Density.low, Density.high);
-    m_flash = spin("flashBox", QStringLiteral("Вспышка, кадров:"), Flash.low, Flash.high);
-    m_seed = new QDoubleSpinBox(this);
-    m_seed->setObjectName(QStringLiteral("seedBox"));
-    m_seed->setDecimals(0);
-    m_seed->setRange(0, MaxSeed * 10);
-    m_form->addRow(QStringLiteral("Начальное число:"), m_seed);
-    m_on = spin("onBox", QStringLiteral("Горит, кадров:"), On.low, On.high);
-    m_off = spin("offBox", QStringLiteral("Не горит, кадров:"), Off.low, Off.high);
-    m_alternate = check("alternateBox", QStringLiteral("вразбежку"));
-    m_fillStep = spin("fillStepBox", QStringLiteral("Шаг, кадров:"), Step.low, Step.high);
-    m_clear = check("clearBox", QStringLiteral("и гасить"));
+    for (int k = 0; k < PatternKindCount; ++k) {
+        m_fields.push_back(patternFields(k));
+        std::vector<QWidget*>& boxes = m_boxes.emplace_back();
+        for (const PatternField& f : m_fields.back()) {
+            boxes.push_back(field(f));
+        }
+    }
     m_blend = new QComboBox(this);
     m_blend->setObjectName(QStringLiteral("blendBox"));
     for (int k = 0; k < BlendCount; ++k) {
@@ -113,10 +121,7 @@ PatternDialog::PatternDialog(const Effect& effect, const FrameBlock& block,
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &PatternDialog::switchKind);
     connect(m_blend, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);
-    connect(m_seed->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
-            &PatternDialog::refresh);
     connect(m_direction, &QComboBox::currentIndexChanged, this, &PatternDialog::refresh);
-    connect(m_seed, &QDoubleSpinBox::valueChanged, this, &PatternDialog::refresh);
     connect(m_ok, &QPushButton::clicked, this, &PatternDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setParams(start);
@@ -141,26 +146,45 @@ QCheckBox* PatternDialog::check(const char* name, const QString& text) {
     return c;
 }
 
+QDoubleSpinBox* PatternDialog::seed(const char* name, const QString& label, double high) {
+    auto* s = new QDoubleSpinBox(this);
+    s->setObjectName(QLatin1String(name));
+    s->setDecimals(0);
+    s->setRange(0, high * 10);
+    m_form->addRow(label, s);
+    connect(s, &QDoubleSpinBox::valueChanged, this, &PatternDialog::refresh);
+    connect(s->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &PatternDialog::refresh);
+    return s;
+}
+
+QWidget* PatternDialog::field(const PatternField& f) {
+    const QByteArray name = QByteArray(f.key) + "Box";
+    const QString label = QString::fromUtf8(f.label);
+    switch (f.type) {
+    case PatternField::Type::Switch:
+        return check(name.constData(), label);
+    case PatternField::Type::Seed:
+        return seed(name.constData(), label, static_cast<double>(f.high));
+    case PatternField::Type::Number:
+        break;
+    }
+    QSpinBox* s = spin(name.constData(), label, f.zeroText ? 0 : int(f.low), int(f.high));
+    if (f.zeroText) {
+        s->setSpecialValueText(QString::fromUtf8(f.zeroText));
+    }
+    return s;
+}
+
 PatternParams PatternDialog::params() const {
     PatternParams p;
-    p.kind = PatternKind(m_kind->currentIndex());
+    p.kind = m_kind->currentIndex();
     p.level = m_level->value();
     p.up = m_direction->currentIndex() == 1;
-    p.width = m_width->value();
-    p.step = m_step->value();
-    p.spacing = m_spacing->value();
-    p.bounce = m_bounce->isChecked();
-    p.length = m_length->value();
-    p.period = m_period->value();
-    p.density = m_density->value();
-    p.flash = m_flash->value();
-    // A seed out of range is named by refresh; it is never handed on.
-    p.seed = m_seed->value() > MaxSeed ? 0 : static_cast<uint32_t>(m_seed->value());
-    p.on = m_on->value();
-    p.off = m_off->value();
-    p.alternate = m_alternate->isChecked();
-    p.fillStep = m_fillStep->value();
-    p.clear = m_clear->isChecked();
+    for (int k = 0; k < PatternKindCount; ++k) {
+        for (size_t i = 0; i < m_boxes[size_t(k)].size(); ++i) {
+            setPatternValue(p, k, int(i), boxValue(m_boxes[size_t(k)][i], m_fields[size_t(k)][i]));
+        }
+    }
     p.blend = Blend(m_blend->currentIndex());
     return p;
 }
@@ -186,7 +210,7 @@ void PatternDialog::switchKind() {
         return;
     }
     m_looks = looks();
-    m_shownKind = PatternKind(m_kind->currentIndex());
+    m_shownKind = m_kind->currentIndex();
     setLooks(m_looks);
 }
 
@@ -207,28 +231,49 @@ QString PatternDialog::emptyField() const {
 void PatternDialog::setParams(const PatternParams& p) {
     // One preview for the whole change, not one for every field.
     m_filling = true;
-    m_kind->setCurrentIndex(static_cast<int>(p.kind));
+    m_kind->setCurrentIndex(p.kind);
     m_level->setValue(p.level);
     m_direction->setCurrentIndex(p.up ? 1 : 0);
-    m_width->setValue(p.width);
-    m_step->setValue(p.step);
-    m_spacing->setValue(p.spacing);
-    m_bounce->setChecked(p.bounce);
-    m_length->setValue(p.length);
-    m_period->setValue(p.period);
-    m_density->setValue(p.density);
-    m_flash->setValue(p.flash);
-    m_seed->setValue(p.seed);
-    m_on->setValue(p.on);
-    m_off->setValue(p.off);
-    m_alternate->setChecked(p.alternate);
-    m_fillStep->setValue(p.fillStep);
-    m_clear->setChecked(p.clear);
+    for (int k = 0; k < PatternKindCount; ++k) {
+        for (size_t i = 0; i < m_boxes[size_t(k)].size(); ++i) {
+            setBoxValue(m_boxes[size_t(k)][i], patternValue(p, k, int(i)));
+        }
+    }
     m_blend->setCurrentIndex(static_cast<int>(p.blend));
     m_shownKind = p.kind;
     m_looks[static_cast<size_t>(p.kind)] = {p.level, p.up};
     m_filling = false;
     refresh();
+}
+
+void PatternDialog::showFields(const PatternParams& p) {
+    m_form->setRowVisible(m_direction, patternHasDirection(p.kind));
+    for (int k = 0; k < PatternKindCount; ++k) {
+        const std::vector<PatternField>& fields = m_fields[size_t(k)];
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QWidget* box = m_boxes[size_t(k)][i];
+            m_form->setRowVisible(box, k == p.kind);
+            if (!fields[i].offWith) {
+                continue;
+            }
+            const auto by = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
+                return qstrcmp(f.key, fields[i].offWith) == 0;
+            });
+            box->setEnabled(by == fields.end() ||
+                            patternValue(p, k, int(by - fields.begin())) == 0);
+        }
+    }
+}
+
+QString PatternDialog::seedProblem(int kind) const {
+    const std::vector<PatternField>& fields = m_fields[size_t(kind)];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto* seed = qobject_cast<const QDoubleSpinBox*>(m_boxes[size_t(kind)][i]);
+        if (seed && seed->value() > static_cast<double>(fields[i].high)) {
+            return outsideRange(fields[i]).text;
+        }
+    }
+    return {};
 }
 
 void PatternDialog::refresh() {
@@ -237,33 +282,15 @@ void PatternDialog::refresh() {
     }
     const PatternParams p = params();
     const auto kind = p.kind;
-    const auto showRow = [this](QWidget* field, bool on) { m_form->setRowVisible(field, on); };
-    showRow(m_direction, patternHasDirection(kind));
-    for (QWidget* w : {static_cast<QWidget*>(m_width), static_cast<QWidget*>(m_step),
-                       static_cast<QWidget*>(m_spacing), static_cast<QWidget*>(m_bounce)}) {
-        showRow(w, kind == PatternKind::Chase);
-    }
-    showRow(m_length, kind == PatternKind::Wave);
-    showRow(m_period, kind == PatternKind::Wave);
-    for (QWidget* w : {static_cast<QWidget*>(m_density), static_cast<QWidget*>(m_flash),
-                       static_cast<QWidget*>(m_seed)}) {
-        showRow(w, kind == PatternKind::Twinkle);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(m_on), static_cast<QWidget*>(m_off),
-                       static_cast<QWidget*>(m_alternate)}) {
-        showRow(w, kind == PatternKind::Strobe);
-    }
-    showRow(m_fillStep, kind == PatternKind::Fill);
-    showRow(m_clear, kind == PatternKind::Fill);
+    showFields(p);
     // On/off lamps light at full brightness whatever the level says.
     m_level->setEnabled(m_graded);
-    m_spacing->setEnabled(!p.bounce);
+    QString problem = emptyField();
+    if (problem.isEmpty()) {
+        problem = seedProblem(kind);
+    }
 
     const int lamps = m_block.lastChannel - m_block.firstChannel + 1;
-    QString problem = emptyField();
-    if (problem.isEmpty() && kind == PatternKind::Twinkle && m_seed->value() > MaxSeed) {
-        problem = QStringLiteral("Начальное число: допустимо от 0 до 4294967295");
-    }
     if (problem.isEmpty()) {
         problem = patternProblem(p, lamps);
     }

@@ -2,12 +2,14 @@
 
 #include "Effect.h"
 #include "EffectTools.h"
+#include "PatternSettings.h"
 #include "Patterns.h"
 
 #include <QDialog>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -56,8 +58,15 @@ public:
 private:
     QSpinBox* spin(const char* name, const QString& label, int low, int high);
     QCheckBox* check(const char* name, const QString& text);
+    QDoubleSpinBox* seed(const char* name, const QString& label, double high);
+    // The control of one of a kind's fields, put in the form.
+    QWidget* field(const PatternField& f);
     // Shows the rows of the chosen kind and draws the preview anew.
     void refresh();
+    // Shows the chosen kind's fields alone, those its switches make meaningless greyed.
+    void showFields(const PatternParams& p);
+    // A seed the dialog lets be typed beyond the range a seed has, named; empty when none is.
+    QString seedProblem(int kind) const;
     void confirm();
     // The shown kind's level and direction are kept, and the new kind's come back.
     void switchKind();
@@ -69,26 +78,15 @@ private:
     Apply m_apply;
     bool m_filling = false;
     KindLooks m_looks{};
-    PatternKind m_shownKind = PatternKind::Chase;
+    int m_shownKind = 0;
     QComboBox* m_blend = nullptr;
     QFormLayout* m_form = nullptr;
     QComboBox* m_kind = nullptr;
     QSpinBox* m_level = nullptr;
     QComboBox* m_direction = nullptr;
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_step = nullptr;
-    QSpinBox* m_spacing = nullptr;
-    QCheckBox* m_bounce = nullptr;
-    QSpinBox* m_length = nullptr;
-    QSpinBox* m_period = nullptr;
-    QSpinBox* m_density = nullptr;
-    QSpinBox* m_flash = nullptr;
-    QDoubleSpinBox* m_seed = nullptr;
-    QSpinBox* m_on = nullptr;
-    QSpinBox* m_off = nullptr;
-    QCheckBox* m_alternate = nullptr;
-    QSpinBox* m_fillStep = nullptr;
-    QCheckBox* m_clear = nullptr;
+    // Each kind's fields, in the order of its own; only the chosen kind's are shown.
+    std::vector<std::vector<PatternField>> m_fields;
+    std::vector<std::vector<QWidget*>> m_boxes;
     PatternPreview* m_preview = nullptr;
     QLabel* m_problem = nullptr;
     QPushButton* m_ok = nullptr;

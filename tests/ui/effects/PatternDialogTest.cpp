@@ -55,7 +55,7 @@ TEST_F(PatternToolsTest, OkWritesThePreviewedPatternIntoTheSelectionAsOneStep) {
     editor->NewEffect(3, 20);
     auto* d = openDialog(2, 3, 4, 8);
     ASSERT_TRUE(d);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Strobe));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<StrobePattern>);
     in<QSpinBox>(d, "onBox")->setValue(1);
     in<QSpinBox>(d, "offBox")->setValue(2);
     in<QSpinBox>(d, "levelBox")->setValue(9);
@@ -80,8 +80,8 @@ TEST_F(PatternToolsTest, OkWritesThePreviewedPatternIntoTheSelectionAsOneStep) {
     control<QPushButton>("cmdPattern")->click();
     d = dialog<PatternDialog>("PatternDialog");
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->params().kind, PatternKind::Strobe);
-    EXPECT_EQ(d->params().off, 2);
+    EXPECT_EQ(d->params().kind, patternKindOf<StrobePattern>);
+    EXPECT_EQ(d->params().of<StrobePattern>().off, 2);
     EXPECT_EQ(d->params().level, 9);
 }
 
@@ -89,7 +89,7 @@ TEST_F(PatternToolsTest, CancelChangesNeitherTheEffectNorTheRememberedParameters
     editor->NewEffect(3, 20);
     auto* d = openDialog(1, 1, 3, 5);
     ASSERT_TRUE(d);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Fill));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<FillPattern>);
     click(d, "CancelButton");
     EXPECT_EQ(editor->document().stepCount(), 0);
     EXPECT_EQ(row(1, 1, 20), std::string(20, '0'));
@@ -103,7 +103,7 @@ TEST_F(PatternToolsTest, ASingleCellTakesTheWholeEffectAndOnOffLampsLightFully) 
     auto* d = openDialog(3, 4, 3, 4);
     ASSERT_TRUE(d);
     EXPECT_FALSE(in<QSpinBox>(d, "levelBox")->isEnabled());
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<ChasePattern>);
     in<QSpinBox>(d, "levelBox")->setValue(4);
     click(d, "OKButton");
     const char* const rows[] = {"f00000", "0f0000", "00f000", "000f00",
@@ -118,7 +118,7 @@ TEST_F(PatternToolsTest, AProblemIsShownAndOkWaitsUntilItIsMended) {
     editor->NewEffect(3, 20);
     auto* d = openDialog(1, 1, 3, 10);
     ASSERT_TRUE(d);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<ChasePattern>);
     in<QCheckBox>(d, "bounceBox")->setChecked(true);
     in<QSpinBox>(d, "widthBox")->setValue(4);
     EXPECT_FALSE(in<QPushButton>(d, "OKButton")->isEnabled());
@@ -173,7 +173,7 @@ TEST_F(PatternToolsTest, APatternLaidOverWhatIsThereKeepsTheBrighterAndTheBlendI
     editor->paletteFill(5);
     auto* d = openDialog(1, 1, 1, 6);
     ASSERT_TRUE(d);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Strobe));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<StrobePattern>);
     in<QSpinBox>(d, "levelBox")->setValue(9);
     in<QComboBox>(d, "blendBox")->setCurrentIndex(static_cast<int>(Blend::Max));
     click(d, "OKButton");
@@ -188,24 +188,24 @@ TEST_F(PatternToolsTest, EachKindKeepsItsOwnLevelAndDirection) {
     auto* d = openDialog(1, 1, 4, 8);
     ASSERT_TRUE(d);
     auto* kind = in<QComboBox>(d, "kindBox");
-    kind->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    kind->setCurrentIndex(patternKindOf<ChasePattern>);
     in<QSpinBox>(d, "levelBox")->setValue(4);
     in<QComboBox>(d, "directionBox")->setCurrentIndex(1);
-    kind->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+    kind->setCurrentIndex(patternKindOf<WavePattern>);
     EXPECT_EQ(d->params().level, 15);
     EXPECT_FALSE(d->params().up);
     in<QSpinBox>(d, "levelBox")->setValue(7);
-    kind->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    kind->setCurrentIndex(patternKindOf<ChasePattern>);
     EXPECT_EQ(d->params().level, 4);
     EXPECT_TRUE(d->params().up);
-    kind->setCurrentIndex(static_cast<int>(PatternKind::Wave));
+    kind->setCurrentIndex(patternKindOf<WavePattern>);
     click(d, "OKButton");
     // The next dialog, also after the program starts again, brings back each kind's own.
     d = openDialog(1, 1, 4, 8);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->params().kind, PatternKind::Wave);
+    EXPECT_EQ(d->params().kind, patternKindOf<WavePattern>);
     EXPECT_EQ(d->params().level, 7);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Chase));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<ChasePattern>);
     EXPECT_EQ(d->params().level, 4);
     EXPECT_TRUE(d->params().up);
 }
@@ -214,7 +214,7 @@ TEST_F(PatternToolsTest, AFieldOutOfRangeOrEmptyIsNamedAndOkWaits) {
     editor->NewEffect(3, 20);
     auto* d = openDialog(1, 1, 4, 8);
     ASSERT_TRUE(d);
-    in<QComboBox>(d, "kindBox")->setCurrentIndex(static_cast<int>(PatternKind::Twinkle));
+    in<QComboBox>(d, "kindBox")->setCurrentIndex(patternKindOf<TwinklePattern>);
     auto* ok = in<QPushButton>(d, "OKButton");
     auto* problem = in<QLabel>(d, "problemLabel");
     const std::pair<const char*, const char*> typed[] = {
