@@ -150,6 +150,8 @@ FrameEngine::Tick RigEngine::tick() {
             return {Tick::Kind::Finished};
         }
         rewindAll();
+        // The counter shows the show's frames, from 1 in every pass.
+        m_framesShown = 0;
         if (!stepAll()) {
             // No part has a frame to show in any pass.
             return {Tick::Kind::Finished};
