@@ -146,7 +146,7 @@ std::optional<LiveRunProblem> LiveRun::rigProblem(const std::vector<RigRunPart>&
     }
     for (const RigRunPart& part : parts) {
         if (std::optional<LiveRunProblem> p = problem(*part.project, partSettings(part, show))) {
-            p->text = QStringLiteral("Часть «%1»: %2").arg(part.name, p->text);
+            p->text = QStringLiteral("%1: %2").arg(part.name, p->text);
             return p;
         }
     }

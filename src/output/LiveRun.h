@@ -61,7 +61,7 @@ struct LiveRunProblem {
 struct RigRunPart {
     const MainModule* project = nullptr; // outlives the run
     LiveRunSettings device;
-    QString name; // how messages name the part: its project's file name
+    QString name; // how messages name the part: «Часть 2 («roof.prj»)»
 };
 
 // One live run of a project's track on one output device, from the checks to the stop steps,

@@ -20,7 +20,7 @@ RigEngine::~RigEngine() {
 }
 
 QString RigEngine::named(const Part& part, const QString& text) const {
-    return QStringLiteral("Часть «%1»: %2").arg(part.setup.name, text);
+    return QStringLiteral("%1: %2").arg(part.setup.name, text);
 }
 
 void RigEngine::setState(Part& part, RigPartState::Kind kind, const QString& text) {

@@ -20,7 +20,7 @@ struct RigEnginePart {
     // The tries after a failure, between two frames: it must not wait (a name server that does
     // not answer would hold every other part's frames up).
     SinkMaker reopen;
-    QString name;
+    QString name; // how messages name the part: «Часть 2 («roof.prj»)»
 };
 
 // How a part of a rig stands, as the window and the verb show it.

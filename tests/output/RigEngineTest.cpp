@@ -68,7 +68,7 @@ protected:
         return outputSinkMaker(outputDeviceIndex(u"com"), s);
     }
     static RigEnginePart part(const TrackFixture& t, SinkMaker sink, const char* name) {
-        return {&t.state, sink, sink, QString::fromLatin1(name)};
+        return {&t.state, sink, sink, QString::fromUtf8(name)};
     }
     // Ticks until the run ends, noting the frame counter and channel 1 of each frame told.
     static QStringList playToTheEnd(RigEngine& engine) {
@@ -89,7 +89,8 @@ protected:
 // The show is as long as the roof; the front goes dark for the roof's last two frames of each
 // pass, and every frame of both universes is held for one synchronisation that follows them.
 TEST_F(RigEngineTest, TwoUniversesGoOutFrameByFrameEachFollowedByOneSynchronisation) {
-    RigEngine engine({part(front, sacn(1, 7), "front.prj"), part(roof, sacn(2, 7), "roof.prj")},
+    RigEngine engine({part(front, sacn(1, 7), "Часть 1 («front.prj»)"),
+                      part(roof, sacn(2, 7), "Часть 2 («roof.prj»)")},
                      {2, false});
     ASSERT_TRUE(engine.open()) << engine.errorText().toStdString();
     const QStringList told = playToTheEnd(engine);
@@ -129,13 +130,15 @@ TEST_F(RigEngineTest, ADeviceThatFailsIsNamedTriedAgainAndJoinsWhereTheShowIs) {
     RigEngine::Clock::time_point now{};
     std::vector<std::pair<int, RigPartState>> changes;
     RigEngine engine(
-        {part(front, sacn(1, 0), "front.prj"), part(longRoof, com(7), "roof.prj")}, {1, false},
-        [&](int part, const RigPartState& state) { changes.emplace_back(part, state); },
+        {part(front, sacn(1, 0), "Часть 1 («front.prj»)"),
+         part(longRoof, com(7), "Часть 2 («roof.prj»)")},
+        {1, false}, [&](int part, const RigPartState& state) { changes.emplace_back(part, state); },
         [&] { return now; });
     ASSERT_TRUE(engine.open()) << engine.errorText().toStdString();
     ASSERT_EQ(engine.partState(1).kind, State::Failed);
     const QString failure = engine.partState(1).text;
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Часть «roof.prj»: "))) << failure.toStdString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Часть 2 («roof.prj»): ")))
+        << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("COM 7"))) << failure.toStdString();
     EXPECT_EQ(engine.partState(0).kind, State::Playing);
 
@@ -157,7 +160,7 @@ TEST_F(RigEngineTest, ADeviceThatFailsIsNamedTriedAgainAndJoinsWhereTheShowIs) {
     line.closeMaster();
     ASSERT_EQ(engine.tick().kind, Kind::Frame);
     EXPECT_EQ(engine.partState(1).kind, State::Failed);
-    EXPECT_TRUE(engine.partState(1).text.startsWith(QStringLiteral("Часть «roof.prj»: ")));
+    EXPECT_TRUE(engine.partState(1).text.startsWith(QStringLiteral("Часть 2 («roof.prj»): ")));
     ASSERT_EQ(engine.tick().kind, Kind::Frame);
     EXPECT_TRUE(receiver.drain().empty()) << "the front stays dark after its one dark frame";
     engine.close();
@@ -171,21 +174,24 @@ TEST_F(RigEngineTest, ADeviceThatFailsIsNamedTriedAgainAndJoinsWhereTheShowIs) {
 
 TEST_F(RigEngineTest, TheRunFailsOnlyWhenNoDeviceOpensAndThenNamesEveryPart) {
     EnvVar absent("LUMIVOR_COM8", QStringLiteral("/nonexistent/ttyUSB8"));
-    RigEngine alone({part(front, com(8), "front.prj"), part(roof, com(8), "roof.prj")}, {1, false});
+    RigEngine alone(
+        {part(front, com(8), "Часть 1 («front.prj»)"), part(roof, com(8), "Часть 2 («roof.prj»)")},
+        {1, false});
     EXPECT_FALSE(alone.open());
     const QStringList lines = alone.errorText().split(u'\n');
     ASSERT_EQ(lines.size(), 2) << alone.errorText().toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Часть «front.prj»: ")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Часть «roof.prj»: ")));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Часть 1 («front.prj»): ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Часть 2 («roof.prj»): ")));
 
     // An effect that cannot be read refuses the run before any device is touched.
     TrackFixture broken;
     broken.state.ProjectType = 3;
     broken.addToTrack(broken.dir.path(QStringLiteral("gone.eff")), 4);
-    RigEngine unread({part(front, sacn(1, 0), "front.prj"), part(broken, sacn(2, 0), "gone.prj")},
+    RigEngine unread({part(front, sacn(1, 0), "Часть 1 («front.prj»)"),
+                      part(broken, sacn(2, 0), "Часть 2 («gone.prj»)")},
                      {1, false});
     EXPECT_FALSE(unread.open());
-    EXPECT_TRUE(unread.errorText().startsWith(QStringLiteral("Часть «gone.prj»: ")))
+    EXPECT_TRUE(unread.errorText().startsWith(QStringLiteral("Часть 2 («gone.prj»): ")))
         << unread.errorText().toStdString();
     EXPECT_TRUE(receiver.drain().empty());
 }

@@ -23,7 +23,7 @@ protected:
     }
     static RigRunPart part(const TrackFixture& t, const char* device, int universe,
                            const char* name) {
-        RigRunPart p{&t.state, {}, QString::fromLatin1(name)};
+        RigRunPart p{&t.state, {}, QString::fromUtf8(name)};
         p.device.device = outputDeviceIndex(QLatin1String(device));
         if (p.device.device == outputDeviceIndex(u"sacn")) {
             p.device.network.emplace();
@@ -54,15 +54,18 @@ TEST_F(RigRunTest, RefusesARigThatCannotPlayNamingThePart) {
     };
     const std::vector<Case> cases{
         {"a device that does not play the type",
-         {part(front, "sacn", 1, "front.prj"), part(roof, "lpt8", 0, "roof.prj")},
+         {part(front, "sacn", 1, "Часть 1 («front.prj»)"),
+          part(roof, "lpt8", 0, "Часть 2 («roof.prj»)")},
          0,
-         "Часть «roof.prj»: Трансляция невозможна"},
+         "Часть 2 («roof.prj»): Трансляция невозможна"},
         {"a part with nothing to play",
-         {part(empty, "com", 0, "empty.prj"), part(roof, "sacn", 2, "roof.prj")},
+         {part(empty, "com", 0, "Часть 1 («empty.prj»)"),
+          part(roof, "sacn", 2, "Часть 2 («roof.prj»)")},
          0,
-         "Часть «empty.prj»: Трек пуст"},
+         "Часть 1 («empty.prj»): Трек пуст"},
         {"a synchronisation past the last universe",
-         {part(front, "sacn", 1, "front.prj"), part(roof, "sacn", 2, "roof.prj")},
+         {part(front, "sacn", 1, "Часть 1 («front.prj»)"),
+          part(roof, "sacn", 2, "Часть 2 («roof.prj»)")},
          64000,
          "Вселенная синхронизации"},
         {"no part at all", {}, 0, "В составе показа нет"},
@@ -89,8 +92,9 @@ TEST_F(RigRunTest, PlaysEveryPartOnTheOutputThreadAndTellsEachPartsState) {
     });
     QSignalSpy ended(&run, &LiveRun::ended);
     QSignalSpy frames(&run, &LiveRun::frameShown);
-    ASSERT_FALSE(run.startRig(
-        {part(front, "sacn", 1, "front.prj"), part(roof, "sacn", 2, "roof.prj")}, show, 9));
+    ASSERT_FALSE(run.startRig({part(front, "sacn", 1, "Часть 1 («front.prj»)"),
+                               part(roof, "sacn", 2, "Часть 2 («roof.prj»)")},
+                              show, 9));
     ASSERT_TRUE(ended.wait(5000));
     EXPECT_EQ(ended.first().first().toString(), QString());
     EXPECT_EQ(frames.size(), 5);
