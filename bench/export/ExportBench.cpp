@@ -1,13 +1,14 @@
 // Exporting the demo show (the 16-channel project on the house scene and its picture) as an
 // animated GIF and, when ffmpeg is installed, as an MP4 video: frames per second of the export
 // and the size of the file per frame; beside them the same show as a zstd FSEQ sequence for show
-// players.
+// players, alone and as eight parts of a rig.
 #include "AnimationFormats.h"
 #include "FileIo.h"
 #include "FseqCommand.h"
 #include "GifEncoder.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "RigDocument.h"
 #include "ShowExport.h"
 #include "TrackModel.h"
 
@@ -117,5 +118,49 @@ void BM_ExportDemoShowToFseq(benchmark::State& bench) {
         static_cast<double>(QFileInfo(path).size()) / std::max<uint32_t>(frames, 1);
 }
 BENCHMARK(BM_ExportDemoShowToFseq)->Unit(benchmark::kMillisecond);
+
+// A rig of eight parts, the demo show on sACN universes 1..8, laid out and compressed as
+// `render show.rig -o show.fseq --compress zstd` does once the rig is open.
+void BM_ExportRigToFseq(benchmark::State& bench) {
+    QTemporaryDir dir;
+    QString parts;
+    for (int universe = 1; universe <= 8; ++universe) {
+        parts += QStringLiteral(R"(%1{"project": "%2/controller16/demo.prj", "device": )"
+                                R"({"kind": "sacn", "host": "127.0.0.1", "universe": %3}})")
+                     .arg(universe == 1 ? QString() : QStringLiteral(", "),
+                          QStringLiteral(LUMIVOR_EXAMPLES))
+                     .arg(universe);
+    }
+    const QString file = dir.filePath(QStringLiteral("show.rig"));
+    QString error;
+    RigDocument rig;
+    std::optional<RigOutputs> outputs;
+    if (saveAtomically(file, QStringLiteral("{\"parts\": [%1]}").arg(parts).toUtf8(), &error) &&
+        rig.open(file, &error)) {
+        outputs = rigOutputs(rig, &error);
+    }
+    if (!outputs) {
+        bench.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    uint32_t frames = 0;
+    qsizetype bytes = 0;
+    for (auto _ : bench) {
+        const std::optional<FseqSequence> sequence = rigSequence(rig, *outputs, &error);
+        const QByteArray written =
+            sequence ? fseqFileBytes(*sequence, FseqCompression::Zstd, 1, &error) : QByteArray();
+        if (written.isEmpty()) {
+            bench.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        frames = sequence->frameCount();
+        bytes = written.size();
+    }
+    bench.counters["frames"] = frames;
+    bench.counters["frames_per_s"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+    bench.counters["bytes_per_frame"] = static_cast<double>(bytes) / std::max<uint32_t>(frames, 1);
+}
+BENCHMARK(BM_ExportRigToFseq)->Unit(benchmark::kMillisecond);
 
 } // namespace

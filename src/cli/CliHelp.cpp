@@ -10,8 +10,9 @@ struct VerbEntry {
 };
 
 const VerbEntry Verbs[] = {
-    {"info", "  info FILE.prj | FILE.scn | FILE.eff... | FILE.fseq\n"
-             "               описать проект, сцену, эффекты или последовательность FSEQ\n"},
+    {"info", "  info FILE.prj | FILE.scn | FILE.eff... | FILE.fseq | SHOW.rig\n"
+             "               описать проект, сцену, эффекты, последовательность FSEQ\n"
+             "               или шоу из нескольких проектов с устройствами частей\n"},
     {"render", "  render FILE.scn -o OUT.png|OUT.jpg|OUT.bmp [--levels V1,...,V16]\n"
                "           [--grid] [--picture PICTURE]\n"
                "               нарисовать сцену на её картинке, по желанию освещённую\n"
@@ -23,7 +24,11 @@ const VerbEntry Verbs[] = {
                "  render FILE.prj -o OUT.fseq [--compress none|zstd]\n"
                "               трек в последовательность FSEQ 2.0 для плееров шоу (FPP):\n"
                "               каналы проекта в слотах вселенной DMX 1 с первого, яркости\n"
-               "               как в DMX, имя файла музыки; --compress zstd сжимает\n"},
+               "               как в DMX, имя файла музыки; --compress zstd сжимает\n"
+               "  render SHOW.rig -o OUT.fseq [--compress none|zstd]\n"
+               "               шоу из нескольких проектов в одну последовательность FSEQ:\n"
+               "               каналы каждой части в слотах её вселенной DMX, части на COM\n"
+               "               и LPT каждая в своей вселенной после сетевых\n"},
     {"firmware", "  firmware FILE.prj -o OUT.bin [--simple | --controller]\n"
                  "           [--speed 20|10|5]\n"
                  "               записать прошивку проекта\n"},

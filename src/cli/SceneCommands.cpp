@@ -79,11 +79,12 @@ const char* stillFormatOf(const QString& path) {
     return nullptr;
 }
 
-// The track as a show player's sequence: the project alone, with nothing of the scene.
+// The track, or a show of several projects, as a show player's sequence: with nothing of the
+// scene.
 int renderFseq(const QStringList& inputs, const QStringList& given, const QString& output,
                const std::optional<QString>& compress, QTextStream& out, QTextStream& err) {
     if (inputs.size() != 1) {
-        return usage(QStringLiteral("для OUT.fseq нужен только проект, без сцены"));
+        return usage(QStringLiteral("для OUT.fseq нужен только проект или шоу, без сцены"));
     }
     for (const QString& a : given) {
         if (a.startsWith(u'-') && a != QLatin1String("-o") && a != QLatin1String("--compress")) {
@@ -163,11 +164,18 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     const bool withProject =
         !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
-    if (withProject && output.endsWith(QLatin1String(".fseq"), Qt::CaseInsensitive)) {
+    const bool withRig =
+        !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".rig"), Qt::CaseInsensitive);
+    const bool toFseq = output.endsWith(QLatin1String(".fseq"), Qt::CaseInsensitive);
+    if ((withProject || withRig) && toFseq) {
         return renderFseq(inputs, given, output, compress, out, err);
     }
+    if (withRig) {
+        return usage(QStringLiteral("шоу из нескольких проектов выводится только в -o OUT.fseq"));
+    }
     if (compress) {
-        return usage(QStringLiteral("--compress действует только с проектом и -o OUT.fseq"));
+        return usage(
+            QStringLiteral("--compress действует только с проектом или шоу и -o OUT.fseq"));
     }
     if (withProject) {
         if (inputs.size() != 2 || output.isEmpty()) {
