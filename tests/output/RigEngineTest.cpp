@@ -52,13 +52,16 @@ protected:
         roof.markedEffect(QStringLiteral("roof.eff"), 5, 5);
     }
     SinkMaker sacn(int universe, int syncUniverse) {
+        return sacnTo(receiver, universe, syncUniverse);
+    }
+    static SinkMaker sacnTo(const UdpReceiver& to, int universe, int syncUniverse) {
         SinkSettings s;
         s.network.settings.host = QStringLiteral("127.0.0.1");
         s.network.settings.universe = universe;
         s.network.settings.syncUniverse = syncUniverse;
         s.network.syncsItself = false;
         s.network.cid = QByteArray(16, '\x22');
-        s.network.port = receiver.port();
+        s.network.port = to.port();
         s.network.loopbackOnly = true;
         return outputSinkMaker(outputDeviceIndex(u"sacn"), s);
     }
@@ -117,6 +120,22 @@ TEST_F(RigEngineTest, TwoUniversesGoOutFrameByFrameEachFollowedByOneSynchronisat
         "u1 #9 =0 s7", "u1 #10 =0 s7 end", "u1 #11 =0 s7 end", "u1 #12 =0 s7 end", "u2 #11 =0 s7",
         "u2 #12 =0 s7 end", "u2 #13 =0 s7 end", "u2 #14 =0 s7 end"};
     EXPECT_EQ(described(receiver.drain()), expected);
+}
+
+// Receivers at two places each hear the synchronisation of every frame once, after their data.
+TEST_F(RigEngineTest, EachPlaceOfTheUniversesGetsItsOwnSynchronisation) {
+    UdpReceiver other;
+    RigEngine engine({part(front, sacn(1, 7), "Часть 1 («front.prj»)"),
+                      part(roof, sacnTo(other, 2, 7), "Часть 2 («roof.prj»)"),
+                      part(front, sacn(3, 7), "Часть 3 («front.prj»)")},
+                     {1, false});
+    ASSERT_TRUE(engine.open());
+    ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    ASSERT_EQ(engine.tick().kind, Kind::Frame);
+    EXPECT_EQ(described(receiver.drain()), QStringList({"u1 #0 =1 s7", "u3 #0 =1 s7", "sync7 #0",
+                                                        "u1 #1 =2 s7", "u3 #1 =2 s7", "sync7 #1"}));
+    EXPECT_EQ(described(other.drain()),
+              QStringList({"u2 #0 =6 s7", "sync7 #0", "u2 #1 =7 s7", "sync7 #1"}));
 }
 
 // A controller that is not plugged in when the show starts: the run goes on without it, it is
