@@ -28,9 +28,14 @@ frmRigTransmission::frmRigTransmission(std::unique_ptr<RigDocument> rig, RigOutp
     setFixedSize(twipsRect(0, 0, 9600, 4440).size());
 
     lblShow = placed(new QLabel(this), "lblShow", 120, 120, 9360, 255);
-    lblShow->setText(QStringLiteral("Показ: %1 · кадр %2 мс")
-                         .arg(QFileInfo(m_rig->fileName()).fileName())
-                         .arg(m_rig->file().intervalMs));
+    QString show = QStringLiteral("Показ: %1 · кадр %2 мс")
+                       .arg(QFileInfo(m_rig->fileName()).fileName())
+                       .arg(m_rig->file().intervalMs);
+    if (const QString music = m_rig->musicPath(); !music.isEmpty()) {
+        show += QStringLiteral(" · музыка: %1").arg(QFileInfo(music).fileName());
+        m_music.setMusic(music, m_rig->file().offsetMs);
+    }
+    lblShow->setText(show);
     gridParts =
         placed(new QTableWidget(m_rig->partCount(), 3, this), "gridParts", 120, 480, 9360, 2160);
     gridParts->setHorizontalHeaderLabels(
@@ -71,6 +76,8 @@ frmRigTransmission::frmRigTransmission(std::unique_ptr<RigDocument> rig, RigOutp
     connect(Command1, &QPushButton::clicked, this, &frmRigTransmission::startOrStop);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_run, &LiveRun::partChanged, this, &frmRigTransmission::showPart);
+    // Music that cannot be played is told, and the lamps go on without it.
+    connect(&m_music, &MusicPlayer::failed, StatusLine, &QLabel::setText);
     connect(&m_run, &LiveRun::frameShown, this, [this](const FrameValues&, int shown) {
         Label9->setText(QStringLiteral("%1 / %2").arg(shown).arg(m_rig->frames()));
     });
@@ -101,6 +108,9 @@ void frmRigTransmission::startOrStop() {
     show.intervalMs = m_rig->file().intervalMs;
     show.passes.LoopForever = Combo2->currentIndex() == 1;
     show.passes.RepeatCount = repeatCountField(Text1->text()).value;
+    if (m_music.hasMusic()) {
+        show.music = &m_music;
+    }
     StatusLine->clear();
     if (const std::optional<LiveRunProblem> problem =
             m_run.startRig(parts, show, m_outputs.syncUniverse)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveRun.h"
+#include "MusicPlayer.h"
 #include "RigDevices.h"
 
 #include <QDialog>
@@ -17,7 +18,8 @@ class PortIo;
 class RigDocument;
 
 // Live transmission of a show of several projects, opened read-only: every part listed with its
-// device and how it stands, the passes chosen, and one run of all parts on one clock. The live
+// device and how it stands, the passes chosen, and one run of all parts on one clock with the
+// show's music (never a part's own). The live
 // run checks, opens, sends and stops; this window starts and stops it and shows what it reports.
 class frmRigTransmission : public QDialog {
     Q_OBJECT
@@ -55,5 +57,6 @@ private:
     std::unique_ptr<RigDocument> m_rig;
     RigOutputs m_outputs;
     Prompts& m_prompts;
+    MusicPlayer m_music;
     LiveRun m_run;
 };

@@ -93,3 +93,26 @@ TEST_F(RigTransmissionDialog, ANoDeviceOpeningIsToldAndLeavesItStopped) {
     EXPECT_EQ(alone.Command1->text(), QStringLiteral("Старт"));
     EXPECT_TRUE(alone.Combo2->isEnabled());
 }
+
+// The show's music is what plays; one that cannot be read is told under the list and the lamps
+// play the show without it.
+TEST_F(RigTransmissionDialog, TheShowsMusicIsToldAndTheLampsNeverWaitForIt) {
+    fixture.rig(R"({"music": "gone.wav", "intervalMs": 50, "parts": [
+        {"project": "front.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 4}}]})",
+                QStringLiteral("music.rig"));
+    auto rig = std::make_unique<RigDocument>();
+    QString error;
+    ASSERT_TRUE(rig->open(fixture.track.dir.path(QStringLiteral("music.rig")), &error));
+    std::optional<RigOutputs> outputs = rigOutputs(*rig, &error);
+    ASSERT_TRUE(outputs) << error.toStdString();
+    frmRigTransmission withMusic(std::move(rig), std::move(*outputs), prompts, port);
+    EXPECT_EQ(withMusic.lblShow->text(),
+              QStringLiteral("Показ: music.rig · кадр 50 мс · музыка: gone.wav"));
+    QSignalSpy ended(&withMusic.liveRun(), &LiveRun::ended);
+    QTest::mouseClick(withMusic.Command1, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(ended.first().first().toString(), QString());
+    EXPECT_TRUE(withMusic.StatusLine->text().contains(QStringLiteral("gone.wav")))
+        << withMusic.StatusLine->text().toStdString();
+    EXPECT_EQ(withMusic.Label9->text(), QStringLiteral("3 / 3"));
+}
