@@ -9,11 +9,14 @@
 #include "PortIo.h"
 #include "PtyArrivals.h"
 #include "RecordingPortIo.h"
+#include "RigEngine.h"
 #include "RunOpening.h"
+#include "TransmissionEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <netinet/in.h>
@@ -73,11 +76,11 @@ private:
     std::thread m_reader;
 };
 
-void countAllocations(benchmark::State& state, const SinkMaker& sink) {
+using EngineMaker = std::function<std::unique_ptr<FrameEngine>(const MainModule& show)>;
+
+void countAllocations(benchmark::State& state, const EngineMaker& engine) {
     const ChangingShow show(Frames);
-    OutputThread thread(
-        std::make_unique<TransmissionEngine>(show.state, sink, TransmissionSettings{1, false}),
-        IntervalMs);
+    OutputThread thread(engine(show.state), IntervalMs);
     // The window follows every frame, as a live run's does.
     QObject window;
     int heard = 0;
@@ -105,30 +108,64 @@ void countAllocations(benchmark::State& state, const SinkMaker& sink) {
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["per_frame"] = static_cast<double>(allocations) / frames;
 }
+
+void countAllocations(benchmark::State& state, const SinkMaker& sink) {
+    countAllocations(state, [&sink](const MainModule& show) {
+        return std::make_unique<TransmissionEngine>(show, sink, TransmissionSettings{1, false});
+    });
+}
+
+// A datagram socket on an ephemeral port of 127.0.0.1, and sACN sent to it.
+struct SacnReceiver {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    SacnReceiver() {
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    }
+    ~SacnReceiver() { close(fd); }
+    SinkMaker sink(int universe, int syncUniverse) const {
+        SinkSettings settings;
+        settings.network.settings.host = QStringLiteral("127.0.0.1");
+        settings.network.settings.universe = universe;
+        settings.network.settings.syncUniverse = syncUniverse;
+        settings.network.syncsItself = syncUniverse == 0;
+        settings.network.cid = QByteArray(16, '\x42');
+        settings.network.port = ntohs(address.sin_port);
+        settings.network.loopbackOnly = true;
+        return outputSinkMaker(outputDeviceIndex(u"sacn"), settings);
+    }
+};
 } // namespace
 
 static void BM_SenderAllocations_E131(benchmark::State& state) {
     for (auto _ : state) {
-        const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(receiver, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(receiver, reinterpret_cast<sockaddr*>(&address), &length);
-        SinkSettings settings;
-        settings.network.settings.host = QStringLiteral("127.0.0.1");
-        settings.network.cid = QByteArray(16, '\x42');
-        settings.network.port = ntohs(address.sin_port);
-        settings.network.loopbackOnly = true;
-        {
-            const FarSide far(receiver);
-            countAllocations(state, outputSinkMaker(outputDeviceIndex(u"sacn"), settings));
-        }
-        close(receiver);
+        const SacnReceiver receiver;
+        const FarSide far(receiver.fd);
+        countAllocations(state, receiver.sink(1, 0));
     }
 }
 BENCHMARK(BM_SenderAllocations_E131)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A rig of four sACN parts, each frame of them ended by one synchronisation.
+static void BM_SenderAllocations_RigE131(benchmark::State& state) {
+    for (auto _ : state) {
+        const SacnReceiver receiver;
+        const FarSide far(receiver.fd);
+        countAllocations(state, [&receiver](const MainModule& show) {
+            std::vector<RigEnginePart> parts;
+            for (int u = 1; u <= 4; ++u) {
+                const SinkMaker sink = receiver.sink(u, 5);
+                parts.push_back({&show, sink, sink, QStringLiteral("Часть %1").arg(u)});
+            }
+            return std::make_unique<RigEngine>(std::move(parts), TransmissionSettings{1, false});
+        });
+    }
+}
+BENCHMARK(BM_SenderAllocations_RigE131)->Iterations(1)->Unit(benchmark::kSecond);
 
 static void BM_SenderAllocations_Com(benchmark::State& state) {
     for (auto _ : state) {

@@ -42,7 +42,12 @@ const VerbEntry Verbs[] = {
              "               только для com, --host, --universe и --address только для\n"
              "               sacn и artnet, --priority только для sacn; --from и --to:\n"
              "               кадры трека, которые играет каждый проход; --sync-universe:\n"
-             "               пакет синхронизации E1.31 этой вселенной после каждого кадра\n"},
+             "               пакет синхронизации E1.31 этой вселенной после каждого кадра\n"
+             "  play SHOW.rig [--repeat N | --loop] [--at HH:MM:SS] [--quiet]\n"
+             "           [--timing-log FILE.csv] [--no-music] [--sync-universe N]\n"
+             "               вывести все части показа из нескольких проектов, каждую на\n"
+             "               её устройство, по одним часам, с музыкой показа; устройства\n"
+             "               и время кадра задаёт файл показа\n"},
     {"test", "  test FILE.prj [--device lpt8|lpt16|com|sacn|artnet] [--channel N | --all]\n"
              "           [--level L] [--interval MS] [--lpt-base 378|278] [--com N]\n"
              "           [--host HOST] [--universe N] [--address A] [--priority P]\n"

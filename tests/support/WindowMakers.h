@@ -16,6 +16,7 @@
 #include "RecordingPortIo.h"
 #include "RecordingScene.h"
 #include "Registry.h"
+#include "RigDocument.h"
 #include "ScheduleDialog.h"
 #include "ScheduleFile.h"
 #include "Track.h"
@@ -27,6 +28,7 @@
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
 #include "frmRecovery.h"
+#include "frmRigTransmission.h"
 #include "frmTransmission.h"
 
 #include <QWidget>
@@ -121,6 +123,11 @@ inline const std::vector<WindowMaker>& windowMakers() {
              auto dialog = std::make_unique<frmTransmission>(c.state, c.prompts, c.port);
              dialog->setShowModal([](QDialog&) {});
              return dialog;
+         }},
+        {"frmRigTransmission",
+         [](WindowContext& c) -> Made {
+             return std::make_unique<frmRigTransmission>(std::make_unique<RigDocument>(),
+                                                         RigOutputs{}, c.prompts, c.port);
          }},
         {"frmRecovery",
          [](WindowContext& c) -> Made {

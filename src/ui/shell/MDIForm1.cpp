@@ -18,6 +18,7 @@
 #include "RecentMenu.h"
 #include "Registry.h"
 #include "RememberedPlace.h"
+#include "RigDocument.h"
 #include "ScheduleDialog.h"
 #include "ScheduleFile.h"
 #include "Track.h"
@@ -29,6 +30,7 @@
 #include "frmNewProject.h"
 #include "frmPortSetup.h"
 #include "frmProshivka.h"
+#include "frmRigTransmission.h"
 #include "frmTransmission.h"
 
 #include <QCloseEvent>
@@ -255,6 +257,8 @@ void MDIForm1::buildMenus() {
             return dialog;
         });
     });
+    addItem(exportMenu, "mnuRigTransmission", QStringLiteral("Трансляция показа…"),
+            [this] { showRigTransmission(); });
     addItem(exportMenu, "mnuProgMem", QStringLiteral("Прошивка"),
             [this] { showDialog(new frmProshivka(m_state, m_prompts, this)); });
     QAction* exit = addItem(file, "mnuExit", QStringLiteral("Выход"), [this] { exitFromMenu(); });
@@ -314,6 +318,26 @@ void MDIForm1::buildMenus() {
     })->setShortcut(QKeySequence(Qt::Key_F1));
     addItem(info, "mnuAbout", QStringLiteral("О программе"),
             [this] { showDialog(new frmAbout(m_prompts, m_registry, this)); });
+}
+
+void MDIForm1::showRigTransmission() {
+    const QString path = m_prompts.openFile(QStringLiteral("Показ *.rig|*.rig"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // Opened for this showing alone, beside the project of the window, which it leaves as it is.
+    auto rig = std::make_unique<RigDocument>();
+    QString error;
+    std::optional<RigOutputs> outputs;
+    if (rig->open(path, &error)) {
+        outputs = rigOutputs(*rig, &error);
+    }
+    if (!outputs) {
+        m_prompts.error(error);
+        return;
+    }
+    showDialog(
+        new frmRigTransmission(std::move(rig), std::move(*outputs), m_prompts, m_port, this));
 }
 
 void MDIForm1::showDialog(QDialog* dialog) {

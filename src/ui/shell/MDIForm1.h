@@ -112,6 +112,8 @@ private:
     void watchScene();
     bool restoreCopy(const RecoveryCopy& copy, const QByteArray& bytes, QString* error);
     void showDialog(QDialog* dialog);
+    // Asks for a show of several projects and opens it, read-only, in its transmission window.
+    void showRigTransmission();
     // The question before a changed project would be replaced or left; gives whether to go on.
     bool settleProject(const QString& title);
     // Every question of closing, project, effect and scene; gives whether to close.

@@ -112,10 +112,13 @@ TEST_F(MainWindowTest, EveryMenuItemOpensWhatItNames) {
                                          QStringLiteral("frmAbout|About Lumivor")}));
     trigger("mnuOpen");
     trigger("mnuSave");
-    ASSERT_EQ(prompts.shown.size(), 2u);
+    trigger("mnuRigTransmission");
+    ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("open"));
     EXPECT_EQ(prompts.shown[1].kind, QStringLiteral("save"));
     EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Проекты *.prj|*.prj"));
+    EXPECT_EQ(prompts.shown[2].kind, QStringLiteral("open"));
+    EXPECT_EQ(prompts.shown[2].text, QStringLiteral("Показ *.rig|*.rig"));
 
     trigger("mnuShowEffectsEditor");
     ASSERT_NE(window.effEditor(), nullptr);
