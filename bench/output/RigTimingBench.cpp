@@ -5,6 +5,7 @@
 // its synchronisation arrives, so its lateness is that packet's; the spread is how long the
 // frame's packets took from its first data packet to its synchronisation.
 #include "ChangingShow.h"
+#include "LoopbackSocket.h"
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "RigEngine.h"
@@ -40,21 +41,9 @@ struct FrameArrival {
     Clock::time_point last;
 };
 
-// A datagram socket on an ephemeral port of 127.0.0.1.
-struct Receiver {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    Receiver() {
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        const int buffer = 1 << 20;
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    }
-    ~Receiver() { close(fd); }
-    uint16_t port() const { return ntohs(address.sin_port); }
+// A rig's nine packets a frame come in a burst: the buffer holds them until the reader is back.
+struct Receiver : LoopbackSocket {
+    Receiver() : LoopbackSocket(1 << 20) {}
 
     // Until `Frames` frames or a silence; with `synchronised`, a frame ends at its
     // synchronisation packet, else every datagram is a frame.

@@ -5,6 +5,7 @@
 // thread's (and the far side's, which reads into a buffer of its own).
 #include "ChangingShow.h"
 #include "DeviceSinks.h"
+#include "LoopbackSocket.h"
 #include "OutputThread.h"
 #include "PortIo.h"
 #include "PtyArrivals.h"
@@ -115,18 +116,8 @@ void countAllocations(benchmark::State& state, const SinkMaker& sink) {
     });
 }
 
-// A datagram socket on an ephemeral port of 127.0.0.1, and sACN sent to it.
-struct SacnReceiver {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    SacnReceiver() {
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    }
-    ~SacnReceiver() { close(fd); }
+// A loopback socket, and sACN sent to it.
+struct SacnReceiver : LoopbackSocket {
     SinkMaker sink(int universe, int syncUniverse) const {
         SinkSettings settings;
         settings.network.settings.host = QStringLiteral("127.0.0.1");
@@ -134,7 +125,7 @@ struct SacnReceiver {
         settings.network.settings.syncUniverse = syncUniverse;
         settings.network.syncsItself = syncUniverse == 0;
         settings.network.cid = QByteArray(16, '\x42');
-        settings.network.port = ntohs(address.sin_port);
+        settings.network.port = port();
         settings.network.loopbackOnly = true;
         return outputSinkMaker(outputDeviceIndex(u"sacn"), settings);
     }

@@ -4,6 +4,7 @@
 // figures show the program's scheduling and the cost of building and sending a packet.
 #include "E131Packet.h"
 #include "FrameTiming.h"
+#include "LoopbackSocket.h"
 #include "OutputDevices.h"
 
 #include <benchmark/benchmark.h>
@@ -16,20 +17,7 @@
 namespace {
 using namespace frametiming;
 
-// A datagram socket on an ephemeral port of 127.0.0.1.
-struct Receiver {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    Receiver() {
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    }
-    ~Receiver() { close(fd); }
-    uint16_t port() const { return ntohs(address.sin_port); }
-
+struct Receiver : LoopbackSocket {
     Arrivals read() const {
         Arrivals arrivals;
         char buf[2048];

@@ -1,5 +1,7 @@
 #include "SystemText.h"
 
+#include <QJsonDocument>
+
 #include <cerrno>
 
 QString systemErrorText(int error) {
@@ -109,4 +111,18 @@ QString jsonErrorText(const QJsonParseError& error) {
         return QStringLiteral("лишнее после конца");
     }
     return QStringLiteral("ошибка разбора номер %1").arg(int(error.error));
+}
+
+std::optional<QJsonObject> jsonObjectOf(const QByteArray& bytes, QString* error) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (!document.isObject()) {
+        *error = parseError.error != QJsonParseError::NoError
+                     ? QStringLiteral("не JSON (%1, позиция %2)")
+                           .arg(jsonErrorText(parseError))
+                           .arg(parseError.offset)
+                     : QStringLiteral("нужен объект JSON");
+        return std::nullopt;
+    }
+    return document.object();
 }

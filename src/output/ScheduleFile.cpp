@@ -380,17 +380,11 @@ QString daysText(uint8_t days) {
 
 std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& folder,
                                        QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (!document.isObject()) {
-        *error = parseError.error != QJsonParseError::NoError
-                     ? QStringLiteral("не JSON (%1, позиция %2)")
-                           .arg(jsonErrorText(parseError))
-                           .arg(parseError.offset)
-                     : QStringLiteral("нужен объект JSON");
+    const std::optional<QJsonObject> read = jsonObjectOf(bytes, error);
+    if (!read) {
         return std::nullopt;
     }
-    const QJsonObject root = document.object();
+    const QJsonObject& root = *read;
     Schedule schedule;
     schedule.folder = folder;
     const QJsonValue device = root.value(QStringLiteral("device"));

@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -84,17 +83,11 @@ QString rigPartTitle(int number, const QString& project) {
 }
 
 std::optional<RigFile> decodeRig(const QByteArray& bytes, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (!document.isObject()) {
-        *error = parseError.error != QJsonParseError::NoError
-                     ? QStringLiteral("не JSON (%1, позиция %2)")
-                           .arg(jsonErrorText(parseError))
-                           .arg(parseError.offset)
-                     : QStringLiteral("нужен объект JSON");
+    std::optional<QJsonObject> read = jsonObjectOf(bytes, error);
+    if (!read) {
         return std::nullopt;
     }
-    QJsonObject root = document.object();
+    QJsonObject root = std::move(*read);
     RigFile rig;
     const QJsonValue music = root.value(MusicKey);
     if (!music.isUndefined() && !music.isString()) {
