@@ -5,6 +5,7 @@
 #include "OrdinaryUser.h"
 #include "OutputThread.h"
 #include "RunOpening.h"
+#include "TransmissionEngine.h"
 
 #include <QEventLoop>
 

@@ -10,6 +10,7 @@
 #include "PtyArrivals.h"
 #include "RecordingPortIo.h"
 #include "RunOpening.h"
+#include "TransmissionEngine.h"
 
 #include <benchmark/benchmark.h>
 

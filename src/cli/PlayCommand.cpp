@@ -3,10 +3,13 @@
 #include "CliSupport.h"
 #include "DeviceFlags.h"
 #include "DmxUniverse.h"
+#include "E131Packet.h"
 #include "LiveRun.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "PlayProgress.h"
+#include "RigDevices.h"
+#include "RigDocument.h"
 #include "ShowSetUp.h"
 #include "StopSignals.h"
 #include "TimingLog.h"
@@ -15,6 +18,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,7 +32,27 @@ struct PlayOptions {
     QString timingLog;
     LiveRunSettings run;
     bool music = true;
+    bool rig = false;     // the file is a show of several projects
+    int syncUniverse = 0; // a rig's, from --sync-universe; 0: the one its parts bring
 };
+
+// A show of several projects is known by its file's name, as the schedule knows one.
+bool isRigFile(const QString& path) {
+    return path.endsWith(QLatin1String(".rig"), Qt::CaseInsensitive);
+}
+
+// The first flag given that a show of several projects takes from its own file; empty when none.
+QString rigForeignFlag(const QCommandLineParser& parser) {
+    for (const char* name : {"device", "lpt-base", "com", "host", "universe", "address", "priority",
+                             "interval", "from", "to"}) {
+        if (parser.isSet(QLatin1String(name))) {
+            return QStringLiteral("%1 не относится к показу из нескольких проектов: устройства "
+                                  "частей и время кадра задаёт файл показа")
+                .arg(cli::quotedFlag(QLatin1String(name)));
+        }
+    }
+    return {};
+}
 
 // The flag whose value the run's checks refuse, in the order they check them; empty when the
 // refusal is about no one flag.
@@ -93,8 +119,9 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     }
     PlayOptions o;
     o.music = !parser.isSet(noMusic);
+    o.rig = isRigFile(parser.positionalArguments().first());
     LiveRunSettings& run = o.run;
-    QString problem = devices.read(parser, run);
+    QString problem = o.rig ? rigForeignFlag(parser) : devices.read(parser, run);
     const auto number = [&](const QCommandLineOption& option, int& target) {
         return cli::flagNumber(parser, option, target, &problem);
     };
@@ -105,6 +132,11 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
     const bool sacn = run.network && run.network->protocol == NetworkProtocol::Sacn;
     if (!problem.isEmpty()) {
         // The device's flags have said what is wrong.
+    } else if (parser.isSet(syncUniverse) && o.rig) {
+        if (number(syncUniverse, o.syncUniverse) &&
+            (o.syncUniverse < FirstE131Universe || o.syncUniverse > LastE131Universe)) {
+            problem = QStringLiteral("«--sync-universe»: вселенная от 1 до 63999");
+        }
     } else if (parser.isSet(syncUniverse) && !sacn) {
         problem = QStringLiteral("«--sync-universe» не относится к устройству %1")
                       .arg(QLatin1String(outputDevices()[run.device].name));
@@ -112,6 +144,9 @@ std::optional<PlayOptions> readOptions(QCommandLineParser& parser, const QString
         // The flag has said it is no number.
     } else if (parser.isSet(syncUniverse) && run.network->syncUniverse == 0) {
         problem = QStringLiteral("«--sync-universe»: вселенная от 1 до 63999");
+    }
+    if (!problem.isEmpty()) {
+        // Said above.
     } else if (parser.isSet(repeat) && parser.isSet(loop)) {
         problem = QStringLiteral("--repeat и --loop несовместимы");
     } else if (!number(repeat, passes) || !number(interval, run.intervalMs) ||
@@ -157,6 +192,74 @@ void withoutSoundSystemTalk(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
+// What a run to play needs besides its options: the show's length, the names of the channels
+// the timing log heads its columns with, how the run starts, and what else is told of it.
+struct LiveShow {
+    int frames = 0;
+    QStringList channelNames;
+    std::function<std::optional<LiveRunProblem>(LiveRun&)> start;
+    std::function<void(LiveRun&)> listen;
+};
+
+int playLive(const PlayOptions& options, const LiveShow& show);
+
+// Tells on stderr when a part's device fails, and when it is back.
+void tellPartChanges(LiveRun& run, const QStringList& titles) {
+    QObject::connect(&run, &LiveRun::partChanged, &run,
+                     [titles, failed = std::vector<bool>(static_cast<size_t>(titles.size()))](
+                         int part, const RigPartState& state) mutable {
+                         using Kind = RigPartState::Kind;
+                         const auto at = static_cast<size_t>(part);
+                         if (state.kind == Kind::Failed || state.kind == Kind::Broken) {
+                             failed[at] = true;
+                             cli::tell(state.text);
+                         } else if (failed[at]) {
+                             failed[at] = false;
+                             cli::tell(titles[part] +
+                                       QStringLiteral(": устройство снова на связи, часть "
+                                                      "играет дальше"));
+                         }
+                     });
+}
+
+// A show of several projects: the show opened whole, every part's device checked, then one run
+// of all of them, with the show's music and none of the parts'.
+int playRig(const QString& path, PlayOptions& options) {
+    RigDocument rig;
+    QString error;
+    if (!rig.open(path, &error)) {
+        return cli::refuse(error);
+    }
+    const std::optional<RigOutputs> outputs = rigOutputs(rig, &error);
+    if (!outputs) {
+        return cli::refuse(error);
+    }
+    std::vector<RigRunPart> parts;
+    QStringList titles;
+    bool sacn = false;
+    for (int i = 0; i < rig.partCount(); ++i) {
+        const LiveRunSettings& device = outputs->parts[static_cast<size_t>(i)].settings;
+        sacn = sacn || (device.network && device.network->protocol == NetworkProtocol::Sacn);
+        titles << rig.partTitle(i);
+        parts.push_back({&rig.project(i), device, titles.back()});
+    }
+    if (options.syncUniverse != 0 && !sacn) {
+        return cli::usageError(
+            Verb, QStringLiteral("«--sync-universe»: в показе нет ни одной части sACN"));
+    }
+    LiveRunSettings show = options.run;
+    show.intervalMs = rig.file().intervalMs;
+    RunMusic music(&cli::tell);
+    if (options.music && !rig.musicPath().isEmpty()) {
+        music.attach(rig.musicPath(), rig.file().offsetMs);
+    }
+    show.music = music.player();
+    options.run.intervalMs = show.intervalMs;
+    const int sync = options.syncUniverse != 0 ? options.syncUniverse : outputs->syncUniverse;
+    return playLive(options, {rig.frames(), rig.project(0).ChannelNames,
+                              [&](LiveRun& run) { return run.startRig(parts, show, sync); },
+                              [&titles](LiveRun& run) { tellPartChanges(run, titles); }});
+}
 } // namespace
 
 int runPlayCommand(const QStringList& arguments) {
@@ -169,6 +272,9 @@ int runPlayCommand(const QStringList& arguments) {
         return cli::refuse(refusal);
     }
     passedOn = qInstallMessageHandler(withoutSoundSystemTalk);
+    if (options->rig) {
+        return playRig(parser.positionalArguments().first(), *options);
+    }
     ShowProject project(&cli::tell);
     QString error;
     // Without its music, whatever is wrong with the sidecar is no matter to the lamps.
@@ -190,10 +296,19 @@ int runPlayCommand(const QStringList& arguments) {
             Verb, QStringLiteral("--from: в треке только %1 кадров").arg(state.TrackFrames));
     }
     options->run.music = project.music();
+    const LiveRunSettings& settings = options->run;
+    return playLive(*options, {state.TrackFrames,
+                               state.ChannelNames,
+                               [&](LiveRun& run) { return run.start(state, settings); },
+                               {}});
+}
 
+namespace {
+int playLive(const PlayOptions& options, const LiveShow& show) {
+    QString error;
     std::optional<TimingLog> timingLog;
-    if (!options->timingLog.isEmpty()) {
-        timingLog.emplace(options->timingLog, state.ChannelNames);
+    if (!options.timingLog.isEmpty()) {
+        timingLog.emplace(options.timingLog, show.channelNames);
         if (!timingLog->open(&error)) {
             return cli::refuse(error);
         }
@@ -212,11 +327,10 @@ int runPlayCommand(const QStringList& arguments) {
     bool opened = true;
     QTextStream out(stdout);
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    const TransmissionSettings& passes = options->run.passes;
-    PlayProgress progress(out,
-                          {terminal, options->quiet, passes.LoopForever || passes.RepeatCount > 1,
-                           state.TrackFrames, options->run.intervalMs,
-                           terminal ? terminalColumns(STDOUT_FILENO) : 0});
+    const TransmissionSettings& passes = options.run.passes;
+    PlayProgress progress(
+        out, {terminal, options.quiet, passes.LoopForever || passes.RepeatCount > 1, show.frames,
+              options.run.intervalMs, terminal ? terminalColumns(STDOUT_FILENO) : 0});
     QObject::connect(&run, &LiveRun::failed, &loop, [&](const QString& failure) {
         opened = false;
         status = cli::refuse(failure);
@@ -249,7 +363,10 @@ int runPlayCommand(const QStringList& arguments) {
             progress.show(run.progress());
         }
     });
-    if (const std::optional<LiveRunProblem> problem = run.start(state, options->run)) {
+    if (show.listen) {
+        show.listen(run);
+    }
+    if (const std::optional<LiveRunProblem> problem = show.start(run)) {
         return cli::refuse(problem->text);
     }
     statusLine.setTimerType(Qt::PreciseTimer);
@@ -268,3 +385,4 @@ int runPlayCommand(const QStringList& arguments) {
     progress.finish(run.progress());
     return status;
 }
+} // namespace

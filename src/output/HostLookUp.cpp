@@ -3,6 +3,10 @@
 #include "SystemText.h"
 
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -51,4 +55,30 @@ HostAddresses lookUpHost(const QString& host) {
     }
     freeaddrinfo(found);
     return result;
+}
+
+HostLookUp lookUpWithoutWaiting(HostLookUp lookUp) {
+    // Shared with the background look-ups, which may outlive the run that started them.
+    struct Found {
+        std::mutex mutex;
+        bool underWay = false;
+        std::optional<HostAddresses> latest;
+    };
+    const auto found = std::make_shared<Found>();
+    return [found, lookUp = std::move(lookUp)](const QString& host) -> HostAddresses {
+        std::lock_guard lock(found->mutex);
+        if (!found->underWay) {
+            found->underWay = true;
+            std::thread([found, lookUp, host] {
+                HostAddresses answer = lookUp(host);
+                std::lock_guard lock(found->mutex);
+                found->latest = std::move(answer);
+                found->underWay = false;
+            }).detach();
+        }
+        if (found->latest) {
+            return *found->latest;
+        }
+        return {{}, QStringLiteral("имя узла ещё ищется")};
+    };
 }

@@ -19,3 +19,9 @@ using HostLookUp = std::function<HostAddresses(const QString&)>;
 
 // The system's name service (the hosts file, DNS), asked for IPv4 addresses only.
 HostAddresses lookUpHost(const QString& host);
+
+// A look-up that never waits, for tries made between the frames of a run: it answers with what
+// the last look-up of the name found and starts a fresh one in the background, so every try finds
+// the name as it was found since the try before. The first try hears that the name is being
+// looked up.
+HostLookUp lookUpWithoutWaiting(HostLookUp lookUp);

@@ -1,5 +1,6 @@
 #include "LiveRun.h"
 
+#include "E131Packet.h"
 #include "FirmwareImage.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
@@ -107,7 +108,99 @@ std::optional<LiveRunProblem> LiveRun::start(const MainModule& project,
     if (std::optional<LiveRunProblem> p = problem(project, settings)) {
         return p;
     }
-    launch(project, settings, nullptr);
+    m_parts.clear();
+    launch(
+        [&](unsigned) {
+            return std::make_unique<TransmissionEngine>(
+                project, outputSinkMaker(settings.device, sinkSettings(project, settings)),
+                settings.passes);
+        },
+        settings);
+    return std::nullopt;
+}
+
+namespace {
+// A part's device with the rig's passes, interval and start.
+LiveRunSettings partSettings(const RigRunPart& part, const LiveRunSettings& show) {
+    LiveRunSettings settings = show;
+    settings.device = part.device.device;
+    settings.LptBase = part.device.LptBase;
+    settings.ComPort = part.device.ComPort;
+    settings.network = part.device.network;
+    return settings;
+}
+} // namespace
+
+std::optional<LiveRunProblem> LiveRun::rigProblem(const std::vector<RigRunPart>& parts,
+                                                  const LiveRunSettings& show, int syncUniverse) {
+    if (parts.empty()) {
+        return LiveRunProblem{LiveRunProblem::Kind::EmptyTrack,
+                              QStringLiteral("В составе показа нет ни одной части.")};
+    }
+    if (syncUniverse != 0 &&
+        (syncUniverse < FirstE131Universe || syncUniverse > LastE131Universe)) {
+        return LiveRunProblem{LiveRunProblem::Kind::Settings,
+                              QStringLiteral("Вселенная синхронизации должна быть от %1 до %2.")
+                                  .arg(FirstE131Universe)
+                                  .arg(LastE131Universe)};
+    }
+    for (const RigRunPart& part : parts) {
+        if (std::optional<LiveRunProblem> p = problem(*part.project, partSettings(part, show))) {
+            p->text = QStringLiteral("%1: %2").arg(part.name, p->text);
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<RigEnginePart> LiveRun::rigParts(const std::vector<RigRunPart>& parts,
+                                             int syncUniverse) {
+    std::vector<RigEnginePart> made;
+    for (const RigRunPart& part : parts) {
+        SinkSettings sink = sinkSettings(*part.project, part.device);
+        const int device = part.device.device;
+        if (outputDevices()[device].network) {
+            // The rig sends the synchronisation once for all its universes.
+            sink.network.settings.syncUniverse =
+                sink.network.settings.protocol == NetworkProtocol::Sacn ? syncUniverse : 0;
+            sink.network.syncsItself = false;
+        }
+        SinkSettings again = sink;
+        again.network.lookUp = lookUpWithoutWaiting(sink.network.lookUp);
+        again.network.stop = {};
+        made.push_back({part.project, outputSinkMaker(device, sink), outputSinkMaker(device, again),
+                        part.name});
+    }
+    return made;
+}
+
+std::optional<LiveRunProblem> LiveRun::startRig(const std::vector<RigRunPart>& parts,
+                                                const LiveRunSettings& show, int syncUniverse) {
+    stop();
+    if (std::optional<LiveRunProblem> p = rigProblem(parts, show, syncUniverse)) {
+        return p;
+    }
+    m_parts.assign(parts.size(), RigPartState{});
+    launch(
+        [&](unsigned run) {
+            // Made here, once the run's stop of a look-up is in place.
+            std::vector<RigEnginePart> made = rigParts(parts, syncUniverse);
+            // Told on the output thread, heard on this one; a part's change is rare, and what
+            // is still on its way when the run is over is dropped.
+            auto changed = [this, run](int part, const RigPartState& state) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, run, part, state] {
+                        if (run == m_run && part < static_cast<int>(m_parts.size())) {
+                            m_parts[static_cast<size_t>(part)] = state;
+                            emit partChanged(part, state);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
+            return std::make_unique<RigEngine>(std::move(made), show.passes, std::move(changed));
+        },
+        show);
     return std::nullopt;
 }
 
@@ -122,16 +215,21 @@ std::optional<LiveRunProblem> LiveRun::startTest(const MainModule& project,
         return LiveRunProblem{LiveRunProblem::Kind::DeviceMismatch,
                               QString::fromUtf8(DeviceMismatchText)};
     }
+    m_parts.clear();
     LiveRunSettings now = settings;
     now.startAt.reset();
     now.held = false;
     now.music = nullptr;
-    launch(project, now, std::move(test));
+    launch(
+        [&](unsigned) {
+            return std::make_unique<TransmissionEngine>(
+                project, outputSinkMaker(now.device, sinkSettings(project, now)), std::move(test));
+        },
+        now);
     return std::nullopt;
 }
 
-void LiveRun::launch(const MainModule& project, const LiveRunSettings& settings,
-                     std::shared_ptr<const ChannelTest> test) {
+void LiveRun::launch(const EngineMaker& engine, const LiveRunSettings& settings) {
     const unsigned run = ++m_run;
     m_stopLookUp = std::stop_source();
     m_lastProgress = {};
@@ -140,11 +238,7 @@ void LiveRun::launch(const MainModule& project, const LiveRunSettings& settings,
     if (m_music) {
         m_music->setInterval(settings.intervalMs);
     }
-    SinkMaker sink = outputSinkMaker(settings.device, sinkSettings(project, settings));
-    m_thread = std::make_unique<OutputThread>(
-        test ? std::make_unique<TransmissionEngine>(project, std::move(sink), std::move(test))
-             : std::make_unique<TransmissionEngine>(project, std::move(sink), settings.passes),
-        settings.intervalMs);
+    m_thread = std::make_unique<OutputThread>(engine(run), settings.intervalMs);
     m_thread->setTimingRing(m_ring);
     // Queued from the output thread; whatever is still on its way when a run is over is dropped.
     connect(m_thread.get(), &OutputThread::opened, this, [this, run] { openedIn(run); });

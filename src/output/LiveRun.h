@@ -7,6 +7,7 @@
 #include "OutputDevices.h"
 #include "OutputThread.h"
 #include "PortIo.h"
+#include "RigEngine.h"
 #include "TransmissionEngine.h"
 #include "TransmissionRules.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 class MusicPlayer;
 struct MainModule;
@@ -51,6 +53,15 @@ struct LiveRunProblem {
     };
     Kind kind;
     QString text;
+};
+
+// One part of a rig's run: a project and the device it plays on. Of its settings only the
+// device's count (the device, the ports, the network); the passes, the interval, the start and
+// the music are the rig's.
+struct RigRunPart {
+    const MainModule* project = nullptr; // outlives the run
+    LiveRunSettings device;
+    QString name; // how messages name the part: «Часть 2 («roof.prj»)»
 };
 
 // One live run of a project's track on one output device, from the checks to the stop steps,
@@ -95,6 +106,17 @@ public:
     std::optional<LiveRunProblem> startTest(const MainModule& project,
                                             const LiveRunSettings& settings,
                                             std::shared_ptr<const ChannelTest> test);
+    // The first reason the rig cannot be played: a part's settings, device or track (the part
+    // named), the run's own settings, or a synchronisation universe out of range.
+    static std::optional<LiveRunProblem> rigProblem(const std::vector<RigRunPart>& parts,
+                                                    const LiveRunSettings& show, int syncUniverse);
+    // Checks, then begins opening every part's device; the parts play on the one frame clock of
+    // this run, as RigEngine tells. With `syncUniverse` (0: none), every E1.31 part names it in
+    // its data and one synchronisation packet follows each frame of all of them. A part whose
+    // device fails is told by partChanged() and the others play on; failed() follows only when
+    // no device opens.
+    std::optional<LiveRunProblem> startRig(const std::vector<RigRunPart>& parts,
+                                           const LiveRunSettings& show, int syncUniverse = 0);
     // The frames of a held run begin: the first goes out one interval after this, or after the
     // opening when the device is still being opened.
     void go();
@@ -116,6 +138,8 @@ public:
     void setHostLookUp(HostLookUp lookUp) { m_lookUp = std::move(lookUp); }
 
     State state() const { return m_state; }
+    // How each part of a rig's run stands, as last told; empty for a project alone.
+    const std::vector<RigPartState>& partStates() const { return m_parts; }
     // Where the run is and how it keeps its time; after the end, as it ended.
     Progress progress() const;
     // Looks at the clock while a timed start waits: every second, and at the time itself.
@@ -140,11 +164,16 @@ signals:
     // The run ended by itself: the last pass is over (no text), or an effect file or the device
     // failed (the text). The stop steps are done.
     void ended(const QString& error);
+    // A part of a rig's run stands otherwise: it plays, is dark, or its device failed.
+    void partChanged(int part, const RigPartState& state);
 
 private:
     SinkSettings sinkSettings(const MainModule& project, const LiveRunSettings& settings);
-    void launch(const MainModule& project, const LiveRunSettings& settings,
-                std::shared_ptr<const ChannelTest> test);
+    std::vector<RigEnginePart> rigParts(const std::vector<RigRunPart>& parts, int syncUniverse);
+    // Makes the engine once the run is numbered, so that what it tells can be told apart from
+    // an earlier run's.
+    using EngineMaker = std::function<std::unique_ptr<FrameEngine>(unsigned run)>;
+    void launch(const EngineMaker& engine, const LiveRunSettings& settings);
     void openedIn(unsigned run);
     void openFailedIn(unsigned run, const QString& error);
     void giveGo();
@@ -168,4 +197,5 @@ private:
     bool m_timed = false; // the frames wait for m_timedStart
     QTimer m_clockTimer;
     Progress m_lastProgress;
+    std::vector<RigPartState> m_parts;
 };

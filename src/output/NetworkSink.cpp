@@ -159,8 +159,34 @@ bool NetworkSink::sendFrame(const QByteArray& packet) {
     if (!sendPacket(packet, m_to)) {
         return false;
     }
-    const QByteArray* sync = syncPacket();
-    return !sync || sendPacket(*sync, m_syncTo);
+    if (!m_output.syncsItself) {
+        return true;
+    }
+    const QByteArray* sync = syncPacket(m_syncSequence);
+    if (!sync) {
+        return true;
+    }
+    ++m_syncSequence;
+    return sendPacket(*sync, m_syncTo);
+}
+
+uint64_t NetworkSink::syncPlace() const {
+    if (!m_socket || m_output.syncsItself || syncGroup().isNull()) {
+        return 0;
+    }
+    return (uint64_t{ntohl(m_syncTo.sin_addr.s_addr)} << 16) | ntohs(m_syncTo.sin_port);
+}
+
+bool NetworkSink::sendSync(uint8_t sequence) {
+    const QByteArray* sync = m_socket ? syncPacket(sequence) : nullptr;
+    if (!sync) {
+        return true;
+    }
+    if (!sendPacket(*sync, m_syncTo)) {
+        m_socket.reset();
+        return false;
+    }
+    return true;
 }
 
 bool NetworkSink::send(const FrameValues& values) {
@@ -201,15 +227,15 @@ const QByteArray& E131Sink::packet(const DmxSlots& dmx, bool terminated) {
     return m_packet;
 }
 
-const QByteArray* E131Sink::syncPacket() {
+const QByteArray* E131Sink::syncPacket(uint8_t sequence) {
     const auto universe = static_cast<uint16_t>(m_output.settings.syncUniverse);
     if (universe == 0) {
         return nullptr;
     }
     if (m_syncPacket.isEmpty()) {
-        m_syncPacket = e131SyncPacket(m_output.cid, universe, m_syncSequence++);
+        m_syncPacket = e131SyncPacket(m_output.cid, universe, sequence);
     } else {
-        setE131SyncSequence(m_syncPacket, m_syncSequence++);
+        setE131SyncSequence(m_syncPacket, sequence);
     }
     return &m_syncPacket;
 }

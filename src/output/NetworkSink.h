@@ -29,6 +29,9 @@ struct NetworkOutput {
     // A stop asked for here ends a look-up's wait at once, so that stopping a run that is still
     // looking for its node never waits on the name server.
     std::stop_token stop;
+    // With a synchronisation universe, whether the sink sends its synchronisation after each of
+    // its own frames; false when it plays beside others that share one (syncPlace, sendSync).
+    bool syncsItself = true;
 };
 
 // The program's own network output for a project type, from the settings and the identity kept
@@ -51,6 +54,8 @@ public:
     void close() override;
     // Receivers drop a source after 2.5 s of silence; a refresh within a second keeps well clear.
     int keepAliveMs() const override { return 800; }
+    uint64_t syncPlace() const override;
+    bool sendSync(uint8_t sequence) override;
 
     const Ipv4Address& destination() const { return m_destination; }
 
@@ -63,8 +68,8 @@ protected:
     virtual QString hostMissingText() const = 0;
     virtual uint16_t standardPort() const = 0;
     virtual int farewellPackets() const { return 0; }
-    // The packet that follows every frame's data, or none; the sink keeps it, as the frames'.
-    virtual const QByteArray* syncPacket() { return nullptr; }
+    // The synchronisation packet numbered `sequence`, or none; the sink keeps it, as the frames'.
+    virtual const QByteArray* syncPacket(uint8_t /*sequence*/) { return nullptr; }
     // Where it goes when no host is named (with a host it goes to the host).
     virtual Ipv4Address syncGroup() const { return {}; }
 
@@ -80,6 +85,7 @@ private:
     uint16_t m_port = 0;
     sockaddr_in m_to{}; // the destination as the system takes it, made once at the opening
     sockaddr_in m_syncTo{};
+    uint8_t m_syncSequence = 0; // of the synchronisation the sink sends itself
 };
 
 // ANSI E1.31 (streaming ACN) to a named node, or to the universe's multicast group.
@@ -95,13 +101,12 @@ protected:
     uint16_t standardPort() const override;
     // Three packets marked "stream terminated", so that receivers let go at once.
     int farewellPackets() const override { return 3; }
-    const QByteArray* syncPacket() override;
+    const QByteArray* syncPacket(uint8_t sequence) override;
     Ipv4Address syncGroup() const override;
 
 private:
     uint8_t m_sequence = 0;
     QByteArray m_packet;
-    uint8_t m_syncSequence = 0;
     QByteArray m_syncPacket;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 
@@ -28,6 +30,14 @@ public:
     // Receivers that forget a silent source want the last frame again when nothing went out for
     // this long; 0 when the device keeps its last frame by itself.
     virtual int keepAliveMs() const { return 0; }
+
+    // Sinks that play side by side on one clock may leave their universe synchronisation to
+    // whoever runs them, who sends it once after all their frames: where this sink's goes (its
+    // address and port, the same number for the same place), or 0 when it has none.
+    virtual uint64_t syncPlace() const { return 0; }
+    // Sends that synchronisation, numbered by the caller. False, with errorText(), when the
+    // device failed; the sink counts as closed then.
+    virtual bool sendSync(uint8_t /*sequence*/) { return true; }
 
     const QString& errorText() const { return m_error; }
 

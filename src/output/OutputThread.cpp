@@ -10,8 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-OutputThread::OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
-                           QObject* parent)
+OutputThread::OutputThread(std::unique_ptr<FrameEngine> engine, int intervalMs, QObject* parent)
     : QThread(parent), m_engine(std::move(engine)), m_intervalMs(intervalMs),
       m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     qRegisterMetaType<FrameValues>("FrameValues");
@@ -171,14 +170,14 @@ void OutputThread::run() {
             continue;
         }
         const Clock::time_point deadline = schedule.takeFrame(Clock::now());
-        const TransmissionEngine::Tick tick = m_engine->tick();
+        const FrameEngine::Tick tick = m_engine->tick();
         if (m_engine->PassCount() != passes) {
             passes = m_engine->PassCount();
             handOver({HandedOver::Kind::Pass, {}, passes});
         }
-        if (tick.kind != TransmissionEngine::Tick::Kind::Frame) {
+        if (tick.kind != FrameEngine::Tick::Kind::Frame) {
             endedByItself = true;
-            if (tick.kind == TransmissionEngine::Tick::Kind::Failed) {
+            if (tick.kind == FrameEngine::Tick::Kind::Failed) {
                 ended = m_engine->errorText();
             }
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameEncoding.h"
+#include "FrameEngine.h"
 #include "FrameSchedule.h"
 #include "HandOverRing.h"
 #include "LatestValue.h"
@@ -8,7 +9,6 @@
 #include "SenderTuning.h"
 #include "TimingMeter.h"
 #include "TimingRing.h"
-#include "TransmissionEngine.h"
 
 #include <QMetaType>
 #include <QThread>
@@ -27,8 +27,7 @@ class QSocketNotifier;
 class OutputThread : public QThread {
     Q_OBJECT
 public:
-    OutputThread(std::unique_ptr<TransmissionEngine> engine, int intervalMs,
-                 QObject* parent = nullptr);
+    OutputThread(std::unique_ptr<FrameEngine> engine, int intervalMs, QObject* parent = nullptr);
     ~OutputThread() override;
 
     // Runs the start steps on the output thread and returns at once; opened() or openFailed()
@@ -101,7 +100,7 @@ private:
     // this object meanwhile.
     bool deliverFrames();
 
-    std::unique_ptr<TransmissionEngine> m_engine;
+    std::unique_ptr<FrameEngine> m_engine;
     // Once the frames run, the two threads share nothing the sender could have to wait for.
     SenderTuning m_tuning;
     SenderRequests m_requests;

@@ -146,7 +146,9 @@ private:
     QString m_problem;
 };
 
-std::optional<QString> readDevice(const QJsonObject& object, ScheduleDevice& device) {
+} // namespace
+
+std::optional<QString> readScheduleDevice(const QJsonObject& object, ScheduleDevice& device) {
     Fields f(object, QStringLiteral("устройство"));
     QString kind = QLatin1String(outputDevices()[device.device].name);
     f.string(QStringLiteral("kind"), kind);
@@ -192,6 +194,8 @@ std::optional<QString> readDevice(const QJsonObject& object, ScheduleDevice& dev
     device.extra = withoutKeys(object, DeviceKeys);
     return f.failed() ? std::optional(f.problem()) : std::nullopt;
 }
+
+namespace {
 
 std::optional<QString> readEntry(const QJsonValue& value, int number, ScheduleEntry& entry) {
     const QJsonObject object = value.toObject();
@@ -394,7 +398,8 @@ std::optional<Schedule> decodeSchedule(const QByteArray& bytes, const QString& f
         *error = QStringLiteral("устройство: нужен объект JSON");
         return std::nullopt;
     }
-    if (const std::optional<QString> problem = readDevice(device.toObject(), schedule.device)) {
+    if (const std::optional<QString> problem =
+            readScheduleDevice(device.toObject(), schedule.device)) {
         *error = *problem;
         return std::nullopt;
     }

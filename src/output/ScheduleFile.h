@@ -16,6 +16,10 @@ QByteArray encodeSchedule(const Schedule& schedule);
 // One entry as the file writes it.
 QJsonObject encodeScheduleEntry(const ScheduleEntry& entry);
 
+// The keys of a device object over what `device` holds, as the schedule's device and a show's
+// parts write them; the first thing wrong, as «устройство, поле «…»: …», or nothing.
+std::optional<QString> readScheduleDevice(const QJsonObject& object, ScheduleDevice& device);
+
 // The file read from `path`, its folder taken for relative project paths.
 std::optional<Schedule> loadScheduleFile(const QString& path, QString* error);
 // Written atomically: a failed save leaves the file that was there.

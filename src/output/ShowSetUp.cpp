@@ -2,10 +2,21 @@
 
 #include "SoundOutput.h"
 
-ShowProject::ShowProject(ShowTell tell) : m_tell(std::move(tell)) {
-    QObject::connect(&m_music, &MusicPlayer::failed, &m_music,
+RunMusic::RunMusic(ShowTell tell) : m_tell(std::move(tell)) {
+    QObject::connect(&m_player, &MusicPlayer::failed, &m_player,
                      [this](const QString& message) { m_tell(message); });
 }
+
+void RunMusic::attach(const QString& file, int offsetMs) {
+    if (!anySoundOutput()) {
+        m_tell(QStringLiteral("Звук выводить некуда: нет ни звукового сервера, ни устройства. "
+                              "Показ идёт без музыки."));
+        return;
+    }
+    m_player.setMusic(file, offsetMs);
+}
+
+ShowProject::ShowProject(ShowTell tell) : m_tell(tell), m_music(std::move(tell)) {}
 
 bool ShowProject::open(const QString& path, ShowParts parts, QString* error) {
     QString notice;
@@ -23,12 +34,7 @@ bool ShowProject::open(const QString& path, ShowParts parts, QString* error) {
     }
     if (const std::optional<ProjectMusic>& attached = m_document.music().music();
         attached && !m_document.musicMissing()) {
-        if (!anySoundOutput()) {
-            m_tell(QStringLiteral("Звук выводить некуда: нет ни звукового сервера, ни "
-                                  "устройства. Показ идёт без музыки."));
-        } else {
-            m_music.setMusic(attached->file, attached->offsetMs);
-        }
+        m_music.attach(attached->file, attached->offsetMs);
     }
     return true;
 }

@@ -20,6 +20,21 @@ enum class ShowParts {
     WithMusic,     // and the music, following the frames
 };
 
+// The music that follows a run's frames. It is taken only where there is somewhere to play it:
+// whatever is wrong with it is told once, and the lamps go on without it.
+class RunMusic {
+public:
+    explicit RunMusic(ShowTell tell);
+
+    void attach(const QString& file, int offsetMs);
+    // The music to follow the frames, or none.
+    MusicPlayer* player() { return m_player.hasMusic() ? &m_player : nullptr; }
+
+private:
+    ShowTell m_tell;
+    MusicPlayer m_player;
+};
+
 // The project a run of the lamps plays, opened through the document as the main window opens
 // it, and its music. Whatever is wrong with the music is told once and the lamps go on without
 // it, so every player of a show has the same say about it.
@@ -30,13 +45,13 @@ public:
     bool open(const QString& path, ShowParts parts, QString* error);
     const MainModule& state() const { return m_state; }
     // The music that follows the frames, or none.
-    MusicPlayer* music() { return m_music.hasMusic() ? &m_music : nullptr; }
+    MusicPlayer* music() { return m_music.player(); }
 
 private:
     ShowTell m_tell;
     MainModule m_state;
     ProjectDocument m_document{m_state};
-    MusicPlayer m_music;
+    RunMusic m_music;
 };
 
 // The port a run writes to, readied as the window readies it and shut down when this goes: a

@@ -58,14 +58,13 @@ TransmissionEngine::Tick TransmissionEngine::tick() {
         m_last = values;
         return {Tick::Kind::Frame, values, ++m_framesShown};
     }
-    if (m_lastFrame.load(std::memory_order_relaxed)) {
+    if (lastFrameAsked()) {
         return {Tick::Kind::Finished};
     }
     TrackStepper::Step step = partOver() ? TrackStepper::Step{} : m_stepper.next();
     if (step.status == TrackStepper::Status::End) {
         ++m_passCount;
-        if ((!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) ||
-            m_lastPass.load(std::memory_order_relaxed)) {
+        if ((!m_settings.LoopForever && m_passCount >= m_settings.RepeatCount) || lastPassAsked()) {
             return {Tick::Kind::Finished};
         }
         if (!rewind()) {

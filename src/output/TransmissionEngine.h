@@ -1,13 +1,11 @@
 #pragma once
 
 #include "ChannelTest.h"
-#include "FrameEncoding.h"
+#include "FrameEngine.h"
 #include "OutputSink.h"
 #include "TrackStepper.h"
 
 #include <QString>
-
-#include <atomic>
 
 #include <memory>
 
@@ -25,42 +23,25 @@ struct TransmissionSettings {
 
 // One run of live output: the walk over the track and the passes, sent to one sink. It knows
 // nothing of windows, clocks or devices; whoever owns it calls tick() once per frame.
-class TransmissionEngine {
+class TransmissionEngine : public FrameEngine {
 public:
     TransmissionEngine(const MainModule& state, SinkMaker makeSink, TransmissionSettings settings);
     // A channel test instead of the track: every tick sends what `test` lights then, until the
     // run is stopped.
     TransmissionEngine(const MainModule& state, SinkMaker makeSink,
                        std::shared_ptr<const ChannelTest> test);
-    ~TransmissionEngine();
+    ~TransmissionEngine() override;
 
     // The start steps: the first effect is read before any device is touched, then the sink is
     // made and opened. False, with errorText(), when any of it fails; nothing is left open then.
-    bool open();
+    bool open() override;
     // The stop steps of the sink. Done once, however often called.
-    void close();
-
-    struct Tick {
-        enum class Kind { Frame, Finished, Failed } kind = Kind::Finished;
-        FrameValues values{};
-        int FramesShown = 0;
-    };
+    void close() override;
     // One frame: the next frame of the track goes out, or the last pass is over (nothing goes
     // out), or an effect file or the device failed (errorText() says which).
-    Tick tick();
-    // Sends the last frame again, for devices that forget a silent source. False, with
-    // errorText(), when the device failed.
-    bool resend();
-    // How long the open sink may stay silent; 0 for as long as it likes.
-    int keepAliveMs() const;
-
-    // The pass under way is the last, however many were asked for. Safe from any thread.
-    void finishPass() { m_lastPass.store(true, std::memory_order_relaxed); }
-    // The frame out now is the last: the next tick ends the run. Safe from any thread.
-    void finishFrame() { m_lastFrame.store(true, std::memory_order_relaxed); }
-
-    const QString& errorText() const { return m_error; }
-    int PassCount() const { return m_passCount; }
+    Tick tick() override;
+    bool resend() override;
+    int keepAliveMs() const override;
 
 private:
     bool send(const FrameValues& values);
@@ -75,9 +56,5 @@ private:
     std::shared_ptr<const ChannelTest> m_test;
     std::unique_ptr<OutputSink> m_sink;
     FrameValues m_last{};
-    int m_passCount = 0;
     int m_framesShown = 0;
-    std::atomic<bool> m_lastPass = false;
-    std::atomic<bool> m_lastFrame = false;
-    QString m_error;
 };

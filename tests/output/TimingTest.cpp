@@ -6,6 +6,7 @@
 #include "TimingLog.h"
 #include "TimingText.h"
 #include "TrackFixture.h"
+#include "TransmissionEngine.h"
 
 #include <QLocale>
 #include <QSignalSpy>
