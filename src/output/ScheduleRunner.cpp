@@ -1,6 +1,7 @@
 #include "ScheduleRunner.h"
 
 #include "OutputDevices.h"
+#include "RigDocument.h"
 #include "ScheduleFile.h"
 
 #include <QStringList>
@@ -183,8 +184,11 @@ void ScheduleRunner::firstFrame() {
     }
     m_startUntold = false;
     m_since = m_clock.wallNow();
-    say(m_since,
-        QStringLiteral("пуск %1 (%2)").arg(playing(), deviceName(m_schedule.device.device)));
+    // A show of several projects plays each part on the device its own file gives it.
+    const QString show = playing();
+    say(m_since, QStringLiteral("пуск %1 (%2)")
+                     .arg(show, isRigFile(show) ? QStringLiteral("устройства частей показа")
+                                                : deviceName(m_schedule.device.device)));
 }
 
 qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const {
