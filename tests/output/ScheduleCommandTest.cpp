@@ -205,6 +205,69 @@ TEST_F(ScheduleVerb, TheCheckOpensEveryShowAndNamesEachProblemWithItsEntry) {
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, sixteen.prj: ")).size(), 2);
 }
 
+// A show of several projects in a list is checked as play opens it: the show, its parts'
+// projects and devices, then each part's effects; the line names the entry and the show.
+TEST_F(ScheduleVerb, TheCheckOpensAShowOfSeveralProjectsAsPlayWould) {
+    project();
+    QString error;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("lost.prj")),
+                                ProjectData{0, {t.dir.path(QStringLiteral("lost.eff"))},
+                                            {t.dir.path(QStringLiteral("lost.eff"))}},
+                                &error));
+    t.state.ProjectType = 1;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("sixteen.prj")),
+                                ProjectData::fromState(t.state), &error));
+    struct Case {
+        const char* what;
+        const char* rig;  // the show's file
+        const char* says; // after «ошибка: запись 1, show.rig: »; empty when all will play
+    };
+    const auto parts = [](const char* second) {
+        return QByteArray(R"({"parts": [
+            {"project": "show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 1}},
+            {"project": )") +
+               second + "}]}";
+    };
+    const QByteArray good =
+        parts(R"("show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 2})");
+    const QByteArray clash =
+        parts(R"("show.prj", "device": {"kind": "sacn", "universe": 1, "address": 8})");
+    const QByteArray gone = parts(R"("gone.prj", "device": {"kind": "com", "com": 2})");
+    const QByteArray mismatch = parts(R"("sixteen.prj", "device": {"kind": "lpt8"})");
+    const QByteArray lost = parts(R"("lost.prj", "device": {"kind": "com", "com": 2})");
+    const Case cases[] = {
+        {"every part plays", good.constData(), ""},
+        {"a damaged show", R"({"parts": [)", "не JSON"},
+        {"a part's project gone", gone.constData(), "Часть 2 («gone.prj»): "},
+        {"two parts on the slots 1 to 8 and 8 to 15 of universe 1", clash.constData(),
+         "Часть 2 («show.prj»): адреса 8–15 вселенной 1 sACN (E1.31) уже заняты частью 1"},
+        {"a device the part's project does not play", mismatch.constData(),
+         "Часть 2 («sixteen.prj»): "},
+        {"an effect of a part's track gone", lost.constData(), "Часть 2 («lost.prj»): "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.write(QStringLiteral("show.rig"), c.rig);
+        const QString file = write(R"({"device": {"kind": "lpt8"},
+                "entries": [{"shows": ["show.prj", "show.rig"], "intro": "show.prj", "days": [1],
+                             "from": "17:00", "to": "18:00"}]})");
+        const RunResult r = run({file, QStringLiteral("--plan"), QStringLiteral("--check"),
+                                 QStringLiteral("--days"), QStringLiteral("1")},
+                                env());
+        const QStringList lines = r.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+        if (!*c.says) {
+            EXPECT_EQ(r.status, 0) << r.out.toStdString();
+            EXPECT_EQ(lines, QStringList());
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ошибка: запись 1, show.rig: ")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.says))) << lines[0].toStdString();
+    }
+}
+
 TEST_F(ScheduleVerb, TheRunnerIsAskedAndSteeredOnItsSocketAndRereadsItsFile) {
     project();
     QProcessEnvironment e = env("UTC");
