@@ -211,7 +211,8 @@ TEST_F(ScheduleVerb, TheCheckOpensAShowOfSeveralProjectsAsPlayWould) {
     project();
     QString error;
     ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("lost.prj")),
-                                ProjectData{0, {t.dir.path(QStringLiteral("lost.eff"))},
+                                ProjectData{0,
+                                            {t.dir.path(QStringLiteral("lost.eff"))},
                                             {t.dir.path(QStringLiteral("lost.eff"))}},
                                 &error));
     t.state.ProjectType = 1;
@@ -220,7 +221,7 @@ TEST_F(ScheduleVerb, TheCheckOpensAShowOfSeveralProjectsAsPlayWould) {
     struct Case {
         const char* what;
         const char* rig;  // the show's file
-        const char* says; // after «ошибка: запись 1, show.rig: »; empty when all will play
+        const char* says; // in the one line, after its entry and show; empty: all will play
     };
     const auto parts = [](const char* second) {
         return QByteArray(R"({"parts": [
