@@ -34,6 +34,7 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
                                      : openProject(*run, request, error))) {
         return false;
     }
+    m_preparedInterval = run->settings.intervalMs;
     if (playing) {
         // The device is the one the show playing holds: it is opened when go() hands it over,
         // and only the project is ready ahead.

@@ -20,6 +20,7 @@ public:
     ~ScheduleShow() override;
 
     bool prepare(const ShowRequest& request, QString* error) override;
+    int preparedIntervalMs() const override { return m_preparedInterval; }
     void go() override;
     void finishPass() override;
     void finishFrame() override;
@@ -44,4 +45,5 @@ private:
     std::unique_ptr<Run> m_run;
     std::unique_ptr<Run> m_next; // opened while m_run plays, let go by go()
     int m_serial = 0;
+    int m_preparedInterval = 0;
 };
