@@ -8,7 +8,6 @@
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "PlayProgress.h"
-#include "RigDevices.h"
 #include "RigDocument.h"
 #include "ShowSetUp.h"
 #include "StopSignals.h"
@@ -20,7 +19,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <vector>
 
 #include <unistd.h>
 
@@ -35,11 +33,6 @@ struct PlayOptions {
     bool rig = false;     // the file is a show of several projects
     int syncUniverse = 0; // a rig's, from --sync-universe; 0: the one its parts bring
 };
-
-// A show of several projects is known by its file's name, as the schedule knows one.
-bool isRigFile(const QString& path) {
-    return path.endsWith(QLatin1String(".rig"), Qt::CaseInsensitive);
-}
 
 // The first flag given that a show of several projects takes from its own file; empty when none.
 QString rigForeignFlag(const QCommandLineParser& parser) {
@@ -203,62 +196,29 @@ struct LiveShow {
 
 int playLive(const PlayOptions& options, const LiveShow& show);
 
-// Tells on stderr when a part's device fails, and when it is back.
-void tellPartChanges(LiveRun& run, const QStringList& titles) {
-    QObject::connect(&run, &LiveRun::partChanged, &run,
-                     [titles, failed = std::vector<bool>(static_cast<size_t>(titles.size()))](
-                         int part, const RigPartState& state) mutable {
-                         using Kind = RigPartState::Kind;
-                         const auto at = static_cast<size_t>(part);
-                         if (state.kind == Kind::Failed || state.kind == Kind::Broken) {
-                             failed[at] = true;
-                             cli::tell(state.text);
-                         } else if (failed[at]) {
-                             failed[at] = false;
-                             cli::tell(titles[part] +
-                                       QStringLiteral(": устройство снова на связи, часть "
-                                                      "играет дальше"));
-                         }
-                     });
-}
-
 // A show of several projects: the show opened whole, every part's device checked, then one run
 // of all of them, with the show's music and none of the parts'.
 int playRig(const QString& path, PlayOptions& options) {
-    RigDocument rig;
+    ShowRig rig(&cli::tell);
     QString error;
     if (!rig.open(path, &error)) {
         return cli::refuse(error);
     }
-    const std::optional<RigOutputs> outputs = rigOutputs(rig, &error);
-    if (!outputs) {
-        return cli::refuse(error);
-    }
-    std::vector<RigRunPart> parts;
-    QStringList titles;
-    bool sacn = false;
-    for (int i = 0; i < rig.partCount(); ++i) {
-        const LiveRunSettings& device = outputs->parts[static_cast<size_t>(i)].settings;
-        sacn = sacn || (device.network && device.network->protocol == NetworkProtocol::Sacn);
-        titles << rig.partTitle(i);
-        parts.push_back({&rig.project(i), device, titles.back()});
-    }
-    if (options.syncUniverse != 0 && !sacn) {
+    if (options.syncUniverse != 0 && !rig.hasSacn()) {
         return cli::usageError(
             Verb, QStringLiteral("«--sync-universe»: в показе нет ни одной части sACN"));
     }
     LiveRunSettings show = options.run;
-    show.intervalMs = rig.file().intervalMs;
-    RunMusic music(&cli::tell);
-    if (options.music && !rig.musicPath().isEmpty()) {
-        music.attach(rig.musicPath(), rig.file().offsetMs);
+    show.intervalMs = rig.intervalMs();
+    if (options.music) {
+        rig.attachMusic();
     }
-    show.music = music.player();
+    show.music = rig.music();
     options.run.intervalMs = show.intervalMs;
-    const int sync = options.syncUniverse != 0 ? options.syncUniverse : outputs->syncUniverse;
-    return playLive(options, {rig.frames(), rig.project(0).ChannelNames,
-                              [&](LiveRun& run) { return run.startRig(parts, show, sync); },
-                              [&titles](LiveRun& run) { tellPartChanges(run, titles); }});
+    const int sync = options.syncUniverse != 0 ? options.syncUniverse : rig.syncUniverse();
+    return playLive(options, {rig.document().frames(), rig.document().project(0).ChannelNames,
+                              [&](LiveRun& run) { return run.startRig(rig.parts(), show, sync); },
+                              [&rig](LiveRun& run) { rig.tellPartChanges(run); }});
 }
 } // namespace
 

@@ -3,11 +3,49 @@
 #include "Effect.h"
 #include "MainModule.h"
 #include "ProjectDocument.h"
+#include "RigDevices.h"
+#include "RigDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
+// Each effect of the track that its run would fail to read, `part` put before the reason.
+void effectProblems(const MainModule& state, const QString& part, QStringList& problems) {
+    QString error;
+    for (int i = 1; i <= state.TrackCount; ++i) {
+        if (!readEffectFile(state.TrackPaths[static_cast<size_t>(i)], &error)) {
+            problems << part + error;
+        }
+    }
+}
+
+// A show of several projects as play opens it: the show and every part's project and device,
+// refused at the first of them as play refuses; then each part's effects, and the show's music
+// when the schedule plays music.
+QStringList rigProblems(const QString& path, const ScheduleDevice& device) {
+    RigDocument rig;
+    QString error;
+    if (!rig.open(path, &error) || !rigOutputs(rig, &error)) {
+        return {error};
+    }
+    QStringList problems;
+    for (int i = 0; i < rig.partCount(); ++i) {
+        effectProblems(rig.project(i), rig.partTitle(i) + QStringLiteral(": "), problems);
+    }
+    if (device.music && !rig.musicPath().isEmpty() && !QFileInfo::exists(rig.musicPath())) {
+        problems << QStringLiteral("Музыка не найдена: ") +
+                        QDir::toNativeSeparators(rig.musicPath());
+    }
+    return problems;
+}
+
 // What is wrong with one show: nothing, or the reasons one by one.
 QStringList showProblems(const QString& path, const ScheduleDevice& device) {
+    if (isRigFile(path)) {
+        return rigProblems(path, device);
+    }
     MainModule state;
     ProjectDocument project(state);
     QString error;
@@ -20,11 +58,7 @@ QStringList showProblems(const QString& path, const ScheduleDevice& device) {
             LiveRun::problem(state, scheduleRunSettings(device, 1))) {
         problems << p->text;
     }
-    for (int i = 1; i <= state.TrackCount; ++i) {
-        if (!readEffectFile(state.TrackPaths[static_cast<size_t>(i)], &error)) {
-            problems << error;
-        }
-    }
+    effectProblems(state, {}, problems);
     if (device.music && !notice.isEmpty()) {
         problems << notice;
     }

@@ -1,6 +1,7 @@
 #include "ScheduleRunner.h"
 
 #include "OutputDevices.h"
+#include "RigDocument.h"
 #include "ScheduleFile.h"
 
 #include <QStringList>
@@ -51,7 +52,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
     const qint64 ahead = now.msecsTo(m_window.start);
     switch (m_state) {
     case State::Running:
-        if (m_next && now.msecsTo(m_next->start) <= m_schedule.device.intervalMs) {
+        if (m_next && now.msecsTo(m_next->start) <= m_leadMs) {
             takeOver(now);
         } else if (now >= m_window.end) {
             // An entry listed earlier that takes over does so on its start, whatever the pass.
@@ -78,7 +79,7 @@ ScheduleClock::Monotonic::time_point ScheduleRunner::check() {
             ahead > PrepareAheadMs) {
             m_starter.stop();
             m_state = State::Idle;
-        } else if (ahead <= m_schedule.device.intervalMs) {
+        } else if (ahead <= m_leadMs) {
             m_starter.go();
             started();
         }
@@ -139,6 +140,7 @@ bool ScheduleRunner::prepareWindow(const QDateTime& now, const PlanWindow& windo
         m_retryAt = now.addMSecs(RetryMs);
         return false;
     }
+    m_leadMs = m_starter.preparedIntervalMs();
     return true;
 }
 
@@ -183,17 +185,20 @@ void ScheduleRunner::firstFrame() {
     }
     m_startUntold = false;
     m_since = m_clock.wallNow();
-    say(m_since,
-        QStringLiteral("пуск %1 (%2)").arg(playing(), deviceName(m_schedule.device.device)));
+    // A show of several projects plays each part on the device its own file gives it.
+    const QString show = playing();
+    say(m_since, QStringLiteral("пуск %1 (%2)")
+                     .arg(show, isRigFile(show) ? QStringLiteral("устройства частей показа")
+                                                : deviceName(m_schedule.device.device)));
 }
 
 qint64 ScheduleRunner::nextDueMs(const QDateTime& now, const std::vector<PlanWindow>& plan) const {
     switch (m_state) {
     case State::Prepared:
-        return now.msecsTo(m_window.start) - m_schedule.device.intervalMs;
+        return now.msecsTo(m_window.start) - m_leadMs;
     case State::Running: {
         if (m_next) {
-            return now.msecsTo(m_next->start) - m_schedule.device.intervalMs;
+            return now.msecsTo(m_next->start) - m_leadMs;
         }
         // Woken in time to open a window that follows ahead, and on the end.
         const qint64 toEnd = now.msecsTo(m_window.end);

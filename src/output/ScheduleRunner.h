@@ -44,6 +44,9 @@ public:
     // so by runEnded() with the reason. Asked while a run plays, that run goes on and only the
     // project is opened: the device is still the playing run's.
     virtual bool prepare(const ShowRequest& request, QString* error) = 0;
+    // The frame interval of the show last prepared: the schedule's, or a show of several
+    // projects' own. Its go() is given that long ahead of its start.
+    virtual int preparedIntervalMs() const = 0;
     // The first frame goes out one frame interval after this. A run prepared while another
     // played takes over: the stop steps of the one playing, then the new one's device is opened
     // and its first frame goes out one interval after the opening.
@@ -128,6 +131,7 @@ private:
     QDateTime m_pauseUntil;
     QRandomGenerator m_random{QRandomGenerator::global()->generate()};
     int m_passes = 0;
+    int m_leadMs = 0; // how long ahead of its start the show last prepared is let go
     // A window whose show has played out is not started again (a later entry's open window
     // plays instead); one whose show failed is tried again at `m_retryAt`.
     std::vector<PlayedOut> m_playedOut;

@@ -1,15 +1,16 @@
 #include "ScheduleShow.h"
 
 #include "LiveRun.h"
+#include "RigDocument.h"
 #include "ScheduleCheck.h"
 #include "ShowSetUp.h"
 
 #include <QTimer>
 
 struct ScheduleShow::Run {
-    explicit Run(const ShowTell& tell) : project(tell) {}
-
-    ShowProject project;
+    // One of them: a project, or a show of several projects, each part on its own device.
+    std::optional<ShowProject> project;
+    std::optional<ShowRig> rig;
     // The port outlives the live run on it: the run's stop steps are done before it shuts down.
     std::optional<ShowPort> port;
     std::unique_ptr<LiveRun> live;
@@ -28,18 +29,12 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
         m_run.reset();
     }
     m_next.reset();
-    auto run = std::make_unique<Run>(m_tell);
-    if (!run->project.open(request.project,
-                           request.device.music ? ShowParts::WithMusic : ShowParts::Track, error)) {
+    auto run = std::make_unique<Run>();
+    if (!(isRigFile(request.project) ? openRig(*run, request, error)
+                                     : openProject(*run, request, error))) {
         return false;
     }
-    run->settings = scheduleRunSettings(request.device, request.passes);
-    if (const std::optional<LiveRunProblem> problem =
-            LiveRun::problem(run->project.state(), run->settings)) {
-        *error = problem->text;
-        return false;
-    }
-    run->settings.music = run->project.music();
+    m_preparedInterval = run->settings.intervalMs;
     if (playing) {
         // The device is the one the show playing holds: it is opened when go() hands it over,
         // and only the project is ready ahead.
@@ -52,6 +47,42 @@ bool ScheduleShow::prepare(const ShowRequest& request, QString* error) {
         return false;
     }
     m_run = std::move(run);
+    return true;
+}
+
+bool ScheduleShow::openProject(Run& run, const ShowRequest& request, QString* error) {
+    ShowProject& project = run.project.emplace(m_tell);
+    if (!project.open(request.project,
+                      request.device.music ? ShowParts::WithMusic : ShowParts::Track, error)) {
+        return false;
+    }
+    run.settings = scheduleRunSettings(request.device, request.passes);
+    if (const std::optional<LiveRunProblem> problem =
+            LiveRun::problem(project.state(), run.settings)) {
+        *error = problem->text;
+        return false;
+    }
+    run.settings.music = project.music();
+    return true;
+}
+
+bool ScheduleShow::openRig(Run& run, const ShowRequest& request, QString* error) {
+    ShowRig& rig = run.rig.emplace(m_tell);
+    if (!rig.open(request.project, error)) {
+        return false;
+    }
+    // The schedule's passes; the devices and the one clock of the parts are the show's own.
+    run.settings = scheduleRunSettings(request.device, request.passes);
+    run.settings.intervalMs = rig.intervalMs();
+    if (const std::optional<LiveRunProblem> problem =
+            LiveRun::rigProblem(rig.parts(), run.settings, rig.syncUniverse())) {
+        *error = problem->text;
+        return false;
+    }
+    if (request.device.music) {
+        rig.attachMusic();
+    }
+    run.settings.music = rig.music();
     return true;
 }
 
@@ -87,8 +118,12 @@ bool ScheduleShow::startDevice(Run& run, QString* error) {
         Qt::QueuedConnection);
     connect(run.live.get(), &LiveRun::ended, this, ended, Qt::QueuedConnection);
     connect(run.live.get(), &LiveRun::failed, this, ended, Qt::QueuedConnection);
+    if (run.rig) {
+        run.rig->tellPartChanges(*run.live);
+    }
     if (const std::optional<LiveRunProblem> problem =
-            run.live->start(run.project.state(), run.settings)) {
+            run.rig ? run.live->startRig(run.rig->parts(), run.settings, run.rig->syncUniverse())
+                    : run.live->start(run.project->state(), run.settings)) {
         *error = problem->text;
         return false;
     }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "LiveRun.h"
 #include "MainModule.h"
 #include "MusicPlayer.h"
 #include "PortIo.h"
 #include "ProjectDocument.h"
+#include "RigDocument.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // How a run says what is wrong and goes on: one line for its user.
 using ShowTell = std::function<void(const QString& message)>;
@@ -51,6 +55,39 @@ private:
     ShowTell m_tell;
     MainModule m_state;
     ProjectDocument m_document{m_state};
+    RunMusic m_music;
+};
+
+// A show of several projects as a run of it plays it: the show opened whole, every part's device
+// read from the show and checked, the parts of its one run, and the show's music. Every player
+// of a show opens it here, so that they refuse and play the same shows.
+class ShowRig {
+public:
+    explicit ShowRig(ShowTell tell);
+
+    bool open(const QString& path, QString* error);
+    // The show's music, to follow the frames; whatever is wrong with it is told. Without it no
+    // music plays: a part's own music is never taken.
+    void attachMusic();
+
+    const RigDocument& document() const { return m_rig; }
+    // Each part on its own device, in the order of the show's file; they point into document().
+    const std::vector<RigRunPart>& parts() const { return m_parts; }
+    // With two or more sACN universes, the one whose synchronisation ends every frame; else 0.
+    int syncUniverse() const { return m_syncUniverse; }
+    bool hasSacn() const { return m_sacn; }
+    int intervalMs() const { return m_rig.file().intervalMs; }
+    MusicPlayer* music() { return m_music.player(); }
+    // Tells when a part of `run`, a run of these parts, loses its device or an effect (the part
+    // named), and when its device is back.
+    void tellPartChanges(LiveRun& run) const;
+
+private:
+    ShowTell m_tell;
+    RigDocument m_rig;
+    std::vector<RigRunPart> m_parts;
+    int m_syncUniverse = 0;
+    bool m_sacn = false;
     RunMusic m_music;
 };
 

@@ -198,3 +198,7 @@ int RigDocument::frames() const {
     }
     return longest;
 }
+
+bool isRigFile(const QString& path) {
+    return path.endsWith(QLatin1String(".rig"), Qt::CaseInsensitive);
+}

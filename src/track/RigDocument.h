@@ -77,3 +77,7 @@ private:
 
 // «Часть 2 («roof.prj»)»: a part by its number from 1 and its project as written.
 QString rigPartTitle(int number, const QString& project);
+
+// A show of several projects is known by its file's name, ".rig" in any case, wherever a project
+// could be named instead.
+bool isRigFile(const QString& path);

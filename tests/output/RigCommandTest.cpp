@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 #include "RigFixture.h"
+#include "SacnTraffic.h"
 #include "UdpReceiver.h"
 
 #include <QProcessEnvironment>
@@ -42,20 +43,6 @@ protected:
 
 const char* const SacnRoof = R"({"kind": "sacn", "host": "127.0.0.1", "universe": 2})";
 
-// "u1=3" for the data of universe 1 with channel 1 at 3 (of 16 levels), "sync3" for the
-// synchronisation of universe 3.
-QStringList described(const std::vector<QByteArray>& packets) {
-    QStringList lines;
-    for (const QByteArray& p : packets) {
-        const auto byte = [&p](int at) { return static_cast<uint8_t>(p[at]); };
-        if (p.size() == 49) {
-            lines << QStringLiteral("sync%1").arg(byte(45) << 8 | byte(46));
-        } else if ((byte(112) & 0x40) == 0) {
-            lines << QStringLiteral("u%1=%2").arg(byte(114)).arg(byte(126) / 17);
-        }
-    }
-    return lines;
-}
 } // namespace
 
 TEST_F(RigCommand, PlaysEveryPartOnOneClockEachFrameSynchronisedOnce) {
@@ -68,7 +55,7 @@ TEST_F(RigCommand, PlaysEveryPartOnOneClockEachFrameSynchronisedOnce) {
     const QStringList pass{"u1=1", "u2=6",  "sync3", "u1=2", "u2=7",  "sync3", "u1=3",
                            "u2=8", "sync3", "u1=0",  "u2=9", "sync3", "u2=10", "sync3"};
     const QStringList end{"u1=0", "u2=0", "sync3", "u1=0", "u2=0"};
-    EXPECT_EQ(described(node.drain()), pass + pass + end);
+    EXPECT_EQ(sacnDescribed(node.drain()), pass + pass + end);
     EXPECT_EQ(TempDir::read(csv).count('\n'), 1 + 10);
 }
 
@@ -76,7 +63,7 @@ TEST_F(RigCommand, TheSyncUniverseFlagChoosesTheSynchronisation) {
     const ProgramRun r =
         play(rig(SacnRoof), {QStringLiteral("--sync-universe"), QStringLiteral("40")});
     ASSERT_EQ(r.status, 0) << r.err.constData();
-    const QStringList packets = described(node.drain());
+    const QStringList packets = sacnDescribed(node.drain());
     EXPECT_EQ(packets.count(QStringLiteral("sync40")), 5 + 1);
     EXPECT_EQ(packets.filter(QStringLiteral("sync")).size(), 5 + 1);
 }
@@ -87,7 +74,7 @@ TEST_F(RigCommand, APartWhoseDeviceDoesNotOpenIsNamedAndTheOthersPlay) {
     ASSERT_EQ(r.status, 0) << r.err.constData();
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Часть 2 («roof/roof.prj»): ")))
         << r.err.constData();
-    const QStringList packets = described(node.drain());
+    const QStringList packets = sacnDescribed(node.drain());
     EXPECT_EQ(packets.mid(0, 5), QStringList({"u1=1", "u1=2", "u1=3", "u1=0", "u1=0"}));
 }
 

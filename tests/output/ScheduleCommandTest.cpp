@@ -1,5 +1,6 @@
 #include "E131Packet.h"
 #include "ProjectFile.h"
+#include "SacnTraffic.h"
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"
 #include "SourceId.h"
@@ -62,6 +63,27 @@ protected:
                                     ProjectData::fromState(t.state), &error));
     }
     QString trace() const { return t.dir.path(QStringLiteral("trace.txt")); }
+    // Runs the schedule, in UTC and sending to `node`, until its window of `show` has ended, then
+    // ends it by SIGTERM; what it printed is in `out`.
+    void playWindow(const QString& file, const UdpReceiver& node, const QString& show,
+                    QString& out) const {
+        QProcessEnvironment e = env("UTC");
+        e.insert(QStringLiteral("LUMIVOR_DMX_PORT"), QString::number(node.port()));
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(program(), {QStringLiteral("schedule"), file});
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains(QStringLiteral(" стоп %1: конец окна").arg(show))) {
+            p.waitForReadyRead(500);
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
+                << out.toStdString() << p.readAllStandardError().constData();
+        }
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+    }
     TrackFixture t;
 };
 
@@ -203,6 +225,70 @@ TEST_F(ScheduleVerb, TheCheckOpensEveryShowAndNamesEachProblemWithItsEntry) {
     EXPECT_EQ(lines.filter(QStringLiteral("a.eff")).size(), 4) << mismatch.out.toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, show.prj: ")).size(), 2);
     EXPECT_EQ(lines.filter(QStringLiteral("ошибка: запись 2, sixteen.prj: ")).size(), 2);
+}
+
+// A show of several projects in a list is checked as play opens it: the show, its parts'
+// projects and devices, then each part's effects; the line names the entry and the show.
+TEST_F(ScheduleVerb, TheCheckOpensAShowOfSeveralProjectsAsPlayWould) {
+    project();
+    QString error;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("lost.prj")),
+                                ProjectData{0,
+                                            {t.dir.path(QStringLiteral("lost.eff"))},
+                                            {t.dir.path(QStringLiteral("lost.eff"))}},
+                                &error));
+    t.state.ProjectType = 1;
+    ASSERT_TRUE(saveProjectFile(t.dir.path(QStringLiteral("sixteen.prj")),
+                                ProjectData::fromState(t.state), &error));
+    struct Case {
+        const char* what;
+        const char* rig;  // the show's file
+        const char* says; // in the one line, after its entry and show; empty: all will play
+    };
+    const auto parts = [](const char* second) {
+        return QByteArray(R"({"parts": [
+            {"project": "show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 1}},
+            {"project": )") +
+               second + "}]}";
+    };
+    const QByteArray good =
+        parts(R"("show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 2})");
+    const QByteArray clash =
+        parts(R"("show.prj", "device": {"kind": "sacn", "universe": 1, "address": 8})");
+    const QByteArray gone = parts(R"("gone.prj", "device": {"kind": "com", "com": 2})");
+    const QByteArray mismatch = parts(R"("sixteen.prj", "device": {"kind": "lpt8"})");
+    const QByteArray lost = parts(R"("lost.prj", "device": {"kind": "com", "com": 2})");
+    const Case cases[] = {
+        {"every part plays", good.constData(), ""},
+        {"a damaged show", R"({"parts": [)", "не JSON"},
+        {"a part's project gone", gone.constData(), "Часть 2 («gone.prj»): "},
+        {"two parts on the slots 1 to 8 and 8 to 15 of universe 1", clash.constData(),
+         "Часть 2 («show.prj»): адреса 8–15 вселенной 1 sACN (E1.31) уже заняты частью 1"},
+        {"a device the part's project does not play", mismatch.constData(),
+         "Часть 2 («sixteen.prj»): "},
+        {"an effect of a part's track gone", lost.constData(), "Часть 2 («lost.prj»): "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.write(QStringLiteral("show.rig"), c.rig);
+        const QString file = write(R"({"device": {"kind": "lpt8"},
+                "entries": [{"shows": ["show.prj", "show.rig"], "intro": "show.prj", "days": [1],
+                             "from": "17:00", "to": "18:00"}]})");
+        const RunResult r = run({file, QStringLiteral("--plan"), QStringLiteral("--check"),
+                                 QStringLiteral("--days"), QStringLiteral("1")},
+                                env());
+        const QStringList lines = r.out.split(u'\n').filter(QStringLiteral("ошибка: "));
+        if (!*c.says) {
+            EXPECT_EQ(r.status, 0) << r.out.toStdString();
+            EXPECT_EQ(lines, QStringList());
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ошибка: запись 1, show.rig: ")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.says))) << lines[0].toStdString();
+    }
 }
 
 TEST_F(ScheduleVerb, TheRunnerIsAskedAndSteeredOnItsSocketAndRereadsItsFile) {
@@ -389,23 +475,8 @@ TEST_F(ScheduleVerb, PlaysOnSacnAndEndsTheWindowWithTheTerminatedPackets) {
                   .arg(now.addSecs(2).toString(QStringLiteral("HH:mm:ss")),
                        now.addSecs(3).toString(QStringLiteral("HH:mm:ss")))
                   .toUtf8());
-    QProcessEnvironment e = env("UTC");
-    e.insert(QStringLiteral("LUMIVOR_DMX_PORT"), QString::number(node.port()));
-    QProcess p;
-    p.setProcessEnvironment(e);
-    p.start(program(), {QStringLiteral("schedule"), file});
     QString out;
-    QElapsedTimer waited;
-    waited.start();
-    while (!out.contains(QStringLiteral(" стоп show.prj: конец окна"))) {
-        p.waitForReadyRead(500);
-        out += QString::fromUtf8(p.readAllStandardOutput());
-        ASSERT_TRUE(p.state() == QProcess::Running && waited.elapsed() < 15000)
-            << out.toStdString() << p.readAllStandardError().constData();
-    }
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(playWindow(file, node, QStringLiteral("show.prj"), out));
     EXPECT_TRUE(out.contains(QStringLiteral(" пуск show.prj (Сеть: sACN)\n"))) << out.toStdString();
 
     QSettings kept(t.dir.path(QStringLiteral("config/Lumivor/Lumivor.conf")), QSettings::IniFormat);
@@ -421,4 +492,37 @@ TEST_F(ScheduleVerb, PlaysOnSacnAndEndsTheWindowWithTheTerminatedPackets) {
                   e131DataPacket(source, 5, static_cast<uint8_t>(i), true, {}).toHex(' '))
             << "packet " << i;
     }
+}
+
+// A show of two sACN universes named where a project is: each part on its own universe at the
+// show's interval, the schedule's device aside, every frame followed by its synchronisation.
+TEST_F(ScheduleVerb, PlaysAShowOfSeveralProjectsInItsWindow) {
+    project();
+    UdpReceiver node;
+    t.dir.write(QStringLiteral("show.rig"), R"({"intervalMs": 50, "parts": [
+        {"project": "show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 1}},
+        {"project": "show.prj", "device": {"kind": "sacn", "host": "127.0.0.1", "universe": 2}}]})");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString file =
+        write(QStringLiteral(R"({"device": {"kind": "lpt8", "intervalMs": 200, "music": false},
+                          "entries": [{"project": "show.rig", "days": [1,2,3,4,5,6,7],
+                                       "from": "%1", "to": "%2", "atEnd": "stop"}]})")
+                  .arg(now.addSecs(2).toString(QStringLiteral("HH:mm:ss")),
+                       now.addSecs(3).toString(QStringLiteral("HH:mm:ss")))
+                  .toUtf8());
+    QString out;
+    ASSERT_NO_FATAL_FAILURE(playWindow(file, node, QStringLiteral("show.rig"), out));
+    EXPECT_TRUE(out.contains(QStringLiteral(" пуск show.rig (устройства частей показа)\n")))
+        << out.toStdString();
+
+    // The track lights channel 1 on its first frame: every pass begins with it on both universes.
+    const QStringList packets = sacnDescribed(node.drain());
+    const QStringList frame{"u1=15", "u2=15", "sync3"};
+    ASSERT_GE(packets.size(), 3 * 15) << packets.join(u' ').toStdString();
+    EXPECT_EQ(packets.mid(0, 3), frame) << packets.join(u' ').toStdString();
+    // A second of frames at 50 ms, not at the schedule's 200 ms.
+    const qsizetype syncs = packets.count(QStringLiteral("sync3"));
+    EXPECT_GE(syncs, 15);
+    EXPECT_EQ(packets.filter(QStringLiteral("u1=")).size(), syncs + 1);
+    EXPECT_EQ(packets.filter(QStringLiteral("u2=")).size(), syncs + 1);
 }

@@ -1,5 +1,6 @@
 #include "ScheduleRunner.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -34,19 +35,21 @@ public:
     QStringList calls;
     QString missing;
     int interval = 0;
+    int rigInterval = 300; // a show of several projects keeps its own
     bool prepare(const ShowRequest& r, QString* error) override {
         if (r.project.endsWith(missing) && !missing.isEmpty()) {
             log(QStringLiteral("prepare failed"));
             *error = r.project + QStringLiteral(":\nНе удалось открыть файл проекта");
             return false;
         }
-        interval = r.device.intervalMs;
+        interval = r.project.endsWith(QLatin1String(".rig")) ? rigInterval : r.device.intervalMs;
         log(QStringLiteral("prepare %1 %2").arg(r.project).arg(r.passes));
         return true;
     }
+    int preparedIntervalMs() const override { return interval; }
     void go() override {
         log(QStringLiteral("go"));
-        frameAt = m_clock.wall.addMSecs(100);
+        frameAt = m_clock.wall.addMSecs(interval);
     }
     // When the first frame of the run let go goes out: an interval after the go.
     QDateTime frameAt;
@@ -121,6 +124,22 @@ TEST_F(Runner, OpensAheadSendsTheFirstFrameOnTheStartAndStopsOnTheEnd) {
                                   "2026-12-24 17:30:00 пуск a.prj (LPT 8 каналов)",
                                   "2026-12-24 17:31:00 стоп a.prj: конец окна, проходов 0",
                                   "2026-12-24 17:31:00 следующий пуск 2026-12-25 17:30:00"}));
+}
+
+// A show of several projects plays at its own interval: it is let go that long ahead of its
+// start, and the show after it the schedule's interval ahead again.
+TEST_F(Runner, AShowOfSeveralProjectsIsLetGoItsOwnIntervalAheadOfItsStart) {
+    make({entry("a.rig", QTime(17, 30), QTime(18, 0), 0, ScheduleAtEnd::Stop),
+          entry("b.prj", QTime(18, 0), QTime(18, 30), 0, ScheduleAtEnd::Stop)},
+         "2026-12-24 17:29:00.000");
+    runTo("2026-12-24 18:00:01.000");
+    EXPECT_EQ(starter.calls,
+              (QStringList{"17:29:58.000 prepare /shows/a.rig 0", "17:29:59.700 go",
+                           "17:59:58.000 prepare /shows/b.prj 0", "17:59:59.900 go"}))
+        << starter.calls.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(":\\d\\d пуск "))),
+              (QStringList{"2026-12-24 17:30:00 пуск a.rig (устройства частей показа)",
+                           "2026-12-24 18:00:00 пуск b.prj (LPT 8 каналов)"}));
 }
 
 TEST_F(Runner, AtTheEndThePassUnderWayIsFinishedOrCut) {

@@ -495,7 +495,8 @@ void ScheduleDialog::chooseProject() {
     if (row < 0) {
         return;
     }
-    const QString path = m_prompts.openFile(QStringLiteral("Проекты *.prj|*.prj"));
+    const QString path =
+        m_prompts.openFile(QStringLiteral("Проекты и показы *.prj;*.rig|*.prj;*.rig"));
     if (path.isEmpty()) {
         return;
     }

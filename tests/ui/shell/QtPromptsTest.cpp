@@ -41,6 +41,8 @@ TEST_P(QtFilter, ShowsEachPatternOnce) {
 INSTANTIATE_TEST_SUITE_P(ProgramFilters, QtFilter,
                          ::testing::Values(FilterCase{"Эффекты *.eff|*.eff", "Эффекты (*.eff)"},
                                            FilterCase{"Проекты *.prj|*.prj", "Проекты (*.prj)"},
+                                           FilterCase{"Проекты и показы *.prj;*.rig|*.prj;*.rig",
+                                                      "Проекты и показы (*.prj *.rig)"},
                                            FilterCase{"Прошивки *.BIN|*.bin", "Прошивки (*.bin)"},
                                            FilterCase{"*.scn|*.scn", "*.scn"},
                                            FilterCase{"*.jpg;*.bmp|*.jpg;*.bmp", "*.jpg *.bmp"},

@@ -132,6 +132,10 @@ TEST_F(Dialog, ShowsTheFileAndWritesItBackWithWhatItDoesNotKnow) {
     prompts.files.push_back(dir.path(QStringLiteral("shows/c.prj")));
     QTest::mouseClick(dialog->cmdProject, Qt::LeftButton);
     EXPECT_EQ(cell(1, 0), QStringLiteral("shows/c.prj"));
+    // A show of several projects may be chosen where a project is.
+    ASSERT_EQ(prompts.fileDialogs().size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs()[0].text,
+              QStringLiteral("Проекты и показы *.prj;*.rig|*.prj;*.rig"));
     type(1, 2, QStringLiteral("22:00"));
     type(1, 3, QStringLiteral("02:00"));
     // Neither project is there: the check tells both, and the user saves all the same.
