@@ -3,8 +3,7 @@
 #include "ChannelNames.h"
 #include "MainModule.h"
 #include "ProjectCopy.h"
-#include "ProjectFile.h"
-#include "ProjectSidecar.h"
+#include "ProjectFiles.h"
 #include "ProjectStep.h"
 
 #include <QFileInfo>

@@ -3,12 +3,14 @@
 #include "CommandLine.h"
 #include "Effect.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "TempDir.h"
 #include "VerbOutput.h"
 #include "WavFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -189,7 +191,11 @@ TEST_F(BeatShow, BeatsAreListedInShowTimeWithTheirFrames) {
     EXPECT_TRUE(p.err.isEmpty());
 }
 
-TEST_F(BeatShow, FindingReplacesTheMarksInTheSidecar) {
+TEST_F(BeatShow, FindingReplacesTheMarksAndSavesThemWithTheProject) {
+    const QString effect = dir.path(QStringLiteral("a.eff"));
+    ASSERT_TRUE(writeEffectFile(effect, Effect(3, 20), &error));
+    const ProjectData lists{3, {effect}, {effect, effect}};
+    ASSERT_TRUE(saveProjectFile(project, lists, &error));
     // A second of silence has no beats: the old marks go and nothing is listed.
     const Printed p = beats({project, QStringLiteral("--find")});
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
@@ -198,6 +204,10 @@ TEST_F(BeatShow, FindingReplacesTheMarksInTheSidecar) {
     ASSERT_TRUE(reading.sidecar.music);
     EXPECT_TRUE(reading.sidecar.music->beats.empty());
     EXPECT_EQ(reading.sidecar.music->offsetMs, -250);
+    // The pair was written as one, the lists as they were, and no half of a save is left.
+    EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
+    EXPECT_EQ(readProjectFile(project, &error), lists);
+    EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project) + QStringLiteral(".new")));
 }
 
 TEST_F(BeatShow, WrongArgumentsAndProjectsWithoutMusicAreRefused) {

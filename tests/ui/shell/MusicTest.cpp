@@ -13,6 +13,7 @@
 #include "MusicPlayer.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
