@@ -1,5 +1,7 @@
 #include "MusicDocument.h"
 
+#include "BeatTracker.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -81,6 +83,13 @@ std::vector<int> MusicDocument::bars() const {
         }
     }
     return bars;
+}
+
+BeatTiming MusicDocument::beatTiming() const {
+    if (!music()) {
+        return {};
+    }
+    return {medianBeatInterval(beats()), beatsPerBar(music()->barIndices())};
 }
 
 void MusicDocument::findBeats() {
