@@ -213,6 +213,16 @@ void ProjectDocument::zoom(int i) {
     emit zoomChanged(m_state.TrackZoom);
 }
 
+void ProjectDocument::armManager(bool armed) {
+    m_state.DragArmed = armed;
+}
+
+void ProjectDocument::resetZoom() {
+    m_track.resetZoom();
+    syncTotal();
+    emit zoomChanged(m_state.TrackZoom);
+}
+
 void ProjectDocument::newProject(uint8_t type) {
     replace(ProjectData{type, {}, {}}, false);
     setFileName({});

@@ -55,7 +55,7 @@ protected:
         return path;
     }
     TrackModel::DropResult drop(int line) {
-        state.DragArmed = true;
+        project.armManager(true);
         return project.drop(line);
     }
 
