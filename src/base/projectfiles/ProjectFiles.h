@@ -10,9 +10,10 @@
 #include <vector>
 
 // The project file and its sidecar on disk. A project is opened and saved by its document alone,
-// which keeps the two files one unit; so this folder is no include folder of the libraries the
-// verbs, the windows and the other models build on, and code that reads or writes either file
-// itself does not build. The tests lay out such files as another program would, and see it.
+// which keeps the two files one unit (the sidecar put in place first as SHOW.lumivor.new, then
+// the pair); so this folder is given only to the document's library, to the tests, which lay out
+// files as another program would, and to the demo's generator. A verb or a window that reads or
+// writes either file itself does not build.
 
 // Writes the file atomically; on failure `error` says why and any old file stays as it was.
 bool saveProjectFile(const QString& path, const ProjectData& project, QString* error);
