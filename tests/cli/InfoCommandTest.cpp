@@ -192,10 +192,11 @@ TEST_F(BeatShow, BeatsAreListedInShowTimeWithTheirFrames) {
 }
 
 TEST_F(BeatShow, FindingReplacesTheMarksAndSavesThemWithTheProject) {
-    const QString effect = dir.path(QStringLiteral("a.eff"));
-    ASSERT_TRUE(writeEffectFile(effect, Effect(3, 20), &error));
-    const ProjectData lists{3, {effect}, {effect, effect}};
-    ASSERT_TRUE(saveProjectFile(project, lists, &error));
+    // The project names its effect from its own folder, as a show folder that can be moved does.
+    ASSERT_TRUE(writeEffectFile(dir.path(QStringLiteral("a.eff")), Effect(3, 20), &error));
+    const QString effect = QStringLiteral("a.eff");
+    const QByteArray stored = encodeProject(ProjectData{3, {effect}, {effect, effect}});
+    dir.write(QStringLiteral("show.prj"), stored);
     // A second of silence has no beats: the old marks go and nothing is listed.
     const Printed p = beats({project, QStringLiteral("--find")});
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
@@ -204,9 +205,9 @@ TEST_F(BeatShow, FindingReplacesTheMarksAndSavesThemWithTheProject) {
     ASSERT_TRUE(reading.sidecar.music);
     EXPECT_TRUE(reading.sidecar.music->beats.empty());
     EXPECT_EQ(reading.sidecar.music->offsetMs, -250);
-    // The pair was written as one, the lists as they were, and no half of a save is left.
+    // The sidecar names the project file, which is left as it was, and no half of a save is left.
     EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
-    EXPECT_EQ(readProjectFile(project, &error), lists);
+    EXPECT_EQ(TempDir::read(project), stored);
     EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project) + QStringLiteral(".new")));
 }
 
