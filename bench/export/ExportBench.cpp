@@ -8,6 +8,7 @@
 #include "GifEncoder.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "RigDocument.h"
 #include "ShowExport.h"
 #include "TrackModel.h"

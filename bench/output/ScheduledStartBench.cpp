@@ -6,6 +6,7 @@
 #include "Effect.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "PtyArrivals.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 #include "MusicDocument.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "Prompts.h"
 #include "SceneTarget.h"
 #include "Track.h"

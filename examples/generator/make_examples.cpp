@@ -11,6 +11,7 @@
 #include "HousePicture.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "Scene.h"
 #include "WavFile.h"

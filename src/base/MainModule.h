@@ -35,11 +35,6 @@ struct MainModule {
     // The new-effect wizard's last choice; the wizard outlives every effects editor window.
     uint8_t WizardType = 0;
     int16_t WizardFrames = 100;
-    // The median interval between the open project's beat marks, in ms; 0 without marks. The
-    // wizard and the add-frames dialog offer lengths in beats by it.
-    double BeatIntervalMs = 0;
-    // Beats to a bar where the project's music has its bars marked (the most common count), else 0.
-    int BeatsPerBar = 0;
     // The open project's names of its channels, channel 1 first (see ChannelNames.h); only the
     // project document changes them.
     QStringList ChannelNames;

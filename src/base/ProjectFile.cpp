@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "MainModule.h"
+#include "ProjectFiles.h"
 #include "StoredPath.h"
 
 #include <QDir>

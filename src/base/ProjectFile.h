@@ -39,8 +39,3 @@ QByteArray encodeProject(const ProjectData& project);
 // which line is wrong. Lines may end in CR LF, LF or CR; what follows the last track path is
 // not read.
 std::optional<ProjectData> decodeProject(const QByteArray& bytes, QString* error);
-
-// Writes the file atomically; on failure `error` says why and any old file stays as it was.
-bool saveProjectFile(const QString& path, const ProjectData& project, QString* error);
-// Reads a project file; effects that moved along with the project are found beside it.
-std::optional<ProjectData> readProjectFile(const QString& path, QString* error);

@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "MainModule.h"
 #include "MessageText.h"
+#include "ProjectFiles.h"
 #include "StoredPath.h"
 #include "SystemText.h"
 

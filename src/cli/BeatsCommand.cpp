@@ -4,8 +4,8 @@
 #include "BeatMarks.h"
 #include "BeatTracker.h"
 #include "CliSupport.h"
-#include "ProjectFile.h"
-#include "ProjectSidecar.h"
+#include "MainModule.h"
+#include "ProjectDocument.h"
 
 #include <QTextStream>
 
@@ -47,31 +47,39 @@ int runBeatsCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QString project = parser.positionalArguments().first();
     const bool find = parser.isSet(findOption);
     const bool csv = parser.isSet(csvOption);
+    MainModule state;
+    ProjectDocument document(state);
     QString error;
-    if (!readProjectFile(project, &error)) {
+    QString notice;
+    if (!document.open(project, &error, &notice)) {
         return refuse(err, error);
     }
-    SidecarReading reading = readSidecar(project);
-    if (!reading.problem.isEmpty()) {
-        return refuse(err, reading.problem);
+    // A verb that went on without the music the user expects would list the wrong marks.
+    if (!notice.isEmpty()) {
+        return refuse(err, notice);
     }
-    std::optional<ProjectMusic>& music = reading.sidecar.music;
-    if (!music) {
+    if (!document.music().music()) {
         return refuse(err, QStringLiteral("У проекта %1 нет музыки.").arg(project));
     }
     if (find) {
-        if (!findMusicBeats(*music, &error) || !saveSidecar(project, reading.sidecar, &error)) {
+        ProjectMusic found = *document.music().music();
+        if (!findMusicBeats(found, &error)) {
+            return refuse(err, error);
+        }
+        document.setMusic(found);
+        if (!document.save(project, &error)) {
             return refuse(err, error);
         }
     }
+    const ProjectMusic& music = *document.music().music();
     if (csv) {
         out << "ms,frame,bar\n";
     }
-    for (const ShowBeat& beat : showBeats(music->beats, music->offsetMs)) {
+    for (const ShowBeat& beat : showBeats(music.beats, music.offsetMs)) {
         if (csv) {
             // 1 on the first beat of a bar.
-            const bool first = std::binary_search(music->bars.begin(), music->bars.end(),
-                                                  int(beat.ms - music->offsetMs));
+            const bool first = std::binary_search(music.bars.begin(), music.bars.end(),
+                                                  int(beat.ms - music.offsetMs));
             out << beat.ms << ',' << beat.frame << ',' << (first ? 1 : 0) << "\n";
         } else {
             out << beat.ms << '\t' << beat.frame << "\n";

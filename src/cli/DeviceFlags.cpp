@@ -1,8 +1,9 @@
 #include "DeviceFlags.h"
 
 #include "CliSupport.h"
+#include "MainModule.h"
 #include "OutputDevices.h"
-#include "ProjectFile.h"
+#include "ProjectDocument.h"
 #include "TransmissionRules.h"
 
 namespace cli {
@@ -37,11 +38,15 @@ QString foreignFlag(const QCommandLineParser& parser, int device) {
 
 // The device type of the project named on the line; 0 when it does not read.
 uint8_t projectTypeOf(const QCommandLineParser& parser) {
-    QString ignored;
     const QStringList files = parser.positionalArguments();
-    const std::optional<ProjectData> project =
-        files.isEmpty() ? std::nullopt : readProjectFile(files.first(), &ignored);
-    return project ? project->type : 0;
+    if (files.isEmpty()) {
+        return 0;
+    }
+    MainModule state;
+    ProjectDocument project(state);
+    QString ignored;
+    QString notice;
+    return project.open(files.first(), &ignored, &notice) ? state.ProjectType : 0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "MusicDocument.h"
 
+#include "BeatTracker.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -80,6 +82,13 @@ std::vector<int> MusicDocument::bars() const {
         }
     }
     return bars;
+}
+
+BeatTiming MusicDocument::beatTiming() const {
+    if (!music()) {
+        return {};
+    }
+    return {medianBeatInterval(beats()), beatsPerBar(music()->barIndices())};
 }
 
 void MusicDocument::findBeats() {

@@ -25,6 +25,13 @@ struct BeatChange {
     BeatChange reversed() const { return {in, out, barsIn, barsOut}; }
 };
 
+// How the attached music's marks count time: the median interval between them, in ms (0 without
+// two marks), and beats to a bar where its bars are marked (the most common count), else 0.
+struct BeatTiming {
+    double intervalMs = 0;
+    int beatsPerBar = 0;
+};
+
 class MusicDocument : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +56,8 @@ public:
     const std::vector<int>& beats() const;
     // The marks among them that start a bar.
     std::vector<int> bars() const;
+    // Worked out from the marks whenever asked, so it is never behind them.
+    BeatTiming beatTiming() const;
 
     // What the project document runs: a whole sidecar brought by a project opened or made anew,
     // or the music alone changed by a step.

@@ -1,11 +1,12 @@
 #include "ProjectDocument.h"
 
 #include "ChannelNames.h"
+#include "FileIo.h"
 #include "MainModule.h"
 #include "ProjectCopy.h"
-#include "ProjectFile.h"
-#include "ProjectSidecar.h"
+#include "ProjectFiles.h"
 #include "ProjectStep.h"
+#include "StoredPath.h"
 
 #include <QFileInfo>
 
@@ -51,11 +52,40 @@ bool ProjectDocument::open(const QString& path, QString* error, QString* notice)
     return true;
 }
 
+namespace {
+
+// Whether the project file at `path` holds `project` already, each effect it names from its own
+// folder read from there. Such a file is left as it is: a show whose project names its effects
+// from its folder stays one that can be moved whole, and another program's line ends stay. An
+// effect the file names from the root but that was found elsewhere is written anew.
+bool holdsAlready(const QString& path, const ProjectData& project) {
+    constexpr qint64 Limit = 4 * 1024 * 1024;
+    QString ignored;
+    const std::optional<QByteArray> bytes =
+        readFileStart(path, Limit, QStringLiteral("проекта"), &ignored);
+    std::optional<ProjectData> stored = bytes ? decodeProject(*bytes, &ignored) : std::nullopt;
+    if (!stored) {
+        return false;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    for (QStringList* list : {&stored->managerPaths, &stored->trackPaths}) {
+        for (QString& effect : *list) {
+            effect = resolvedPath(effect, folder);
+        }
+    }
+    return *stored == project;
+}
+
+} // namespace
+
 bool ProjectDocument::save(const QString& path, QString* error) {
     // The project file and its sidecar are one unit: both are written before either replaces
     // the old pair, so a failure leaves the pair on disk as it was.
     const QString sidecarPath = sidecarPathFor(path);
-    std::vector<FileChange> changes{{path, encodeProject(ProjectData::fromState(m_state))}};
+    std::vector<FileChange> changes;
+    if (const ProjectData project = ProjectData::fromState(m_state); !holdsAlready(path, project)) {
+        changes.push_back({path, encodeProject(project)});
+    }
     QString why;
     const ProjectSidecar* known = m_knownSidecarPath == sidecarPath ? &m_knownSidecar : nullptr;
     const ProjectSidecar additions = sidecar();
@@ -204,6 +234,16 @@ bool ProjectDocument::dragTo(int from, int before) {
 
 void ProjectDocument::zoom(int i) {
     m_track.zoom(i);
+    syncTotal();
+    emit zoomChanged(m_state.TrackZoom);
+}
+
+void ProjectDocument::armManager(bool armed) {
+    m_state.DragArmed = armed;
+}
+
+void ProjectDocument::resetZoom() {
+    m_track.resetZoom();
     syncTotal();
     emit zoomChanged(m_state.TrackZoom);
 }

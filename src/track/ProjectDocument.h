@@ -34,7 +34,7 @@ public:
     // The most steps kept for undo.
     static constexpr int UndoLimit = 100;
 
-    MainModule& state() const { return m_state; }
+    const MainModule& state() const { return m_state; }
     const TrackModel& track() const { return m_track; }
     // The project was written as it is now: it no longer counts as changed.
     void markSaved();
@@ -96,6 +96,10 @@ public:
     bool dragTo(int from, int before);
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
+    // A track window opens at the zoom it starts at, whatever the one before it left.
+    void resetZoom();
+    // The manager's list armed for a drag onto the track, or no longer; drop() disarms it.
+    void armManager(bool armed);
 
     // The whole project replaced: an empty one of `type`, or one read from a file. The steps
     // before it cannot be undone, and the new project starts unchanged: what the one before held

@@ -171,6 +171,14 @@ void TrackModel::zoom(int i) {
     showCurrent();
 }
 
+void TrackModel::resetZoom() {
+    zoomText = StartZoomText;
+    if (m_state.TrackZoom != StartZoom) {
+        m_state.TrackZoom = StartZoom;
+        labellingPass(false, 0);
+    }
+}
+
 void TrackModel::projectChanged() {
     labellingPass(true, 0);
     totalText = QString::number(m_total);

@@ -52,6 +52,9 @@ public:
     static constexpr int MissingColumnWidth = 1500;
     static constexpr int MinZoom = 1;
     static constexpr int MaxZoom = 20;
+    // The zoom a track window opens at, and what it shows of it until the first zoom.
+    static constexpr int StartZoom = 5;
+    static inline const QString StartZoomText = QStringLiteral("5X");
 
     explicit TrackModel(MainModule& state);
 
@@ -71,6 +74,8 @@ public:
     int lastFrameOf(int column) const;
     // i = 0 zooms in, i = 1 out.
     void zoom(int i);
+    // Back to StartZoom, as a track window opens.
+    void resetZoom();
     // Lays the whole track out afresh after the project was replaced (new or opened).
     void projectChanged();
 
@@ -94,7 +99,7 @@ public:
     void setCurrent(int column);
 
     // What the track window's four texts show.
-    QString zoomText = QStringLiteral("5X");
+    QString zoomText = StartZoomText;
     QString totalText; // the track's total, where an operation rewrote it
     QString nameText;  // the effect last dropped or clicked
     // "#" and the position of the effect last dropped, or the frame count of the one clicked.

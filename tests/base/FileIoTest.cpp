@@ -2,6 +2,7 @@
 #include "DiskLimit.h"
 #include "Fifo.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "SystemText.h"
 #include "TempDir.h"

@@ -2,6 +2,7 @@
 #include "MainModule.h"
 #include "ProjectCopy.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "TempDir.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "GifReading.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "Scene.h"
 #include "SceneCommands.h"
 #include "TrackFixture.h"

@@ -3,6 +3,7 @@
 #include "EnvVar.h"
 #include "ProgramRun.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "TempDir.h"
 

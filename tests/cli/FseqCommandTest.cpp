@@ -1,6 +1,7 @@
 #include "FseqCommand.h"
 #include "InfoCommand.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "SceneCommands.h"
 #include "TrackFixture.h"

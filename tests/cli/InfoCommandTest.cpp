@@ -3,12 +3,14 @@
 #include "CommandLine.h"
 #include "Effect.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "TempDir.h"
 #include "VerbOutput.h"
 #include "WavFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -189,7 +191,12 @@ TEST_F(BeatShow, BeatsAreListedInShowTimeWithTheirFrames) {
     EXPECT_TRUE(p.err.isEmpty());
 }
 
-TEST_F(BeatShow, FindingReplacesTheMarksInTheSidecar) {
+TEST_F(BeatShow, FindingReplacesTheMarksAndSavesThemWithTheProject) {
+    // The project names its effect from its own folder, as a show folder that can be moved does.
+    ASSERT_TRUE(writeEffectFile(dir.path(QStringLiteral("a.eff")), Effect(3, 20), &error));
+    const QString effect = QStringLiteral("a.eff");
+    const QByteArray stored = encodeProject(ProjectData{3, {effect}, {effect, effect}});
+    dir.write(QStringLiteral("show.prj"), stored);
     // A second of silence has no beats: the old marks go and nothing is listed.
     const Printed p = beats({project, QStringLiteral("--find")});
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
@@ -198,6 +205,10 @@ TEST_F(BeatShow, FindingReplacesTheMarksInTheSidecar) {
     ASSERT_TRUE(reading.sidecar.music);
     EXPECT_TRUE(reading.sidecar.music->beats.empty());
     EXPECT_EQ(reading.sidecar.music->offsetMs, -250);
+    // The sidecar names the project file, which is left as it was, and no half of a save is left.
+    EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
+    EXPECT_EQ(TempDir::read(project), stored);
+    EXPECT_FALSE(QFileInfo::exists(sidecarPathFor(project) + QStringLiteral(".new")));
 }
 
 TEST_F(BeatShow, WrongArgumentsAndProjectsWithoutMusicAreRefused) {

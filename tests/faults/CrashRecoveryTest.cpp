@@ -7,6 +7,7 @@
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Recovery.h"

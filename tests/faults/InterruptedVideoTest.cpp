@@ -1,6 +1,7 @@
 // A video export ended from outside: by a signal the program catches, or killed outright. Either
 // way no ffmpeg is left running, and no half-made OUT.mp4.part outlives the next export.
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "Scene.h"
 #include "TrackFixture.h"
 

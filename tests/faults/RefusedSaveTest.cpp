@@ -9,6 +9,7 @@
 #include "MainModule.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"

@@ -126,17 +126,20 @@ TEST(Firmware, HeaderCountsTheFramesTheEffectsHoldNow) {
     // The track's total is out of date (the effect changed on disk since it was laid on the
     // track): the header must not promise frames the image does not have.
     TrackFixture t;
-    t.addToTrack(t.effect(QStringLiteral("a.eff"), 3), 5);
+    t.addToTrack(t.effect(QStringLiteral("a.eff"), 5), 5);
+    t.effect(QStringLiteral("a.eff"), 3);
     EXPECT_EQ(build(t.state, FirmwareKind::Controller).toHex(), QByteArray("004080ff100003000000"));
 }
 
 TEST(Firmware, TrackThatHasGrownPastTheHeaderIsRefused) {
+    // Laid on the track a frame long each, then grown on disk.
     TrackFixture t;
-    for (int16_t frames : {int16_t(32000), int16_t(32000), int16_t(1536)}) {
-        t.addToTrack(
-            t.effect(QStringLiteral("e%1.eff").arg(frames) + QString::number(t.state.TrackCount),
-                     frames),
-            1);
+    const int16_t grown[] = {32000, 32000, 1536};
+    for (int k = 0; k < 3; ++k) {
+        t.addToTrack(t.effect(QStringLiteral("e%1.eff").arg(k), 1), 1);
+    }
+    for (int k = 0; k < 3; ++k) {
+        t.effect(QStringLiteral("e%1.eff").arg(k), grown[k]);
     }
     QString error;
     EXPECT_FALSE(buildFirmware(t.state, {FirmwareKind::Controller, 16}, &error));

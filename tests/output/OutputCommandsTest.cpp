@@ -4,6 +4,7 @@
 #include "FirmwareImage.h"
 #include "NetworkSettings.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "Pty.h"
 #include "SourceId.h"

@@ -1,5 +1,6 @@
 #include "E131Packet.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "SacnTraffic.h"
 #include "ScheduleFile.h"
 #include "SchedulePlan.h"

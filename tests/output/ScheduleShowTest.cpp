@@ -2,6 +2,7 @@
 #include "EnvVar.h"
 #include "OutputDevices.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "RigFixture.h"
 #include "SacnTraffic.h"
 #include "TrackFixture.h"

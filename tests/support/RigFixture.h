@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "TrackFixture.h"
 
 #include <QDir>

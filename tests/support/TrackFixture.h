@@ -2,7 +2,13 @@
 
 #include "Effect.h"
 #include "MainModule.h"
+#include "ProjectDocument.h"
+#include "ProjectFile.h"
 #include "TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -12,6 +18,7 @@ struct TrackFixture {
 
     TempDir dir;
     MainModule state;
+    ProjectDocument project{state};
 
     QString effect(const QString& name, int16_t frames, const Fill& fill = {}, uint8_t type = 0) {
         Effect e(type, frames);
@@ -25,11 +32,24 @@ struct TrackFixture {
         writeEffectFile(path, e, &error);
         return path;
     }
+    // Lays `path` at the end of the track as a project opened with it would: the document reads
+    // the effect's frames from its file, and `frames` is what the test takes it to hold. A path
+    // that names no file stands for an effect of `frames` frames whose file went away after the
+    // project opened: it is written for the opening and taken away again.
     void addToTrack(const QString& path, int frames) {
-        ++state.TrackCount;
-        state.TrackPaths[state.TrackCount] = path;
-        state.TrackNames[state.TrackCount] = fileNameOf(path);
-        state.TrackFrames += frames;
+        const bool gone = !QFileInfo::exists(path);
+        QString error;
+        if (gone) {
+            EXPECT_TRUE(writeEffectFile(path, Effect(0, static_cast<int16_t>(frames)), &error));
+        }
+        ProjectData data = ProjectData::fromState(state);
+        data.trackPaths << path;
+        const int32_t before = state.TrackFrames;
+        project.open(data);
+        EXPECT_EQ(state.TrackFrames - before, frames) << path.toStdString();
+        if (gone) {
+            QFile::remove(path);
+        }
     }
     // An effect whose channel 1 carries `mark` + frame number, so each frame tells where it
     // came from.

@@ -2,6 +2,7 @@
 #include "ProjectCopy.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "TempDir.h"
 

@@ -55,7 +55,7 @@ protected:
         return path;
     }
     TrackModel::DropResult drop(int line) {
-        state.DragArmed = true;
+        project.armManager(true);
         return project.drop(line);
     }
 
@@ -137,6 +137,42 @@ TEST_F(ProjectDocumentTest, RefusalsAndStepsThatCannotActAnnounceNothing) {
     EXPECT_FALSE(project.deleteCurrent());
     project.click(0);
     EXPECT_TRUE(heard.empty());
+}
+
+// A save leaves a project file that holds the project already as it is, effects named from its
+// own folder and all, and writes it anew where the lists changed or an effect was found elsewhere
+// than the file says.
+TEST_F(ProjectDocumentTest, ASaveRewritesTheProjectFileOnlyWhereItHoldsSomethingElse) {
+    effect("a.eff", 3);
+    const QString b = effect("b.eff", 2);
+    const QString prj = dir.path(QStringLiteral("show.prj"));
+    const QString a = QStringLiteral("a.eff");
+    const QByteArray fromFolder = encodeProject(ProjectData{3, {a}, {a, a}});
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        std::function<void()> edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"named from its folder", fromFolder, [] {}, true},
+        {"another program's line ends", QByteArray(fromFolder).replace("\r\n", "\n"), [] {}, true},
+        {"an effect added", fromFolder, [&] { project.addToManager(b); }, false},
+        {"an effect found beside it", encodeProject(ProjectData{3, {"/gone/a.eff"}, {}}), [] {},
+         false},
+    };
+    for (const Case& c : cases) {
+        dir.write(QStringLiteral("show.prj"), c.stored);
+        QString error;
+        QString notice;
+        ASSERT_TRUE(project.open(prj, &error, &notice)) << c.name;
+        c.edit();
+        ASSERT_TRUE(project.save(prj, &error)) << c.name << error.toStdString();
+        EXPECT_EQ(TempDir::read(prj),
+                  c.kept ? c.stored : encodeProject(ProjectData::fromState(state)))
+            << c.name;
+        EXPECT_FALSE(project.isModified()) << c.name;
+    }
 }
 
 TEST_F(ProjectDocumentTest, TheTrackTotalIsDerivedFromTheEffectsOnTheTrack) {

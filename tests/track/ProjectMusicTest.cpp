@@ -4,6 +4,7 @@
 #include "ProjectCopy.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "SyntheticMusic.h"
 #include "TempDir.h"

@@ -10,6 +10,7 @@
 #include "EffectInfo.h"
 #include "EffectMaster.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "PaletteBox.h"
 #include "PreviewPanel.h"
 #include "Prompts.h"
@@ -380,7 +381,7 @@ void EffEditor::showWizard() {
             m_state, m_prompts, [this](uint8_t type, int16_t frames) { NewEffect(type, frames); },
             this);
     }
-    m_master->start();
+    m_master->start(m_music ? m_music->beatTiming() : BeatTiming{});
 }
 
 void EffEditor::showAddFrames() {
@@ -391,7 +392,8 @@ void EffEditor::showAddFrames() {
         m_addFrames =
             new AddFrames([this](int16_t frames) { AddNewFrames(frames); }, m_prompts, this);
     }
-    m_addFrames->setBeatInterval(m_state.BeatIntervalMs, m_state.BeatsPerBar);
+    const BeatTiming beats = m_music ? m_music->beatTiming() : BeatTiming{};
+    m_addFrames->setBeatInterval(beats.intervalMs, beats.beatsPerBar);
     m_addFrames->show();
     m_addFrames->raise();
 }

@@ -18,6 +18,7 @@ class Prompts;
 class SceneTarget;
 class EffectMaster;
 class AddFrames;
+class MusicDocument;
 class PreviewPanel;
 
 // The effects editor: one effect as a grid of channels by frames, with its tools and preview.
@@ -84,6 +85,9 @@ public:
     void showLengthDialog();
     // The project's channel names changed: the channel column widens or narrows to show them.
     void channelNamesChanged();
+    // The project's music, by whose marks the wizard and the add-frames dialog offer lengths in
+    // beats; without it they offer frames alone.
+    void setMusic(const MusicDocument& music) { m_music = &music; }
 
     // «Копировать блок»: the selected channels by frames, also onto the system clipboard as text.
     void copyBlock();
@@ -168,5 +172,6 @@ private:
     bool m_selectMode = false;
     EffEditorUi m_ui;
     EffectMaster* m_master = nullptr;
+    const MusicDocument* m_music = nullptr;
     QPointer<AddFrames> m_addFrames;
 };

@@ -3,6 +3,7 @@
 #include "BeatsField.h"
 #include "Effect.h"
 #include "MainModule.h"
+#include "MusicDocument.h"
 #include "NumberText.h"
 #include "Placed.h"
 #include "ProgramSettings.h"
@@ -95,12 +96,12 @@ void EffectMaster::hideEvent(QHideEvent* event) {
     settings->setValue(FramesKey, m_state.WizardFrames);
 }
 
-void EffectMaster::start() {
+void EffectMaster::start(const BeatTiming& beats) {
     Option1[std::min<int>(m_state.WizardType, 3)]->setChecked(true);
-    m_beats->setInterval(m_state.BeatIntervalMs, m_state.BeatsPerBar);
+    m_beats->setInterval(beats.intervalMs, beats.beatsPerBar);
     // The length in beats takes a row of its own under the rest, so the wizard grows by it only
     // while the project has beat marks.
-    const int extra = m_state.BeatIntervalMs > 0 ? BeatsRow : 0;
+    const int extra = beats.intervalMs > 0 ? BeatsRow : 0;
     setFixedSize(twipsSize(4785, 2970 + extra));
     Frame1->setGeometry(twipsRect(120, 240, 2415, 1815 + extra));
     Frame2->setGeometry(twipsRect(2640, 240, 2055, 1815 + extra));

@@ -7,6 +7,7 @@
 #include <functional>
 
 class BeatsField;
+struct BeatTiming;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,8 +25,8 @@ public:
 
     EffectMaster(MainModule& state, Prompts& prompts, Create create, QWidget* parent = nullptr);
 
-    // Shows the wizard modal with the last choice.
-    void start();
+    // Shows the wizard modal with the last choice, offering lengths in beats by `beats`.
+    void start(const BeatTiming& beats);
 
 protected:
     // Keeps the choice for the next start of the program.

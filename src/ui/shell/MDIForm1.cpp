@@ -2,7 +2,6 @@
 
 #include "AudioFile.h"
 #include "BeatTapper.h"
-#include "BeatTracker.h"
 #include "BusyGuard.h"
 #include "ChannelNamesDialog.h"
 #include "ChildWindow.h"
@@ -99,15 +98,6 @@ MDIForm1::MDIForm1(MainModule& state, Prompts& prompts, PortIo& port, Registry& 
     QMdiSubWindow* trackFrame = addChild(m_track, Track::designGeometry(), false);
     trackFrame->show();
     m_track->setMusic(m_project.music());
-    const MusicDocument& music = m_project.music();
-    const auto beatsChanged = [this] {
-        m_state.BeatIntervalMs = medianBeatInterval(m_project.music().beats());
-        const std::optional<ProjectMusic>& music = m_project.music().music();
-        m_state.BeatsPerBar = music ? beatsPerBar(music->barIndices()) : 0;
-    };
-    connect(&music, &MusicDocument::musicChanged, this, beatsChanged);
-    connect(&music, &MusicDocument::waveformReady, this, beatsChanged);
-    connect(&music, &MusicDocument::beatsChanged, this, beatsChanged);
     placeAtFirstStart();
     rememberPlaceOf(this, objectName(), screen()->availableGeometry(), FrameReserve);
     const QRect inside(QPoint(0, 0), geometry().size());
@@ -387,6 +377,7 @@ void MDIForm1::showEffectsEditor() {
     if (!m_effEditor) {
         m_effEditor =
             new EffEditor(m_state, m_prompts, [this]() -> SceneTarget& { return view(); });
+        m_effEditor->setMusic(m_project.music());
         connect(m_effEditor, &EffEditor::sceneWanted, this, &MDIForm1::showSceneEditor);
         rememberPlaceOf(m_effEditor, m_effEditor->objectName(), screen()->availableGeometry(),
                         FrameReserve);

@@ -139,12 +139,12 @@ void Manager::previewTick() {
 
 void Manager::arm() {
     List1->setArmed(true);
-    m_state.DragArmed = true;
+    m_project.armManager(true);
 }
 
 void Manager::disarm() {
     List1->setArmed(false);
-    m_state.DragArmed = false;
+    m_project.armManager(false);
 }
 
 int Manager::selectedLine() const {

@@ -56,7 +56,7 @@ private:
     void showPlayButton(bool playing);
 
     ProjectDocument& m_project;
-    MainModule& m_state;
+    const MainModule& m_state;
     Prompts& m_prompts;
     ManagerPreview m_preview;
 };

@@ -149,7 +149,7 @@ Track::Track(ProjectDocument& project, Prompts& prompts, Manager& manager,
 
     // Window creation.
     MSFlexGrid1->setRowHeight(1, twips(750));
-    m_state.TrackZoom = 5;
+    m_project.resetZoom();
     setFixedHeight(twips(InnerHeight));
     setMinimumWidth(twips(MinInnerWidth));
     resize(twips(MinInnerWidth), twips(InnerHeight));

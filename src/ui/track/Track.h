@@ -108,7 +108,7 @@ private:
     void startPart(int first);
 
     ProjectDocument& m_project;
-    MainModule& m_state;
+    const MainModule& m_state;
     Prompts& m_prompts;
     Manager& m_manager;
     TrackCells m_cells;

@@ -2,6 +2,7 @@
 
 #include "AddFrames.h"
 #include "EffectMaster.h"
+#include "ProjectDocument.h"
 #include "SettingsSandbox.h"
 
 #include <QComboBox>
@@ -215,9 +216,9 @@ TEST_F(AddFramesTest, OkAppendsFramesAndClosesButNotForNone) {
 
 } // namespace
 
-// With beat marks 428.57 ms apart (140 a minute) both dialogs offer the length in beats: beats
+// With beat marks 429 ms apart (near 140 a minute) both dialogs offer the length in beats: beats
 // typed give round(beats x interval / 100 ms) frames and stay as typed; frames typed show their
-// beats with one decimal.
+// beats with one decimal. The marks are the project's music's as they are when a dialog opens.
 TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
     struct Case {
         const char* beats;  // typed into the beats field, or null
@@ -233,7 +234,11 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
         {"11", nullptr, "47", "11", "ударов"}, {nullptr, "30", "30", "7,0", "удара"},
         {nullptr, "13", "13", "3,0", "удара"}, {nullptr, "100", "100", "23,3", "удара"},
     };
-    state.BeatIntervalMs = 60000.0 / 140;
+    ProjectDocument project(state);
+    editor->setMusic(project.music());
+    const QString song = dir.path(QStringLiteral("song.wav"));
+    const std::vector<int> marks{0, 429, 858, 1287, 1716, 2145, 2574, 3003, 3432};
+    project.setMusic(ProjectMusic{song, 0, marks});
     editor->NewEffect(3, 10);
     EffectMaster* w = wizard();
     AddFrames* d = dialog();
@@ -256,7 +261,7 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
     click(w, "Command1");
 
     // Where the marks tell bars of three, the length can be counted in bars as well.
-    state.BeatsPerBar = 3;
+    project.setMusic(ProjectMusic{song, 0, marks, false, {0, 1287, 2574}});
     editor->NewEffect(3, 10);
     w = wizard();
     d = dialog();
@@ -275,8 +280,7 @@ TEST_F(AddFramesTest, WithBeatMarksLengthsCanBeGivenInBeats) {
         EXPECT_EQ(unit->currentText(), QStringLiteral("удара"));
     }
     click(w, "Command1");
-    state.BeatsPerBar = 0;
-    state.BeatIntervalMs = 0;
+    project.setMusic(std::nullopt);
     EXPECT_FALSE(wizard()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
     EXPECT_FALSE(dialog()->findChild<QLineEdit*>(QStringLiteral("txtBeats"))->isVisible());
 }

@@ -6,6 +6,7 @@
 #include "MusicDocument.h"
 #include "MusicPlayer.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "SettingsSandbox.h"
 #include "ShowMusic.h"

@@ -2,7 +2,9 @@
 #include "BeatMarks.h"
 #include "BeatTapper.h"
 #include "CellGrid.h"
+#include "EffEditor.h"
 #include "Effect.h"
+#include "EffectMaster.h"
 #include "FakePrompts.h"
 #include "MDIForm1.h"
 #include "MainModule.h"
@@ -13,6 +15,7 @@
 #include "MusicPlayer.h"
 #include "ProjectDocument.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "ProjectSidecar.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
@@ -27,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -219,10 +223,34 @@ TEST_F(MusicTest, TheWaveformLiesBehindTheNamesShiftedByTheOffset) {
 }
 
 TEST_F(MusicTest, TheLengthsInBeatsFollowTheProjectsMarks) {
+    window.showEffectsEditor();
+    EffEditor& editor = *window.effEditor();
+    // The new-effect wizard's beats field, or null while it is hidden; the wizard stays open.
+    const auto wizardBeats = [&editor]() -> QLineEdit* {
+        editor.findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+        auto* wizard = editor.findChild<EffectMaster*>(QStringLiteral("EffectMaster"));
+        auto* beats = wizard->findChild<QLineEdit*>(QStringLiteral("txtBeats"));
+        return beats->isVisible() ? beats : nullptr;
+    };
+    const auto closeWizard = [&editor] {
+        editor.findChild<EffectMaster*>(QStringLiteral("EffectMaster"))
+            ->findChild<QPushButton*>(QStringLiteral("Command1"))
+            ->click();
+    };
+    // Music opened after the editor: the wizard counts in its marks, 400 ms apart.
     openWithMusic(ProjectMusic{song, 0, {0, 400, 800, 1300}});
-    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 400.0);
+    QLineEdit* beats = wizardBeats();
+    ASSERT_TRUE(beats);
+    beats->clear();
+    QTest::keyClicks(beats, QStringLiteral("2"));
+    EXPECT_EQ(editor.findChild<EffectMaster*>(QStringLiteral("EffectMaster"))
+                  ->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                  ->text(),
+              QStringLiteral("8"));
+    closeWizard();
     window.project().setMusic(std::nullopt);
-    EXPECT_DOUBLE_EQ(state.BeatIntervalMs, 0.0);
+    EXPECT_FALSE(wizardBeats());
+    closeWizard();
 }
 
 // «Правка» → «Удары»: clearing is a step of its own; while «Отмечать удары» is ticked the button

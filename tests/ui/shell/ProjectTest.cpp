@@ -6,6 +6,7 @@
 #include "Manager.h"
 #include "ManagerListBox.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "TempDir.h"

@@ -6,6 +6,7 @@
 #include "MDIForm1.h"
 #include "MainModule.h"
 #include "ProjectFile.h"
+#include "ProjectFiles.h"
 #include "RecordingPortIo.h"
 #include "Registry.h"
 #include "Scene.h"

@@ -4,13 +4,14 @@
 #include "MainModule.h"
 #include "Manager.h"
 #include "ProjectDocument.h"
-#include "ProjectFile.h"
 #include "RecordingScene.h"
 #include "TempDir.h"
 #include "Track.h"
+#include "TrackFixture.h"
 #include "View.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
@@ -26,8 +27,8 @@ namespace {
 // Where a frame came from: the effect's position when it was laid on the track, and its frame.
 using Mark = std::pair<int, int>;
 
-// Effect files laid on the track by hand. Channel 1 of every frame carries the effect's number,
-// channel 2 the frame's, so each frame shown tells where it came from.
+// Effect files laid on the track through the project. Channel 1 of every frame carries the
+// effect's number, channel 2 the frame's, so each frame shown tells where it came from.
 class TrackPlayerTest : public ::testing::Test {
 protected:
     QString addEffect(int16_t frames) {
@@ -43,12 +44,7 @@ protected:
         addPath(path, frames);
         return path;
     }
-    void addPath(const QString& path, int frames) {
-        ++state.TrackCount;
-        state.TrackPaths[state.TrackCount] = path;
-        state.TrackNames[state.TrackCount] = fileNameOf(path);
-        state.TrackFrames += frames;
-    }
+    void addPath(const QString& path, int frames) { t.addToTrack(path, frames); }
     Mark shown() const { return {player.SceneLevels()[0], player.SceneLevels()[1]}; }
     // Ticks until the player stops, collecting what each tick showed.
     std::vector<Mark> playToTheEnd() {
@@ -64,9 +60,11 @@ protected:
         return marks;
     }
 
-    MainModule state;
+    TrackFixture t;
+    MainModule& state = t.state;
+    ProjectDocument& project = t.project;
+    TempDir& dir = t.dir;
     FakePrompts prompts;
-    TempDir dir;
     QTimer timer;
     RecordingScene scene;
     TrackPlayer player{state, prompts, timer, [this]() -> SceneTarget& { return scene; }};
@@ -153,7 +151,6 @@ TEST_F(TrackPlayerTest, ChangesOfTheTrackTakeEffectAtTheNextEffect) {
     addEffect(2); // A
     addEffect(2); // B
     addEffect(2); // C
-    ProjectDocument project(state);
     player.start();
     for (int i = 0; i < 3; ++i) {
         player.tick();
@@ -237,9 +234,9 @@ TEST_F(TrackPlayerTest, AnEmptyTrackStopsAtOnceShowingNothing) {
 
 TEST_F(TrackPlayerTest, AnUnreadableEffectStopsThePlayerNamingTheFile) {
     addEffect(1);
-    const QString gone = dir.path(QStringLiteral("gone.eff"));
-    addPath(gone, 3);
+    const QString gone = addEffect(3);
     addEffect(1);
+    QFile::remove(gone);
     player.start();
     player.tick();
     player.tick();
@@ -266,16 +263,6 @@ class TrackWindowPlayerTest : public TrackPlayerTest {
 protected:
     // The scene window comes up as the main window brings it up.
     TrackWindowPlayerTest() { QObject::connect(&track, &Track::sceneWanted, &view, &View::show); }
-    // The effects laid on the track by hand, shown as an opened project.
-    void showTrack() {
-        ProjectData data{state.ProjectType, {}, {}};
-        for (int k = 1; k <= state.TrackCount; ++k) {
-            data.trackPaths << state.TrackPaths[k];
-        }
-        project.open(data);
-    }
-
-    ProjectDocument project{state};
     Manager manager{project, prompts};
     View view{state, prompts};
     Track track{project, prompts, manager, [this]() -> SceneTarget& { return view; }};
@@ -283,7 +270,6 @@ protected:
 
 TEST_F(TrackWindowPlayerTest, PlayButtonShowsFramesOnTheBoxesAndTheCounter) {
     addEffect(2);
-    showTrack();
     EXPECT_EQ(track.cmdPlay->toolTip(), QString());
     track.cmdPlay->click();
     EXPECT_EQ(track.cmdPlay->toolTip(), QStringLiteral("Остановить"));
