@@ -1,10 +1,10 @@
 #include "RigDevices.h"
 
+#include "DeviceRunSettings.h"
 #include "MainModule.h"
 #include "NetworkSettings.h"
 #include "OutputDevices.h"
 #include "RigDocument.h"
-#include "ScheduleCheck.h"
 #include "ScheduleFile.h"
 
 #include <algorithm>

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "LiveRun.h"
 #include "Schedule.h"
 
 #include <QStringList>
-
-// The settings of a live run for a show of the schedule, with the flags of the play verb.
-LiveRunSettings scheduleRunSettings(const ScheduleDevice& device, int passes);
 
 // Every show of every entry opened as its run would open it, and checked as play checks it: the
 // project file, each effect of its track, its music (when the device plays music) and the device

@@ -1,8 +1,8 @@
 #include "ScheduleShow.h"
 
+#include "DeviceRunSettings.h"
 #include "LiveRun.h"
 #include "RigDocument.h"
-#include "ScheduleCheck.h"
 #include "ShowSetUp.h"
 
 #include <QTimer>
