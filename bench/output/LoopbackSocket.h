@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputDevices.h"
+
 #include <cstdint>
 
 #include <netinet/in.h>
@@ -30,3 +32,17 @@ struct LoopbackSocket {
 
     uint16_t port() const { return ntohs(address.sin_port); }
 };
+
+// sACN of `universe` sent to `to`, with `syncUniverse` in its packets; a sink that sends the
+// synchronisation itself when that is 0, else one whose synchronisation a rig sends.
+inline SinkMaker loopbackSacn(const LoopbackSocket& to, int universe, int syncUniverse) {
+    SinkSettings settings;
+    settings.network.settings.host = QStringLiteral("127.0.0.1");
+    settings.network.settings.universe = universe;
+    settings.network.settings.syncUniverse = syncUniverse;
+    settings.network.syncsItself = syncUniverse == 0;
+    settings.network.cid = QByteArray(16, '\x42');
+    settings.network.port = to.port();
+    settings.network.loopbackOnly = true;
+    return outputSinkMaker(outputDeviceIndex(u"sacn"), settings);
+}

@@ -73,18 +73,6 @@ struct Receiver : LoopbackSocket {
     }
 };
 
-SinkMaker sacn(const Receiver& to, int universe, int syncUniverse) {
-    SinkSettings settings;
-    settings.network.settings.host = QStringLiteral("127.0.0.1");
-    settings.network.settings.universe = universe;
-    settings.network.settings.syncUniverse = syncUniverse;
-    settings.network.syncsItself = syncUniverse == 0;
-    settings.network.cid = QByteArray(16, '\x42');
-    settings.network.port = to.port();
-    settings.network.loopbackOnly = true;
-    return outputSinkMaker(outputDeviceIndex(u"sacn"), settings);
-}
-
 double p99(std::vector<double> values) {
     if (values.empty()) {
         return NAN;
@@ -113,12 +101,12 @@ static void BM_RigFrameTiming(benchmark::State& state) {
         const ChangingShow show(Frames);
         Receiver single;
         Receiver rig;
-        OutputThread one(std::make_unique<TransmissionEngine>(show.state, sacn(single, 1, 0),
-                                                              TransmissionSettings{}),
+        OutputThread one(std::make_unique<TransmissionEngine>(
+                             show.state, loopbackSacn(single, 1, 0), TransmissionSettings{}),
                          IntervalMs);
         std::vector<RigEnginePart> parts;
         for (int u = 1; u <= Parts; ++u) {
-            const SinkMaker sink = sacn(rig, u, SyncUniverse);
+            const SinkMaker sink = loopbackSacn(rig, u, SyncUniverse);
             parts.push_back({&show.state, sink, sink, QStringLiteral("Часть %1").arg(u)});
         }
         OutputThread eight(std::make_unique<RigEngine>(std::move(parts), TransmissionSettings{}),

@@ -116,27 +116,13 @@ void countAllocations(benchmark::State& state, const SinkMaker& sink) {
     });
 }
 
-// A loopback socket, and sACN sent to it.
-struct SacnReceiver : LoopbackSocket {
-    SinkMaker sink(int universe, int syncUniverse) const {
-        SinkSettings settings;
-        settings.network.settings.host = QStringLiteral("127.0.0.1");
-        settings.network.settings.universe = universe;
-        settings.network.settings.syncUniverse = syncUniverse;
-        settings.network.syncsItself = syncUniverse == 0;
-        settings.network.cid = QByteArray(16, '\x42');
-        settings.network.port = port();
-        settings.network.loopbackOnly = true;
-        return outputSinkMaker(outputDeviceIndex(u"sacn"), settings);
-    }
-};
 } // namespace
 
 static void BM_SenderAllocations_E131(benchmark::State& state) {
     for (auto _ : state) {
-        const SacnReceiver receiver;
+        const LoopbackSocket receiver;
         const FarSide far(receiver.fd);
-        countAllocations(state, receiver.sink(1, 0));
+        countAllocations(state, loopbackSacn(receiver, 1, 0));
     }
 }
 BENCHMARK(BM_SenderAllocations_E131)->Iterations(1)->Unit(benchmark::kSecond);
@@ -144,12 +130,12 @@ BENCHMARK(BM_SenderAllocations_E131)->Iterations(1)->Unit(benchmark::kSecond);
 // A rig of four sACN parts, each frame of them ended by one synchronisation.
 static void BM_SenderAllocations_RigE131(benchmark::State& state) {
     for (auto _ : state) {
-        const SacnReceiver receiver;
+        const LoopbackSocket receiver;
         const FarSide far(receiver.fd);
         countAllocations(state, [&receiver](const MainModule& show) {
             std::vector<RigEnginePart> parts;
             for (int u = 1; u <= 4; ++u) {
-                const SinkMaker sink = receiver.sink(u, 5);
+                const SinkMaker sink = loopbackSacn(receiver, u, 5);
                 parts.push_back({&show, sink, sink, QStringLiteral("Часть %1").arg(u)});
             }
             return std::make_unique<RigEngine>(std::move(parts), TransmissionSettings{1, false});

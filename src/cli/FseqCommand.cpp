@@ -195,7 +195,7 @@ int runRigFseqRender(const QString& path, const QString& output, FseqCompression
 
 int runFseqRender(const QString& project, const QString& output, FseqCompression compression,
                   QTextStream& out, QTextStream& err) {
-    if (project.endsWith(QLatin1String(".rig"), Qt::CaseInsensitive)) {
+    if (isRigFile(project)) {
         return runRigFseqRender(project, output, compression, out, err);
     }
     MainModule state;

@@ -10,6 +10,7 @@
 #include "MusicText.h"
 #include "NumberText.h"
 #include "ProjectDocument.h"
+#include "RigDocument.h"
 #include "RigInfo.h"
 #include "SceneCommands.h"
 #include "TrackModel.h"
@@ -71,7 +72,7 @@ int runInfoCommand(const QStringList& given, QTextStream& out, QTextStream& err)
     if (arguments.size() == 1 && endsWith(".fseq")(arguments.first())) {
         return printFseqInfo(arguments.first(), out, err);
     }
-    if (arguments.size() == 1 && endsWith(".rig")(arguments.first())) {
+    if (arguments.size() == 1 && isRigFile(arguments.first())) {
         return printRigInfo(arguments.first(), out, err);
     }
     if (arguments.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "CliSupport.h"
 #include "FileIo.h"
 #include "FseqCommand.h"
+#include "RigDocument.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 
@@ -164,8 +165,7 @@ int runRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     const bool withProject =
         !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".prj"), Qt::CaseInsensitive);
-    const bool withRig =
-        !inputs.isEmpty() && inputs.first().endsWith(QLatin1String(".rig"), Qt::CaseInsensitive);
+    const bool withRig = !inputs.isEmpty() && isRigFile(inputs.first());
     const bool toFseq = output.endsWith(QLatin1String(".fseq"), Qt::CaseInsensitive);
     if ((withProject || withRig) && toFseq) {
         return renderFseq(inputs, given, output, compress, out, err);

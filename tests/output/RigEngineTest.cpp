@@ -4,7 +4,7 @@
 #include "FrameEncoding.h"
 #include "OutputDevices.h"
 #include "Pty.h"
-#include "TrackFixture.h"
+#include "RigFixture.h"
 #include "UdpReceiver.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +41,9 @@ QStringList described(const std::vector<QByteArray>& packets) {
     return lines;
 }
 
-// Two 16-level projects of different lengths: the front's channel 1 reads 1, 2, 3 and the
-// roof's 6..10, each sent to a universe of its own on a receiver of this machine.
-class RigEngineTest : public ::testing::Test {
+// The front and the roof, each sent to a universe of its own on a receiver of this machine.
+class RigEngineTest : public ::testing::Test, protected FrontAndRoof {
 protected:
-    void SetUp() override {
-        front.state.ProjectType = 3;
-        front.markedEffect(QStringLiteral("front.eff"), 3, 0);
-        roof.state.ProjectType = 3;
-        roof.markedEffect(QStringLiteral("roof.eff"), 5, 5);
-    }
     SinkMaker sacn(int universe, int syncUniverse) {
         return sacnTo(receiver, universe, syncUniverse);
     }
@@ -83,8 +76,6 @@ protected:
         return told;
     }
 
-    TrackFixture front;
-    TrackFixture roof;
     UdpReceiver receiver;
 };
 } // namespace

@@ -1,9 +1,9 @@
 #include "EnvVar.h"
 #include "LiveRun.h"
 #include "RecordingPortIo.h"
+#include "RigFixture.h"
 #include "SettingsSandbox.h"
 #include "SlowLookUp.h"
-#include "TrackFixture.h"
 #include "UdpReceiver.h"
 
 #include <QSignalSpy>
@@ -11,16 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A front of 3 frames and a roof of 5, both 16-level, sent by sACN to a receiver of this machine.
-class RigRunTest : public ::testing::Test {
+// The front and the roof, sent by sACN to a receiver of this machine.
+class RigRunTest : public ::testing::Test, protected FrontAndRoof {
 protected:
-    void SetUp() override {
-        front.state.ProjectType = 3;
-        front.markedEffect(QStringLiteral("front.eff"), 3, 0);
-        roof.state.ProjectType = 3;
-        roof.markedEffect(QStringLiteral("roof.eff"), 5, 5);
-        show.intervalMs = 50;
-    }
+    void SetUp() override { show.intervalMs = 50; }
     static RigRunPart part(const TrackFixture& t, const char* device, int universe,
                            const char* name) {
         RigRunPart p{&t.state, {}, QString::fromUtf8(name)};
@@ -33,8 +27,6 @@ protected:
         return p;
     }
 
-    TrackFixture front;
-    TrackFixture roof;
     LiveRunSettings show;
     RecordingPortIo port;
     SettingsSandbox sandbox;

@@ -26,3 +26,17 @@ struct RigFixture {
         return track.dir.write(name, json);
     }
 };
+
+// The two parts of the live runs' tests: 16-level projects of different lengths, the front's 3
+// frames with channel 1 at 1, 2, 3 and the roof's 5 at 6..10.
+struct FrontAndRoof {
+    TrackFixture front;
+    TrackFixture roof;
+
+    FrontAndRoof() {
+        front.state.ProjectType = 3;
+        front.markedEffect(QStringLiteral("front.eff"), 3, 0);
+        roof.state.ProjectType = 3;
+        roof.markedEffect(QStringLiteral("roof.eff"), 5, 5);
+    }
+};
