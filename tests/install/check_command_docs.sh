@@ -73,6 +73,13 @@ refused() {
     HOME=$shown XDG_CONFIG_HOME=$shown/config XDG_DATA_HOME=$shown/data "$lumivor" "$@" 2>&1 >/dev/null |
         grep -E 'неизвестный флаг|нужно значение|не принимает значения|не относится к узору' || true
 }
+# The pattern kinds as the program names them when it refuses one it does not know, so that a new
+# kind's flags are tried without a list here; the completion offers the same kinds.
+kinds_of_pattern=$({ "$lumivor" pattern none.eff none 2>&1 || true; } |
+    sed -n 's/.*«none»: \(.*\) (подробнее.*/\1/p' | sed 's/ или /, /; s/,//g')
+[ -n "$kinds_of_pattern" ] || { echo "pattern names none of its kinds"; status=1; }
+[ "$(offers pattern none.eff "" | sort | xargs)" = "$(xargs -n1 <<<"$kinds_of_pattern" | sort | xargs)" ] ||
+    { echo "the completion offers other pattern kinds than: $kinds_of_pattern"; status=1; }
 shown=$(mktemp -d)
 trap 'rm -rf "$shown"' EXIT
 touch "$shown"/a.{png,gif,mp4,bin,csv,eff}
@@ -83,7 +90,7 @@ for verb in "${!lines[@]}"; do
     offers "$verb" "-" | grep -x -- --help >/dev/null || { echo "no completion of $verb --help"; status=1; }
     read -r -a line <<<"${lines[$verb]}"
     kinds=("${line[@]: -1}")
-    [ "$verb" = pattern ] && kinds=(chase wave twinkle strobe fill)
+    [ "$verb" = pattern ] && read -r -a kinds <<<"$kinds_of_pattern"
     for kind in "${kinds[@]}"; do
         [ "$verb" = pattern ] && line[1]=$kind
         for flag in $(offers "$verb" "${line[@]}" "-"); do
@@ -107,7 +114,7 @@ done
 # After a pattern's kind, only that kind's flags: every flag the program refuses for a kind is
 # one the completion holds back.
 for flag in $(offers pattern none.eff "-"); do
-    for kind in chase wave twinkle strobe fill; do
+    for kind in $kinds_of_pattern; do
         offers pattern none.eff $kind "-" | grep -x -- "$flag" >/dev/null && continue
         value=1
         [ "$(takes pattern "$flag" none.eff)" = - ] && value=
