@@ -38,11 +38,4 @@ static void BM_ComFrameTiming(benchmark::State& state) {
         qunsetenv("LUMIVOR_COM1");
     }
 }
-BENCHMARK(BM_ComFrameTiming)
-    ->ArgNames({"window_stall", "busy_cores", "ordinary_user"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_ComFrameTiming)->Apply(conditions);

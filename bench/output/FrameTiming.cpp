@@ -135,3 +135,13 @@ void run(benchmark::State& state, Rig& rig) {
     state.counters["by_realtime_kit"] = thread.tuning().byRealtimeKit ? 1 : 0;
 }
 } // namespace frametiming
+
+void frametiming::conditions(benchmark::internal::Benchmark* rows) {
+    rows->ArgNames({"window_stall", "busy_cores", "ordinary_user"})
+        ->Args({0, 0, 0})
+        ->Args({1, 0, 0})
+        ->Args({0, 1, 0})
+        ->Args({0, 1, 1})
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+}

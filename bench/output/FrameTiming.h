@@ -33,4 +33,8 @@ struct Rig {
 // percentile of the deviation from start + k * interval, for both writers, and what the output
 // thread was granted (SenderTuning.h).
 void run(benchmark::State& state, Rig& rig);
+
+// The conditions every device's timing is measured under, one row each: alone, with the window's
+// thread stalled, with every core busy, and busy as an ordinary user without real-time priority.
+void conditions(benchmark::internal::Benchmark* rows);
 } // namespace frametiming

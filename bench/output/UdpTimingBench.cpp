@@ -57,11 +57,4 @@ static void BM_UdpFrameTiming(benchmark::State& state) {
         close(sender);
     }
 }
-BENCHMARK(BM_UdpFrameTiming)
-    ->ArgNames({"window_stall", "busy_cores", "ordinary_user"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_UdpFrameTiming)->Apply(conditions);
