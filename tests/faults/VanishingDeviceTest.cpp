@@ -1,6 +1,7 @@
 // Output devices that go away during a run or are not there when it starts: the user is told,
 // the run ends with its stop steps, and the dialog starts again on a device that works.
 #include "DeviceOpening.h"
+#include "Eventually.h"
 #include "FakePrompts.h"
 #include "PpdevPortIo.h"
 #include "Pty.h"
@@ -69,7 +70,7 @@ TEST_F(VanishingDevice, SerialLineHungUpMidRunStopsWithAMessageAndStartsAgainOnA
     const QString gone = first->slavePath();
     first.reset(); // both sides closed, as when the adapter is pulled out
 
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Ошибка"));
     EXPECT_TRUE(

@@ -1,5 +1,6 @@
 #include "MusicPlayer.h"
 #include "AudioFile.h"
+#include "Eventually.h"
 #include "SampleSource.h"
 #include "TempDir.h"
 #include "WavFile.h"
@@ -26,7 +27,7 @@ TEST(MusicPlayer, PlaysARealFileAtThePaceOfTheClock) {
     clock.start();
     player.frameShown(1);
 
-    QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 800, 3000);
+    ASSERT_EVENTUALLY(player.position() >= 800, 3000);
     const qint64 position = player.position();
     const qint64 elapsed = clock.elapsed();
     EXPECT_TRUE(player.isPlaying());
@@ -81,7 +82,7 @@ TEST(MusicPlayer, OnlyTheNewestMusicIsPlayedAndAGoingPlayerWaitsForNothing) {
     player.frameShown(1);
     player.setMusic(shorter, 0);
     player.frameShown(1);
-    QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 5000);
+    ASSERT_EVENTUALLY(player.isPlaying(), 5000);
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_TRUE(player.hasMusic());
 }

@@ -1,5 +1,6 @@
 #include "LiveRun.h"
 #include "EnvVar.h"
+#include "Eventually.h"
 #include "NetworkSettings.h"
 #include "ProgramSettings.h"
 #include "RecordingPortIo.h"
@@ -167,7 +168,7 @@ TEST_F(LiveRunTest, TimedStartWaitsWithTheDeviceOpenUntilItsTime) {
     settings.startAt = QTime(10, 0, 5);
     ASSERT_FALSE(run.start(t.state, settings));
     EXPECT_TRUE(run.clockTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(run.state() == LiveRun::State::Waiting, 5000);
+    ASSERT_EVENTUALLY(run.state() == LiveRun::State::Waiting, 5000);
     now = now.addSecs(3);
     run.clockTick();
     EXPECT_EQ(run.state(), LiveRun::State::Waiting);
@@ -189,7 +190,7 @@ TEST_F(LiveRunTest, TimedStartLetsGoOneIntervalAheadOfItsTime) {
     LiveRunSettings settings = on("lpt8", 1000);
     settings.startAt = QTime(10, 0, 5);
     ASSERT_FALSE(run.start(t.state, settings));
-    QTRY_VERIFY_WITH_TIMEOUT(run.state() == LiveRun::State::Waiting, 5000);
+    ASSERT_EVENTUALLY(run.state() == LiveRun::State::Waiting, 5000);
     now = QDateTime(now.date(), QTime(10, 0, 3, 999));
     run.clockTick();
     EXPECT_EQ(run.state(), LiveRun::State::Waiting);
@@ -240,7 +241,7 @@ TEST_F(LiveRunLookUp, StopWhileTheNameIsLookedUpDoesNotWaitForTheAnswer) {
 
     // The answer comes late and goes unheard.
     nameServer.release();
-    QTRY_VERIFY_WITH_TIMEOUT(nameServer.answered(), 5000);
+    ASSERT_EVENTUALLY(nameServer.answered(), 5000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(heard.isEmpty()) << heard.join(u',').toStdString();
     EXPECT_TRUE(node.drain().empty());
@@ -323,10 +324,10 @@ TEST_F(LiveRunTest, AChannelTestSendsWhatItLightsUntilStoppedAndNeedsNoTrack) {
                      [&sent](const FrameValues& v, int) { sent.push_back(v); });
     test->toggle(10);
     ASSERT_FALSE(run.startTest(t.state, on("lpt16"), test));
-    QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= 2, 5000);
+    ASSERT_EVENTUALLY(sent.size() >= 2, 5000);
     test->toggle(10);
     const size_t lit = sent.size();
-    QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= lit + 2, 5000);
+    ASSERT_EVENTUALLY(sent.size() >= lit + 2, 5000);
     run.stop();
     EXPECT_EQ(sent.front()[9], 15);
     EXPECT_EQ(sent.back(), FrameValues{});

@@ -1,4 +1,5 @@
 #include "EnvVar.h"
+#include "Eventually.h"
 #include "LiveRun.h"
 #include "RecordingPortIo.h"
 #include "RigFixture.h"
@@ -122,6 +123,6 @@ TEST(LookUpWithoutWaiting, AnswersAtOnceWithWhatTheLastLookUpFound) {
     EXPECT_TRUE(first.addresses.empty());
     EXPECT_EQ(first.error, QStringLiteral("имя узла ещё ищется"));
     nameServer.release();
-    QTRY_VERIFY_WITH_TIMEOUT(nameServer.answered(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!lookUp(QStringLiteral("roof.local")).addresses.empty(), 5000);
+    ASSERT_EVENTUALLY(nameServer.answered(), 5000);
+    ASSERT_EVENTUALLY(!lookUp(QStringLiteral("roof.local")).addresses.empty(), 5000);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eventually.h"
 #include "LiveRun.h"
 #include "frmTransmission.h"
 
@@ -8,5 +9,5 @@
 // The transmission dialog opens its device on the output thread: waits until it is open or has
 // failed.
 inline void waitForTheDevice(frmTransmission& d) {
-    QTRY_VERIFY_WITH_TIMEOUT(d.liveRun().state() != LiveRun::State::Connecting, 5000);
+    ASSERT_EVENTUALLY(d.liveRun().state() != LiveRun::State::Connecting, 5000);
 }

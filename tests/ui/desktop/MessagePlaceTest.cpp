@@ -1,5 +1,6 @@
 // Where the program's own message boxes open on a desktop: over the window they speak of.
 #include "Effect.h"
+#include "Eventually.h"
 #include "ExportDialog.h"
 #include "ExportProgress.h"
 #include "MDIForm1.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +39,17 @@ TEST(MessagePlace, TheExportsLastWordOpensOverTheSceneEditorThatStartedIt) {
     View& view = window.view();
     view.move(900, 400);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The window manager moves a window that is shown when it gets to it; a dialog placed before
+    // that would be placed over where the editor was.
+    // (It lands within its frame's title of where it was asked to.)
+    const auto nearTheMove = [&] {
+        return (view.frameGeometry().topLeft() - QPoint(900, 400)).manhattanLength() < 40;
+    };
+    QDeadlineTimer moved(5000);
+    while (!nearTheMove() && !moved.hasExpired()) {
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(nearTheMove()) << view.frameGeometry().x() << "," << view.frameGeometry().y();
 
     // The box is read and closed as it opens: its modal loop runs inside the export's end.
     QString said;
@@ -57,10 +70,10 @@ TEST(MessagePlace, TheExportsLastWordOpensOverTheSceneEditorThatStartedIt) {
     const QString gif = dir.path(QStringLiteral("show.gif"));
     dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(gif);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(view.findChild<ExportProgress*>() &&
-                                 view.findChild<ExportProgress*>()->isActiveWindow(),
-                             5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 60000);
+    ASSERT_EVENTUALLY(view.findChild<ExportProgress*>() &&
+                          view.findChild<ExportProgress*>()->isActiveWindow(),
+                      5000);
+    ASSERT_EVENTUALLY(!said.isEmpty(), 60000);
 
     EXPECT_EQ(said, QStringLiteral("Анимация записана в файл %1.").arg(gif));
     const QPoint sceneCentre = view.frameGeometry().center();

@@ -1,6 +1,7 @@
 #include "ChannelTest.h"
 #include "E131Packet.h"
 #include "EnvVar.h"
+#include "Eventually.h"
 #include "FakePrompts.h"
 #include "LiveRun.h"
 #include "NetworkSettings.h"
@@ -52,7 +53,7 @@ protected:
     void startTest(frmTransmission& d) {
         d.cmdTest->click();
         ASSERT_NE(d.channelTest(), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.empty(), 5000);
+        ASSERT_EVENTUALLY(!sent.empty(), 5000);
     }
     // The run has sent `values` since the test last looked.
     bool sends(const FrameValues& values) {

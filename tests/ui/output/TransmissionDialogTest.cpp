@@ -2,6 +2,7 @@
 #include "DeviceOpening.h"
 #include "E131Packet.h"
 #include "EnvVar.h"
+#include "Eventually.h"
 #include "FakePrompts.h"
 #include "LiveRun.h"
 #include "NetworkSettings.h"
@@ -256,7 +257,7 @@ TEST_F(TransmissionDialog, RunToTheEndReturnsToStopped) {
     auto d = open();
     d->Slider1->setValue(50);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Старт"));
     EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
     EXPECT_EQ(port.writes().size(), 5u + 3u + 5u);
@@ -275,7 +276,7 @@ TEST_F(TransmissionDialog, StartsAtTheSelectedEffectAndLoopsThePartChosen) {
     d->Slider1->setValue(50);
     d->chkFromSelected->setChecked(true);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_EQ(d->Label9->text(), QStringLiteral(" 5/ 5"));
     using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
     const Writes expected = {{0x378, 0}, {0x37a, 2},    {0x378, 0},    {0x37a, 1},
@@ -291,7 +292,7 @@ TEST_F(TransmissionDialog, StartsAtTheSelectedEffectAndLoopsThePartChosen) {
     QObject::connect(&d->liveRun(), &LiveRun::frameShown, d.get(),
                      [&](const FrameValues&, int shown) { counter.push_back(shown); });
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(counter.size() >= 6, 5000);
+    ASSERT_EVENTUALLY(counter.size() >= 6, 5000);
     EXPECT_TRUE(d->Running);
     EXPECT_EQ(std::vector<int>(counter.begin(), counter.begin() + 6),
               (std::vector<int>{4, 5, 4, 5, 4, 5}));
@@ -315,7 +316,7 @@ TEST_F(TransmissionDialog, TimedStartWaitsForTheInjectedClock) {
     now = now.addMSecs(1500); // 21:05:20.5: no tick fell on the second itself
     d->clockTick();
     EXPECT_FALSE(d->Timer1->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
 
     // Stopping while waiting returns to Stopped.
     d->Command1->click();
@@ -369,7 +370,7 @@ TEST_F(TransmissionDialog, UnreadableEffectIsShownAndTheOutputStopped) {
     auto d = open();
     d->Slider1->setValue(50);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("gone.eff")));
     const Writes w = port.writes();
@@ -474,7 +475,7 @@ TEST_F(NetworkTransmission, SacnRunSendsTheKeptSettingsAndEndsWithTheStopSteps) 
     d->Combo1->setCurrentIndex(3);
     d->Slider1->setValue(50);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
 
@@ -529,11 +530,11 @@ TEST_F(NetworkTransmission, ANodeWhoseNameTakesSecondsToLookUpLeavesTheDialogRes
     EXPECT_EQ(d->Command1->text(), QStringLiteral("Стоп"));
     bool eventHandled = false;
     QTimer::singleShot(0, d.get(), [&] { eventHandled = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(eventHandled, 2000);
+    ASSERT_EVENTUALLY(eventHandled, 2000);
     EXPECT_FALSE(nameServer.answered());
 
     nameServer.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(d->Label9->text(), QStringLiteral(" 3/ 3"));
     EXPECT_EQ(node.drain().size(), 3u + 4u); // the frames, the dark frame and the farewells
@@ -572,7 +573,7 @@ TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirC
     EXPECT_EQ(d->StatusLine->text(), QStringLiteral("Ожидание пуска в 21:05:20, через 0:06"));
     now = now.addSecs(6);
     d->clockTick();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_TRUE(d->StatusLine->text().startsWith(QStringLiteral("Кадр 3/3 · ")))
         << d->StatusLine->text().toStdString();
 
@@ -581,7 +582,7 @@ TEST_F(TransmissionDialog, StatusLineTellsTheFiguresTheWaitAndTheFailureInTheirC
     d->Combo3->setCurrentIndex(0);
     d->Slider1->setValue(50);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     EXPECT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
     EXPECT_EQ(colour(), QColor(192, 0, 0));
 }
@@ -608,7 +609,7 @@ TEST_F(TransmissionDialog, ARefusedStartClearsWhatTheLastRunLeft) {
     auto d = open();
     d->Slider1->setValue(50);
     d->Command1->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!d->Running, 5000);
+    ASSERT_EVENTUALLY(!d->Running, 5000);
     ASSERT_TRUE(d->StatusLine->text().contains(QStringLiteral("gone.eff")));
     ASSERT_FALSE(d->Label9->text().isEmpty());
     t.state.ProjectType = 1; // no longer for the 8-channel board

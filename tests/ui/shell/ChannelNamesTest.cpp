@@ -2,6 +2,7 @@
 #include "ChannelNamesDialog.h"
 #include "EffEditor.h"
 #include "Effect.h"
+#include "Eventually.h"
 #include "MainWindowParts.h"
 #include "Manager.h"
 #include "ProjectDocument.h"
@@ -135,7 +136,7 @@ TEST_F(ChannelNamesTest, TheSceneTellsAPointsChannelAndShowsTheLampsTheTestLight
     ASSERT_NE(transmission, nullptr);
     transmission->Combo1->setCurrentIndex(0);
     transmission->cmdTest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(
+    ASSERT_EVENTUALLY(
         transmission->StatusLine->text().startsWith(QStringLiteral("Проверка каналов")), 5000);
     QTest::mouseClick(transmission->Picture2[2], Qt::LeftButton);
     EXPECT_EQ(transmission->StatusLine->text(),

@@ -1,5 +1,6 @@
 #include "BeatMarks.h"
 #include "CellGrid.h"
+#include "Eventually.h"
 #include "Indicators.h"
 #include "MainWindowParts.h"
 #include "MusicDocument.h"
@@ -177,7 +178,7 @@ TEST_F(TrackShowTest, PlayFromTheSelectedEffectAndLoopARunWithTheMusic) {
               QStringLiteral("Время: %1 из %2")
                   .arg(trackTimeText(from - 1), trackTimeText(state.TrackFrames)));
     // The music starts at the same moment of the song.
-    QTRY_VERIFY_WITH_TIMEOUT(music.isPlaying(), 10000);
+    ASSERT_EVENTUALLY(music.isPlaying(), 10000);
     EXPECT_LT(std::abs(music.position() - (from - 1) * 100), 200) << music.position();
 
     // Shift+click spreads the choice to column 4; looped, the run's last frame is followed by
@@ -198,7 +199,7 @@ TEST_F(TrackShowTest, PlayFromTheSelectedEffectAndLoopARunWithTheMusic) {
     EXPECT_EQ(shown[size_t(to - from)], to);
     EXPECT_EQ(shown[size_t(to - from + 1)], from);
     EXPECT_EQ(shown.back(), from + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(music.position() - from * 100) < 200, 2000);
+    ASSERT_EVENTUALLY(std::abs(music.position() - from * 100) < 200, 2000);
 
     // A double click on a name plays from there, whatever played before.
     track().chkLoop->click();
